@@ -1,0 +1,45 @@
+#include "CliSupport.h"
+
+#include "glyphs/CodePage.h"
+#include "slots/SlotRules.h"
+
+#include <iostream>
+
+namespace qs::cli {
+
+void Warn(const std::string& text)
+{
+    std::cerr << "quillstone-cli: warning: " << text << '\n';
+}
+
+TFontSlot SlotForRendering(const TFontSlot& stored, FaceLibrary& faces, const std::string& what)
+{
+    const std::string face = Cp1252ToUtf8(stored.FontName());
+    std::string listed = FindListedFace(faces.FaceList(), face);
+    if (listed.empty()) {
+        const FaceMatch m = faces.Match(face);
+        Warn(what + ": face \"" + face + "\" is not installed; \"" + m.family + "\" draws instead");
+        listed = face;
+    }
+    return SlotAsSelected(stored, Utf8ToCp1252(listed), kFallbackFace);
+}
+
+void RenderSlotPages(TUTFont& font, const TFontSlot& slot, FaceLibrary& faces, int dpi)
+{
+    auto raster = faces.FontForSlot(slot, dpi);
+    RenderGlyphPages(font, slot, *raster);
+}
+
+CLI::Option* AddDpiOption(CLI::App& command, int& dpi)
+{
+    return command.add_option("--dpi", dpi, "Screen resolution that turns points into pixels")
+        ->default_val(96)
+        ->check(CLI::Range(1, 10000));
+}
+
+CLI::Validator SlotNumber()
+{
+    return CLI::Range(1, TFontSlotTable::kSlotCount).name("SLOT");
+}
+
+}  // namespace qs::cli

@@ -1,0 +1,39 @@
+#pragma once
+// What the commands share: failures as exceptions, the core rendering of a slot as the editor's
+// selection of it leaves it, and console text in the terminal's encoding.
+
+#include "glyphs/FaceLibrary.h"
+#include "glyphs/GlyphFont.h"
+#include "slots/FontSlots.h"
+
+#include <CLI/CLI.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace qs::cli {
+
+/// A failure of a command (unreadable input, unwritable output): one line on stderr, exit 1.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Prints "quillstone-cli: warning: TEXT" on stderr.
+void Warn(const std::string& text);
+
+/// The slot as the editor's selection of it leaves it (spinner ranges, the preview's size rules),
+/// with its face as the face list spells it. When the face is not installed, the stored face name
+/// is kept (fontconfig's best match draws it) and a warning names `what` (e.g. "slot 3") and the
+/// face that draws instead.
+TFontSlot SlotForRendering(const TFontSlot& stored, FaceLibrary& faces, const std::string& what);
+
+/// Renders `slot` into `font` (whose pages must exist: see InitGlyphFont) at `dpi`.
+void RenderSlotPages(TUTFont& font, const TFontSlot& slot, FaceLibrary& faces, int dpi);
+
+/// Adds "--dpi" to a command (default 96, 1..10000).
+CLI::Option* AddDpiOption(CLI::App& command, int& dpi);
+
+/// A one-based slot number option check (1..50).
+CLI::Validator SlotNumber();
+
+}  // namespace qs::cli

@@ -1,0 +1,128 @@
+// quillstone-cli faces, quillstone-cli render
+
+#include "CliSupport.h"
+#include "Commands.h"
+
+#include "glyphs/CodePage.h"
+#include "io/Png.h"
+#include "slots/FontListFile.h"
+#include "slots/SlotRules.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace qs::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RenderOptions {
+    std::string list;
+    int slot = 0;
+    std::string face = kFallbackFace;
+    int size = kInitialFontSize;
+    int offset = kInitialFontOffset;
+    int space = kInitialFontSpace;
+    int width = kInitialPageSize;
+    int height = kInitialPageSize;
+    int line = kInitialLineStep;
+    std::string out;
+    int dpi = 96;
+};
+
+void RunFaces()
+{
+    FaceLibrary faces;
+    for (const std::string& name : faces.FaceList())
+        std::cout << name << '\n';
+}
+
+void RunRender(const RenderOptions& o, bool fromList)
+{
+    FaceLibrary faces;
+    TFontSlot slot;
+    if (fromList) {
+        TFontSlotTable table;
+        if (LoadStatus st = LoadFontList(o.list, table); !st)
+            throw Failure(st.message);
+        slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot));
+    } else {
+        slot.SetName(kInitialSlotName);
+        slot.SetFontName(Utf8ToCp1252(o.face));
+        slot.SetFontSize(o.size);
+        slot.SetFontOffset(o.offset);
+        slot.SetFontSpace(o.space);
+        slot.SetImgWidth(o.width);
+        slot.SetImgHeight(o.height);
+        slot.SetImgOffset(o.line);
+        const FaceMatch m = faces.Match(o.face);
+        if (m.substituted)
+            Warn("face \"" + o.face + "\" is not installed; \"" + m.family + "\" draws instead");
+    }
+
+    auto font = std::make_unique<TUTFont>();
+    GrayBitmap preview;
+    TGrayPalette palette;
+    InitGlyphFont(*font, preview, palette);
+    RenderSlotPages(*font, slot, faces, o.dpi);
+
+    const fs::path dir = o.out;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir))
+        throw Failure("Cannot create folder \"" + dir.string() + "\"" + (ec ? ". " + ec.message() : std::string()));
+    for (int p = 0; p < TUTFont::kPages; ++p) {
+        const GrayBitmap& bm = font->Pages[static_cast<std::size_t>(p)].Bitmap;
+        const std::string err = WriteGrayPng(dir / ("page" + std::to_string(p) + ".png"), bm.Width(), bm.Height(),
+                                             bm.Pixels().data());
+        if (!err.empty())
+            throw Failure(err);
+    }
+    const fs::path glyphs = dir / "glyphs.txt";
+    std::ofstream txt(glyphs);
+    for (int code = 0; code < 256; ++code) {
+        const int p = code / TUTFont::kGlyphsPerPage;
+        const int i = code % TUTFont::kGlyphsPerPage;
+        const TFontChar& c = font->Pages[static_cast<std::size_t>(p)].Chars[static_cast<std::size_t>(i)];
+        txt << code << ' ' << p << ' ' << i << ' ' << c.X << ' ' << c.Y << ' ' << c.Width << ' ' << c.Height << '\n';
+    }
+    txt.close();
+    if (!txt)
+        throw Failure("Cannot write \"" + glyphs.string() + "\"");
+    std::cout << "Wrote page0.png .. page3.png and glyphs.txt to " << fs::absolute(dir).lexically_normal().string()
+              << '\n';
+}
+
+}  // namespace
+
+void AddFaceCommands(CLI::App& app)
+{
+    CLI::App* faces = app.add_subcommand("faces", "List the installed faces as the editor shows them");
+    faces->callback(RunFaces);
+
+    auto o = std::make_shared<RenderOptions>();
+    CLI::App* render = app.add_subcommand("render", "Render one slot's four glyph pages as PNG files");
+    CLI::Option* list = render->add_option("--list", o->list, "Font list file (.utfl) to take the slot from");
+    CLI::Option* slot = render->add_option("--slot", o->slot, "Slot number in the list, 1..50")->check(SlotNumber());
+    list->needs(slot);
+    slot->needs(list);
+    const std::vector<CLI::Option*> direct = {
+        render->add_option("--face", o->face, "TrueType face")->default_str(kFallbackFace),
+        render->add_option("--size", o->size, "Size in points, 10..100")->check(CLI::Range(10, 100)),
+        render->add_option("--offset", o->offset, "Vertical offset, -100..100")->check(CLI::Range(-100, 100)),
+        render->add_option("--space", o->space, "Space after each glyph, -100..100")->check(CLI::Range(-100, 100)),
+        render->add_option("--width", o->width, "Page width: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256})),
+        render->add_option("--height", o->height, "Page height: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256})),
+        render->add_option("--line", o->line, "Line step, 16..128")->check(CLI::Range(16, 128)),
+    };
+    for (CLI::Option* d : direct)
+        list->excludes(d);
+    render->add_option("--out", o->out, "Folder for page0.png .. page3.png and glyphs.txt")->required();
+    AddDpiOption(*render, o->dpi);
+    render->callback([o, list] { RunRender(*o, list->count() > 0); });
+}
+
+}  // namespace qs::cli

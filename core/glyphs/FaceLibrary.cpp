@@ -1,0 +1,374 @@
+#include "FaceLibrary.h"
+
+#include "glyphs/CodePage.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <tuple>
+#include <array>
+#include <cmath>
+#include <list>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace qs {
+
+namespace {
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool LessNoCase(const std::string& a, const std::string& b)
+{
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+        return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
+    });
+    if (less)
+        return true;
+    if (EqualNoCase(a, b))
+        return a < b;
+    return false;
+}
+
+// One opened font file face.
+struct LoadedFace {
+    FT_Face face = nullptr;
+    bool symbolCmap = false;  // a Windows symbol font: codes live at U+F000 + byte
+    ~LoadedFace()
+    {
+        if (face != nullptr)
+            FT_Done_Face(face);
+    }
+};
+
+struct Glyph {
+    bool loaded = false;
+    int advance = 0;
+    int left = 0;  // ink's left edge relative to the pen
+    int top = 0;   // ink's top edge above the baseline
+    int width = 0;
+    int rows = 0;
+    std::vector<std::uint8_t> coverage;  // rows x width, top row first
+};
+
+// A face at one em size: measures and draws glyphs, rendering each code once.
+class SizedFont final : public GlyphRasterizer {
+public:
+    SizedFont(std::shared_ptr<LoadedFace> face, int em) : face_(std::move(face)), em_(em)
+    {
+        if (!face_ || em_ <= 0)
+            return;
+        if (FT_New_Size(face_->face, &size_) != 0) {
+            size_ = nullptr;
+            return;
+        }
+        FT_Activate_Size(size_);
+        if (FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(em_)) != 0) {
+            FT_Done_Size(size_);
+            size_ = nullptr;
+            return;
+        }
+        // The character cell's top: the Windows ascent scaled to the em, rounded.
+        const FT_Face f = face_->face;
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+        const double units = f->units_per_EM > 0 ? f->units_per_EM : 2048.0;
+        const double asc = (os2 != nullptr && os2->version != 0xFFFF) ? os2->usWinAscent : f->ascender;
+        ascent_ = static_cast<int>(std::lround(asc * em_ / units));
+    }
+    ~SizedFont() override
+    {
+        if (size_ != nullptr)
+            FT_Done_Size(size_);
+    }
+
+    int Advance(std::uint8_t code) override { return Get(code).advance; }
+
+    void Draw(std::uint8_t code, BitmapRef target, int x, int y, Rect clip) override
+    {
+        const Glyph& g = Get(code);
+        if (g.coverage.empty() || target.data == nullptr)
+            return;
+        const long gx = static_cast<long>(x) + g.left;
+        const long gy = static_cast<long>(y) + ascent_ - g.top;
+        const long x0 = std::max<long>({gx, clip.left, 0});
+        const long y0 = std::max<long>({gy, clip.top, 0});
+        const long x1 = std::min<long>({gx + g.width, clip.right, target.width});
+        const long y1 = std::min<long>({gy + g.rows, clip.bottom, target.height});
+        for (long py = y0; py < y1; ++py) {
+            std::uint8_t* dst = target.Row(static_cast<int>(py));
+            const std::uint8_t* src = g.coverage.data() + (py - gy) * g.width - gx;
+            for (long px = x0; px < x1; ++px) {
+                const unsigned cov = src[px];
+                if (cov != 0) {
+                    const unsigned d = dst[px];
+                    dst[px] = static_cast<std::uint8_t>(d + ((255 - d) * cov + 127) / 255);
+                }
+            }
+        }
+    }
+
+    std::size_t Bytes() const { return bytes_; }
+
+private:
+    const Glyph& Get(std::uint8_t code)
+    {
+        Glyph& g = glyphs_[code];
+        if (!g.loaded)
+            Load(code, g);
+        return g;
+    }
+
+    void Load(std::uint8_t code, Glyph& g)
+    {
+        g.loaded = true;
+        if (size_ == nullptr)
+            return;
+        FT_Face f = face_->face;
+        FT_Activate_Size(size_);
+        const char32_t ch = Cp1252ToUnicode(code);
+        FT_UInt index = 0;
+        if (face_->symbolCmap)
+            index = FT_Get_Char_Index(f, 0xF000u + code);
+        else if (ch != 0xFFFF)
+            index = FT_Get_Char_Index(f, ch);
+        if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) != 0 && (index == 0 || FT_Load_Glyph(f, 0, FT_LOAD_DEFAULT) != 0))
+            return;
+        FT_GlyphSlot slot = f->glyph;
+        g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+            return;
+        const FT_Bitmap& bm = slot->bitmap;
+        if (bm.width == 0 || bm.rows == 0 || bm.buffer == nullptr)
+            return;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.width = static_cast<int>(bm.width);
+        g.rows = static_cast<int>(bm.rows);
+        g.coverage.assign(static_cast<std::size_t>(g.width) * g.rows, 0);
+        for (int r = 0; r < g.rows; ++r) {
+            const unsigned char* src = bm.pitch >= 0 ? bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch
+                                                     : bm.buffer + static_cast<std::ptrdiff_t>(g.rows - 1 - r) * -bm.pitch;
+            std::uint8_t* dst = g.coverage.data() + static_cast<std::size_t>(r) * g.width;
+            for (int c = 0; c < g.width; ++c) {
+                switch (bm.pixel_mode) {
+                case FT_PIXEL_MODE_GRAY:
+                    dst[c] = bm.num_grays == 256 || bm.num_grays < 2
+                                 ? src[c]
+                                 : static_cast<std::uint8_t>(src[c] * 255 / (bm.num_grays - 1));
+                    break;
+                case FT_PIXEL_MODE_MONO:
+                    dst[c] = (src[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
+                    break;
+                default:  // colour and sub-pixel bitmaps are not drawn
+                    dst[c] = 0;
+                    break;
+                }
+            }
+        }
+        bytes_ += g.coverage.size() + sizeof(Glyph);
+    }
+
+    std::shared_ptr<LoadedFace> face_;
+    int em_;
+    FT_Size size_ = nullptr;
+    int ascent_ = 0;
+    std::array<Glyph, 256> glyphs_{};
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace
+
+int EmPixels(std::int32_t points, int dpi)
+{
+    const double magnitude = std::fabs(static_cast<double>(points)) * std::max(dpi, 0) / 72.0;
+    const double px = std::floor(magnitude + 0.5);  // halves away from zero (magnitude is >= 0)
+    return static_cast<int>(std::min<double>(px, kMaxEmPixels));
+}
+
+std::string FindListedFace(const std::vector<std::string>& faces, const std::string& name)
+{
+    for (const std::string& f : faces)
+        if (EqualNoCase(f, name))
+            return f;
+    return {};
+}
+
+struct FaceLibrary::Impl {
+    FT_Library ft = nullptr;
+    std::string error;
+    std::map<std::string, FaceMatch> matches;
+    std::map<std::pair<std::string, int>, std::shared_ptr<LoadedFace>> faces;
+
+    using Key = std::tuple<std::string, int, int>;  // file, face index, em
+    std::list<std::pair<Key, std::shared_ptr<SizedFont>>> lru;  // most recent first
+    std::map<Key, decltype(lru)::iterator> sized;
+    std::size_t budget = std::size_t{64} << 20;
+
+    std::size_t Bytes() const
+    {
+        std::size_t total = 0;
+        for (const auto& e : lru)
+            total += e.second->Bytes();
+        return total;
+    }
+
+    void Trim()
+    {
+        // Let go of the least recently used sizes (never the most recent one) until within budget.
+        std::size_t total = Bytes();
+        while (total > budget && lru.size() > 1) {
+            total -= lru.back().second->Bytes();
+            sized.erase(lru.back().first);
+            lru.pop_back();
+        }
+    }
+
+    std::shared_ptr<LoadedFace> Open(const std::string& file, int index)
+    {
+        auto key = std::make_pair(file, index);
+        if (auto it = faces.find(key); it != faces.end())
+            return it->second;
+        auto lf = std::make_shared<LoadedFace>();
+        if (ft == nullptr || FT_New_Face(ft, file.c_str(), index, &lf->face) != 0) {
+            lf->face = nullptr;
+            lf.reset();
+        } else if (FT_Select_Charmap(lf->face, FT_ENCODING_UNICODE) != 0) {
+            lf->symbolCmap = FT_Select_Charmap(lf->face, FT_ENCODING_MS_SYMBOL) == 0;
+        }
+        faces[key] = lf;
+        return lf;
+    }
+};
+
+FaceLibrary::FaceLibrary() : impl_(std::make_unique<Impl>())
+{
+    if (FT_Init_FreeType(&impl_->ft) != 0) {
+        impl_->ft = nullptr;
+        impl_->error = "FreeType could not be started";
+    }
+    if (!FcInit())
+        impl_->error = "fontconfig could not be started";
+}
+
+FaceLibrary::~FaceLibrary()
+{
+    impl_->sized.clear();
+    impl_->lru.clear();
+    impl_->faces.clear();
+    if (impl_->ft != nullptr)
+        FT_Done_FreeType(impl_->ft);
+}
+
+const std::string& FaceLibrary::InitError() const
+{
+    return impl_->error;
+}
+
+std::vector<std::string> FaceLibrary::FaceList()
+{
+    std::set<std::string> names{kDefaultFaceEntry};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* family = nullptr;
+            for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
+                names.insert(reinterpret_cast<const char*>(family));
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    std::vector<std::string> list(names.begin(), names.end());
+    std::sort(list.begin(), list.end(), LessNoCase);
+    return list;
+}
+
+FaceMatch FaceLibrary::Match(const std::string& faceName)
+{
+    if (auto it = impl_->matches.find(faceName); it != impl_->matches.end())
+        return it->second;
+    FaceMatch m;
+    m.requested = faceName;
+    const bool isDefault = faceName == kDefaultFaceEntry;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(isDefault ? "sans-serif" : faceName.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* font = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* value = nullptr;
+        if (FcPatternGetString(font, FC_FILE, 0, &value) == FcResultMatch)
+            m.file = reinterpret_cast<const char*>(value);
+        int index = 0;
+        if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch)
+            m.index = index;
+        bool same = false;
+        for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &value) == FcResultMatch; ++n) {
+            const std::string family = reinterpret_cast<const char*>(value);
+            if (n == 0)
+                m.family = family;
+            if (EqualNoCase(family, faceName)) {
+                m.family = family;
+                same = true;
+            }
+        }
+        m.substituted = !isDefault && !same;
+        FcPatternDestroy(font);
+    } else {
+        m.substituted = true;
+    }
+    FcPatternDestroy(pattern);
+    impl_->matches[faceName] = m;
+    return m;
+}
+
+std::shared_ptr<GlyphRasterizer> FaceLibrary::Font(const std::string& faceName, int emPixels)
+{
+    const FaceMatch m = Match(faceName);
+    const int em = std::clamp(emPixels, 0, kMaxEmPixels);
+    const Impl::Key key{m.file, m.index, em};
+    if (auto it = impl_->sized.find(key); it != impl_->sized.end()) {
+        impl_->lru.splice(impl_->lru.begin(), impl_->lru, it->second);
+        impl_->Trim();
+        return impl_->lru.front().second;
+    }
+    auto font = std::make_shared<SizedFont>(m.file.empty() ? nullptr : impl_->Open(m.file, m.index), em);
+    impl_->lru.emplace_front(key, font);
+    impl_->sized[key] = impl_->lru.begin();
+    impl_->Trim();
+    return font;
+}
+
+std::shared_ptr<GlyphRasterizer> FaceLibrary::FontForSlot(const TFontSlot& slot, int dpi)
+{
+    return Font(Cp1252ToUtf8(slot.FontName()), EmPixels(slot.FontSize(), dpi));
+}
+
+void FaceLibrary::SetCacheBudget(std::size_t bytes)
+{
+    impl_->budget = bytes;
+    impl_->Trim();
+}
+
+std::size_t FaceLibrary::CacheBytes() const
+{
+    return impl_->Bytes();
+}
+
+}  // namespace qs

@@ -1,0 +1,74 @@
+#pragma once
+// Installed faces and their glyphs: fontconfig lists and matches faces, FreeType measures and draws
+// them. Nothing of either library shows through this header.
+
+#include "glyphs/GlyphRenderer.h"
+#include "slots/FontSlots.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qs {
+
+/// The face list entry that stands for the platform's default user-interface face.
+inline constexpr const char* kDefaultFaceEntry = "Default";
+
+/// The em size in pixels of `points` at `dpi`: round-half-away(points * dpi / 72), using the
+/// magnitude of `points`, and at most kMaxEmPixels (larger sizes draw at that size).
+int EmPixels(std::int32_t points, int dpi);
+inline constexpr int kMaxEmPixels = 1024;
+
+/// What a face name resolved to.
+struct FaceMatch {
+    std::string requested;   ///< the name asked for (UTF-8)
+    std::string family;      ///< the family of the face that draws (UTF-8); empty when no face exists
+    bool substituted = false;///< true when `family` is not the face asked for ("Default" never is)
+    std::string file;        ///< the font file
+    int index = 0;           ///< the face index inside the file
+};
+
+/// The library of installed faces with a cache of rendered glyphs (by face, pixel size and code,
+/// bounded in memory). One per program; not thread-safe (everything runs on one thread).
+class FaceLibrary {
+public:
+    FaceLibrary();
+    ~FaceLibrary();
+    FaceLibrary(const FaceLibrary&) = delete;
+    FaceLibrary& operator=(const FaceLibrary&) = delete;
+
+    /// Every installed outline font family once (a font may report several family names),
+    /// plus "Default", sorted without regard to case. UTF-8.
+    std::vector<std::string> FaceList();
+
+    /// Resolves a face name (UTF-8) the way rendering does: "Default" is the match for "sans-serif",
+    /// any other name fontconfig's best match for it, regular weight, upright. Cached per name.
+    FaceMatch Match(const std::string& faceName);
+
+    /// A rasteriser for `faceName` (UTF-8) with an em of `emPixels` pixels (clamped to 0..kMaxEmPixels;
+    /// 0 gives glyphs of width 0 that draw nothing). The object stays valid while it is held, even
+    /// when the cache lets go of it.
+    std::shared_ptr<GlyphRasterizer> Font(const std::string& faceName, int emPixels);
+
+    /// The rasteriser for a slot: its FontName (Windows-1252) at EmPixels(FontSize, dpi).
+    std::shared_ptr<GlyphRasterizer> FontForSlot(const TFontSlot& slot, int dpi);
+
+    /// Upper bound, in bytes, of the glyph images kept between look-ups (default 64 MiB).
+    void SetCacheBudget(std::size_t bytes);
+    /// Bytes of glyph images the cache holds now.
+    std::size_t CacheBytes() const;
+
+    /// Empty when FreeType and fontconfig started; otherwise what went wrong.
+    const std::string& InitError() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// The entry of `faces` equal to `name` without regard to (ASCII) case, or "" when there is none.
+std::string FindListedFace(const std::vector<std::string>& faces, const std::string& name);
+
+}  // namespace qs

@@ -1,0 +1,46 @@
+#pragma once
+// Laying out and drawing a slot's 256 codes onto the four glyph pages.
+
+#include "glyphs/GlyphFont.h"
+#include "glyphs/GrayBitmap.h"
+#include "slots/FontSlots.h"
+
+#include <cstdint>
+
+namespace qs {
+
+/// A face at one pixel size, as the layout sees it. Code c (0..255) stands for a one-character
+/// text of the byte c.
+class GlyphRasterizer {
+public:
+    virtual ~GlyphRasterizer() = default;
+    /// The glyph width of code c: its advance in whole pixels (not the width of its ink).
+    virtual int Advance(std::uint8_t code) = 0;
+    /// Draws code c in white with the top-left corner of its character cell at (x, y): the baseline
+    /// lies the face's ascent below y. Each covered pixel is blended towards white by its coverage;
+    /// only pixels inside both `clip` and `target` change.
+    virtual void Draw(std::uint8_t code, BitmapRef target, int x, int y, Rect clip) = 0;
+};
+
+/// Width of the clip box of every glyph: a glyph keeps at most this many columns right of its x.
+inline constexpr int kGlyphBoxWidth = 260;
+
+/// Walks page p (0..3) of `slot` on `target`: for each of its 64 codes, wraps when x + width > ImgWidth
+/// (strictly, for every glyph), fills the box (x, y, x + 260, y + ImgOffset) black, draws the glyph
+/// with its cell at (x, y + FontOffset) clipped to that box, records (x, y, width, ImgOffset) into
+/// rects[i] when `rects` is not null, and advances x by width + FontSpace. Rows below the target are
+/// walked like the others; coordinates are recorded as computed, wrapping to 32 bits.
+void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const TFontSlot& slot, TFontChar* rects);
+
+/// Redraws the four pages of `font` from `slot`: each page bitmap is resized to ImgWidth x ImgHeight
+/// (a side outside 1..4096 gives a bitmap with no pixels; an unchanged size is not touched),
+/// filled black and walked, and Chars[0..63] of each page are rewritten. PageCount, Count,
+/// TextureRef and Chars[64..255] are left as they are.
+void RenderGlyphPages(TUTFont& font, const TFontSlot& slot, GlyphRasterizer& raster);
+
+/// Draws page p's glyphs onto `target` exactly as RenderGlyphPages draws them onto page p (the
+/// rectangle (0, 0, ImgWidth, ImgHeight) filled black first), recording nothing. The target keeps
+/// its size; what falls outside it is cut off. A target with no pixels is left alone.
+void DrawGlyphPage(GrayBitmap& target, int page, const TFontSlot& slot, GlyphRasterizer& raster);
+
+}  // namespace qs

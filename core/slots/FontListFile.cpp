@@ -1,0 +1,44 @@
+#include "FontListFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace qs {
+
+SaveStatus SaveFontList(const std::filesystem::path& path, const TFontSlotTable& table, const StreamOpener& opener)
+{
+    return SaveAtomically(
+        path,
+        [&table](ByteStream& out) {
+            out.Write(table.Data(), TFontSlotTable::kBlockSize);
+            return std::string();
+        },
+        opener);
+}
+
+LoadStatus LoadFontList(const std::filesystem::path& path, TFontSlotTable& table)
+{
+    auto fail = [&path](const std::string& reason) {
+        return LoadStatus{false, 0, "Cannot open file \"" + DisplayPath(path) + "\". " + reason};
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return fail("Is a directory");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return fail(std::strerror(errno));
+    // Read into a buffer first so that a read error part-way changes nothing.
+    std::vector<std::uint8_t> buffer(TFontSlotTable::kBlockSize);
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+    const bool readError = std::ferror(file) != 0;
+    const int err = errno;
+    std::fclose(file);
+    if (readError)
+        return fail(std::strerror(err));
+    std::memcpy(table.Data(), buffer.data(), got);
+    return LoadStatus{true, got, {}};
+}
+
+}  // namespace qs

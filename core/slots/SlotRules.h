@@ -1,0 +1,56 @@
+#pragma once
+// The editor's rules for a slot's values, shared by the editor and the command line: the ranges of
+// the spinners, the page sizes of the size lists, and what selecting a slot leaves in it.
+
+#include "slots/FontSlots.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qs {
+
+struct SpinRange {
+    std::int32_t min, max;
+    bool Contains(std::int64_t v) const { return v >= min && v <= max; }
+};
+
+inline constexpr SpinRange kFontSizeRange{10, 100};    // UpDown2
+inline constexpr SpinRange kFontOffsetRange{-100, 100};  // UpDown3
+inline constexpr SpinRange kFontSpaceRange{-100, 100};   // UpDown4
+inline constexpr SpinRange kLineStepRange{16, 128};     // UpDown1
+
+/// The editor's values before anything is edited.
+inline constexpr std::int32_t kInitialFontSize = 24;
+inline constexpr std::int32_t kInitialFontOffset = 0;
+inline constexpr std::int32_t kInitialFontSpace = 3;
+inline constexpr std::int32_t kInitialPageSize = 256;
+inline constexpr std::int32_t kInitialLineStep = 32;
+inline constexpr const char* kInitialSlotName = "UnrealFont";
+/// The face a slot gets when no face is selected in the face list.
+inline constexpr const char* kFallbackFace = "Arial";
+
+/// The page sizes of the size lists, by item index 0..3.
+inline constexpr std::int32_t kPageSizes[4] = {32, 64, 128, 256};
+
+/// Index in the size lists of a page size: 32 -> 0, 64 -> 1, 128 -> 2, 256 -> 3, anything else -> 3.
+int SizeIndex(std::int32_t size);
+
+/// A stored number as a spinner shows it: its low 16 bits taken as a signed value, clamped to the range.
+std::int32_t SpinnerValue(std::int32_t stored, SpinRange range);
+
+/// Largest page side a bitmap is made with; a stored size outside 1..kMaxPageExtent gives no pixels.
+inline constexpr std::int32_t kMaxPageExtent = 4096;
+inline bool PageExtentUsable(std::int32_t v) { return v >= 1 && v <= kMaxPageExtent; }
+
+/// What selecting the filled slot `stored` in the editor leaves in that slot (the last commit wins):
+/// - Name as stored (at most 80 characters);
+/// - FontName: `listedFace`, the face list's entry equal to the stored face without regard to case,
+///   or, when there is none, `previousFace` (the list's selection before, or "Arial");
+/// - FontSize, FontOffset, FontSpace, ImgOffset: the spinners' values (SpinnerValue);
+/// - ImgWidth, ImgHeight: as stored when both are usable page extents, otherwise the size the
+///   preview had before (`previousWidth` x `previousHeight`; 256 x 256 at start-up).
+/// The bytes that carry no meaning are kept.
+TFontSlot SlotAsSelected(const TFontSlot& stored, const std::string& listedFace, const std::string& previousFace,
+                         std::int32_t previousWidth = kInitialPageSize, std::int32_t previousHeight = kInitialPageSize);
+
+}  // namespace qs
