@@ -1,0 +1,86 @@
+#include "Banner.h"
+
+#include <algorithm>
+
+namespace qs {
+
+namespace {
+
+// Copies the rectangle `c` of `page`'s bitmap to the banner with its left edge at column `x`
+// and its top at row 0. Only pixels inside both the page bitmap and the banner are copied.
+void CopyGlyph(const TFontPage& page, const TFontChar& c, std::int64_t x, BannerPixels& out)
+{
+    const GrayBitmap& bm = page.Bitmap;
+    // Columns i (0..Width) and rows j (0..Height) of the glyph cell that have a source and a target.
+    const std::int64_t i0 = std::max<std::int64_t>({0, -x, -static_cast<std::int64_t>(c.X)});
+    const std::int64_t i1 = std::min<std::int64_t>(
+        {c.Width, kBannerWidth - x, static_cast<std::int64_t>(bm.Width()) - c.X});
+    const std::int64_t j0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(c.Y));
+    const std::int64_t j1 = std::min<std::int64_t>(
+        {c.Height, kBannerHeight, static_cast<std::int64_t>(bm.Height()) - c.Y});
+    if (i1 <= i0 || j1 <= j0)
+        return;
+    for (std::int64_t j = j0; j < j1; ++j) {
+        const std::uint8_t* src = bm.Row(static_cast<int>(c.Y + j)) + c.X;
+        std::uint8_t* dst = out[static_cast<std::size_t>(j)].data() + x;
+        std::copy(src + i0, src + i1, dst + i0);
+    }
+}
+
+}  // namespace
+
+int StepBannerScroll(int scroll)
+{
+    const std::int64_t next = static_cast<std::int64_t>(scroll) - kBannerStep;
+    return next < kBannerScrollMin ? 0 : static_cast<int>(next);
+}
+
+std::string BannerText(std::string_view sampleCp1252)
+{
+    std::string text;
+    text.reserve(sampleCp1252.size() * 4 + 6);
+    for (int copy = 0; copy < 4; ++copy) {
+        if (copy > 0)
+            text += "  ";
+        text += sampleCp1252;
+    }
+    return text;
+}
+
+void ComposeBanner(const TUTFont& font, std::string_view sampleCp1252, int scroll, BannerPixels& out)
+{
+    for (auto& row : out)
+        row.fill(0);
+
+    const std::string text = BannerText(sampleCp1252);
+    std::int64_t x = scroll;
+    std::int64_t passStart = x;
+    std::size_t i = 0;
+    while (true) {
+        int c = static_cast<unsigned char>(text[i]);
+        int p = 0;
+        while (p < font.PageCount && p < TUTFont::kPages && c >= font.Pages[static_cast<std::size_t>(p)].Count) {
+            c -= font.Pages[static_cast<std::size_t>(p)].Count;
+            ++p;
+        }
+        const bool found = p < font.PageCount && p < TUTFont::kPages &&
+                           c < static_cast<int>(font.Pages[static_cast<std::size_t>(p)].Chars.size());
+        if (found) {
+            const TFontPage& page = font.Pages[static_cast<std::size_t>(p)];
+            const TFontChar& glyph = page.Chars[static_cast<std::size_t>(c)];
+            CopyGlyph(page, glyph, x, out);
+            x += glyph.Width;
+            if (x >= kBannerWidth)
+                return;
+        }
+        if (++i == text.size()) {
+            // The text is used up: start again, unless a whole pass did not move the pen on.
+            if (x <= passStart)
+                return;
+            passStart = x;
+            i = 0;
+        }
+    }
+}
+
+}  // namespace qs
