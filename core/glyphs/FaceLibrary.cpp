@@ -106,16 +106,12 @@ public:
         const long y0 = std::max<long>({gy, clip.top, 0});
         const long x1 = std::min<long>({gx + g.width, clip.right, target.width});
         const long y1 = std::min<long>({gy + g.rows, clip.bottom, target.height});
+        const int n = static_cast<int>(x1 - x0);
         for (long py = y0; py < y1; ++py) {
-            std::uint8_t* dst = target.Row(static_cast<int>(py));
-            const std::uint8_t* src = g.coverage.data() + (py - gy) * g.width - gx;
-            for (long px = x0; px < x1; ++px) {
-                const unsigned cov = src[px];
-                if (cov != 0) {
-                    const unsigned d = dst[px];
-                    dst[px] = static_cast<std::uint8_t>(d + ((255 - d) * cov + 127) / 255);
-                }
-            }
+            std::uint8_t* __restrict dst = target.Row(static_cast<int>(py)) + x0;
+            const std::uint8_t* __restrict src = g.coverage.data() + (py - gy) * g.width + (x0 - gx);
+            for (int k = 0; k < n; ++k)
+                dst[k] = dst[k] > src[k] ? dst[k] : src[k];
         }
     }
 

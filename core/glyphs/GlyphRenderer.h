@@ -17,8 +17,9 @@ public:
     /// The glyph width of code c: its advance in whole pixels (not the width of its ink).
     virtual int Advance(std::uint8_t code) = 0;
     /// Draws code c in white with the top-left corner of its character cell at (x, y): the baseline
-    /// lies the face's ascent below y. Each covered pixel is blended towards white by its coverage;
-    /// only pixels inside both `clip` and `target` change.
+    /// lies the face's ascent below y. Each covered pixel becomes the larger of its value and the
+    /// glyph's coverage (on the black box the walk draws into, the coverage itself: white text with
+    /// smoothed edges); only pixels inside both `clip` and `target` change.
     virtual void Draw(std::uint8_t code, BitmapRef target, int x, int y, Rect clip) = 0;
 };
 

@@ -1,0 +1,132 @@
+// Checks against real faces installed by the set-up (Liberation, DejaVu).
+
+#include "glyphs/CodePage.h"
+#include "glyphs/FaceLibrary.h"
+#include "glyphs/GlyphFont.h"
+#include "support/UncachedFreeType.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qs {
+namespace {
+
+TFontSlot LiberationSlot(int size, int line)
+{
+    TFontSlot s;
+    s.SetName("UnrealFont");
+    s.SetFontName("Liberation Sans");
+    s.SetFontSize(size);
+    s.SetFontSpace(3);
+    s.SetImgWidth(256);
+    s.SetImgHeight(256);
+    s.SetImgOffset(line);
+    return s;
+}
+
+TEST(EmPixels, RoundsHalvesAwayFromZeroAndIsBounded)
+{
+    EXPECT_EQ(EmPixels(10, 96), 13);
+    EXPECT_EQ(EmPixels(24, 96), 32);
+    EXPECT_EQ(EmPixels(48, 96), 64);
+    EXPECT_EQ(EmPixels(100, 96), 133);
+    EXPECT_EQ(EmPixels(3, 96), 4);  // 3.999..
+    EXPECT_EQ(EmPixels(9, 100), 13);  // 12.5 -> 13
+    EXPECT_EQ(EmPixels(-24, 96), 32);
+    EXPECT_EQ(EmPixels(0, 96), 0);
+    EXPECT_EQ(EmPixels(INT32_MAX, 96), kMaxEmPixels);
+}
+
+TEST(FaceLibrary, ListsEachFamilyOnceSortedWithDefault)
+{
+    FaceLibrary lib;
+    const auto faces = lib.FaceList();
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "Default"), faces.end());
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "Liberation Sans"), faces.end());
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "DejaVu Sans Condensed"), faces.end());
+    for (std::size_t i = 1; i < faces.size(); ++i) {
+        std::string a = faces[i - 1], b = faces[i];
+        for (auto* s : {&a, &b})
+            for (char& ch : *s)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_LT(a, b) << "not sorted or repeated: " << faces[i - 1] << " / " << faces[i];
+    }
+}
+
+TEST(FaceLibrary, KnowsWhenAFaceIsSubstituted)
+{
+    FaceLibrary lib;
+    const FaceMatch exact = lib.Match("liberation sans");
+    EXPECT_FALSE(exact.substituted);
+    EXPECT_EQ(exact.family, "Liberation Sans");
+
+    const FaceMatch arial = lib.Match("Arial");  // metric-compatible alias
+    EXPECT_TRUE(arial.substituted);
+    EXPECT_EQ(arial.family, "Liberation Sans");
+
+    EXPECT_TRUE(lib.Match("No Such Face 12345").substituted);
+    EXPECT_FALSE(lib.Match("No Such Face 12345").file.empty());  // something always draws
+    EXPECT_FALSE(lib.Match("Default").substituted);
+}
+
+struct Atlas {
+    std::unique_ptr<TUTFont> font = std::make_unique<TUTFont>();
+    GrayBitmap preview;
+    TGrayPalette palette;
+    Atlas() { InitGlyphFont(*font, preview, palette); }
+};
+
+TEST(FaceLibrary, CachedGlyphsDrawExactlyWhatFreeTypeDraws)
+{
+    FaceLibrary lib;
+    const FaceMatch m = lib.Match("Liberation Sans");
+    for (int size : {10, 24, 48}) {
+        SCOPED_TRACE(size);
+        const TFontSlot slot = LiberationSlot(size, size + 12);
+        const int em = EmPixels(size, 96);
+        test::UncachedFreeType plain(m.file, m.index, em);
+        ASSERT_TRUE(plain.Ok());
+
+        Atlas cached, reference;
+        auto raster = lib.FontForSlot(slot, 96);
+        RenderGlyphPages(*cached.font, slot, *raster);
+        RenderGlyphPages(*cached.font, slot, *raster);  // second run from the cache
+        RenderGlyphPages(*reference.font, slot, plain);
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(cached.font->Pages[p].Bitmap, reference.font->Pages[p].Bitmap) << "page " << p;
+            EXPECT_EQ(cached.font->Pages[p].Chars, reference.font->Pages[p].Chars) << "page " << p;
+            GrayBitmap target(256, 256, 9);
+            DrawGlyphPage(target, p, slot, *raster);
+            EXPECT_EQ(target, cached.font->Pages[p].Bitmap);
+        }
+        // Something was drawn: 'A' is on page 1.
+        const auto& px = cached.font->Pages[1].Bitmap.Pixels();
+        EXPECT_GT(std::count(px.begin(), px.end(), 255), 50);
+    }
+}
+
+TEST(FaceLibrary, CacheStaysWithinItsBudget)
+{
+    FaceLibrary lib;
+    lib.SetCacheBudget(1 << 20);
+    Atlas a;
+    for (int size = 10; size <= 100; size += 10)
+        RenderGlyphPages(*a.font, LiberationSlot(size, 128), *lib.FontForSlot(LiberationSlot(size, 128), 96));
+    lib.FontForSlot(LiberationSlot(24, 32), 96);  // a look-up lets go of what is over budget
+    EXPECT_LE(lib.CacheBytes(), std::size_t{1 << 20} + (std::size_t{1} << 20));
+}
+
+TEST(CodePage, MapsWindows1252BothWays)
+{
+    EXPECT_EQ(Cp1252ToUnicode(0x80), U'\u20AC');
+    EXPECT_EQ(Cp1252ToUnicode(0x41), U'A');
+    EXPECT_EQ(Cp1252ToUnicode(0xE9), U'\u00E9');
+    EXPECT_EQ(Cp1252ToUnicode(0x81), 0xFFFFu);
+    EXPECT_EQ(Cp1252ToUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(Utf8ToCp1252("caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD"), "caf\xE9 \x80 ?");
+    EXPECT_EQ(Utf8ToCp1252("\xFF"), "\xFF");  // a stray byte passes as it is
+}
+
+}  // namespace
+}  // namespace qs
