@@ -1,0 +1,21 @@
+#pragma once
+// Runs the built quillstone-cli (QS_CLI) with arguments and captures what it prints.
+
+#include <string>
+#include <vector>
+
+namespace qs::test {
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+/// Runs QS_CLI with `args` (no shell involved), waits for it and returns its exit code and output.
+CliResult RunCli(const std::vector<std::string>& args);
+
+/// The number of lines in `text` (a last line without a newline counts).
+int LineCount(const std::string& text);
+
+}  // namespace qs::test
