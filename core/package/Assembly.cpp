@@ -1,0 +1,178 @@
+#include "Assembly.h"
+
+#include "package/Objects.h"
+#include "package/PackageFormat.h"
+#include "package/Primitives.h"
+#include "package/Tables.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace qs {
+
+namespace {
+
+constexpr double kMillisecondsPerDay = 86400000.0;
+// Days from 30 Dec 1899 (day 0 of the count) to 1 Jan 1970 (the system clock's epoch).
+constexpr double kUnixEpochDay = 25569.0;
+
+constexpr int kMinTextureBits = 5;
+constexpr int kMaxTextureBits = 8;
+
+struct FilledSlot {
+    int slot;
+    std::string name;
+};
+
+}  // namespace
+
+double LocalDayCount()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const std::int64_t localMs = ms + static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
+    return kUnixEpochDay + static_cast<double>(localMs) / kMillisecondsPerDay;
+}
+
+std::int32_t ComputeLayout(PackageTables& tables)
+{
+    std::int32_t offset = tables.Names.GetSize() + kHeaderSize;
+    for (std::int32_t k = 1; k <= tables.Exports.Count(); ++k) {
+        TUTExport& e = *tables.Exports.Get(k);
+        e.SerialOffset = offset;
+        e.SerialSize = static_cast<std::int32_t>(e.Data.Size());
+        offset += e.SerialSize;
+    }
+    tables.ImportOffset = offset;
+    tables.Exports.ExportOffset = offset + kImportTableSize;
+    return tables.Exports.ExportOffset;
+}
+
+void WriteGuid(ByteStream& file, const PackageClock& clock, const std::function<std::uint32_t()>& random32)
+{
+    const auto ms = static_cast<std::int64_t>(std::trunc(clock() * kMillisecondsPerDay));
+    const auto bits = static_cast<std::uint64_t>(ms);
+    std::uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    file.Write(bytes, sizeof bytes);
+    const std::uint32_t a = random32();
+    const std::uint32_t b = random32();
+    WriteInt32(file, static_cast<std::int32_t>(a));
+    WriteInt32(file, static_cast<std::int32_t>(b));
+}
+
+void WriteHeader(ByteStream& file, const PackageTables& tables, const PackageClock& clock,
+                 const std::function<std::uint32_t()>& random32)
+{
+    WriteInt32(file, static_cast<std::int32_t>(kPackageTag));
+    WriteInt32(file, kPackageVersion);
+    WriteInt32(file, static_cast<std::int32_t>(kPackageFlags));
+    WriteInt32(file, 0);  // name count: WriteNameTable fills it in
+    WriteInt32(file, kHeaderSize);
+    WriteInt32(file, tables.Exports.Count());
+    WriteInt32(file, tables.Exports.ExportOffset);
+    WriteInt32(file, kImportCount);
+    WriteInt32(file, tables.ImportOffset);
+    WriteGuid(file, clock, random32);
+    WriteInt32(file, 1);  // one generation
+    WriteInt32(file, tables.Exports.Count());
+    WriteInt32(file, kGenerationConstant);
+}
+
+std::string CheckSlotNames(const TFontSlotTable& slots)
+{
+    for (int k = 1; k <= TFontSlotTable::kSlotCount; ++k) {
+        const TFontSlot& slot = slots.Slot(k);
+        if (slot.Filled() && slot.Name().size() > kMaxGameNameLength)
+            return "Slot " + std::to_string(k) + ": the name is " + std::to_string(slot.Name().size()) +
+                   " characters long; the game cannot hold names over " + std::to_string(kMaxGameNameLength) +
+                   " characters";
+    }
+    return {};
+}
+
+SaveStatus SavePackage(const std::filesystem::path& target, const TFontSlotTable& slots, int currentSlot,
+                       TUTFont& glyphFont, const std::function<TextureBits(int slot)>& selectSlot,
+                       const PackageClock& clock, const std::function<std::uint32_t()>& random32,
+                       const StreamOpener& opener)
+{
+    if (std::string refusal = CheckSlotNames(slots); !refusal.empty())
+        return {false, refusal};
+
+    // Which slots are written, and under which names, is settled before the first selection (a
+    // selection may commit into the table the caller passed).
+    std::vector<FilledSlot> filled;
+    for (int k = 1; k <= TFontSlotTable::kSlotCount; ++k)
+        if (slots.Slot(k).Filled())
+            filled.push_back({k, slots.Slot(k).Name()});
+
+    SaveStatus status;
+    {
+        PackageTables t;
+        AddBaseNames(t.Names);
+        const std::int32_t palette = t.Exports.Add(kNamePalette0, kRefPaletteClass, 0, 0, kExportFlags);
+        WritePalette(t.Exports.Get(palette)->Data);
+
+        for (std::size_t k = 0; k < filled.size(); ++k) {
+            t.Names.Add(filled[k].name, kObjectNameFlags);
+            for (int p = 0; p < TUTFont::kPages; ++p)
+                t.Names.Add("Texture" + std::to_string(4 * k + static_cast<std::size_t>(p)), kObjectNameFlags);
+        }
+        ComputeLayout(t);
+
+        for (std::size_t k = 0; k < filled.size(); ++k) {
+            const TextureBits bits = selectSlot(filled[k].slot);
+            if (bits.uBits < kMinTextureBits || bits.uBits > kMaxTextureBits || bits.vBits < kMinTextureBits ||
+                bits.vBits > kMaxTextureBits)
+                return {false, "Slot " + std::to_string(filled[k].slot) + ": texture size bits " +
+                                   std::to_string(bits.uBits) + " x " + std::to_string(bits.vBits) +
+                                   " are outside 5..8 (32 to 256 pixels)"};
+            const auto name = static_cast<std::int32_t>(kBaseNameCount + 5 * k);
+
+            const std::int32_t group = t.Exports.Add(name, kRefPackageClass, 0, 0, kExportFlags);
+            WriteGroup(t.Exports.Get(group)->Data);
+
+            const std::int32_t font = t.Exports.Add(name, kRefFontClass, 0, 0, kExportFlags);
+            for (int p = 0; p < TUTFont::kPages; ++p)
+                glyphFont.Pages[static_cast<std::size_t>(p)].TextureRef = font + 1 + p;
+            WriteFont(t.Exports.Get(font)->Data, glyphFont);
+
+            for (int p = 0; p < TUTFont::kPages; ++p) {
+                const std::int32_t texture = t.Exports.Add(name + 1 + p, kRefTextureClass, 0, group, kExportFlags);
+                ComputeLayout(t);
+                TUTExport& e = *t.Exports.Get(texture);
+                WriteTexture(e.Data, e.SerialOffset, static_cast<std::uint8_t>(bits.uBits),
+                             static_cast<std::uint8_t>(bits.vBits), glyphFont.Pages[static_cast<std::size_t>(p)].Bitmap);
+                ComputeLayout(t);
+            }
+        }
+
+        status = SaveAtomically(
+            target,
+            [&](ByteStream& file) {
+                ComputeLayout(t);
+                WriteHeader(file, t, clock, random32);
+                WriteNameTable(file, t.Names);
+                for (std::int32_t k = 1; k <= t.Exports.Count(); ++k)
+                    CopyBytes(file, t.Exports.Get(k)->Data.Bytes());
+                WriteImportTable(file);
+                WriteExportTable(file, t.Exports);
+                return std::string();
+            },
+            opener);
+    }  // the tables and every body are freed here, before the reselection
+
+    if (status)
+        selectSlot(currentSlot);
+    return status;
+}
+
+}  // namespace qs

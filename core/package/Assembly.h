@@ -1,0 +1,87 @@
+#pragma once
+// The save of a whole package ("Save UTX Fonts"): names and exports are built in memory, each filled
+// slot is made current and rendered through the caller's selection step and serialised, the file is
+// laid out and written in one pass through SaveAtomically, and the slot that was current is
+// selected again.
+//
+// File order: 64-byte header, name table, the bodies in export order, the 42-byte import table,
+// the export table.
+
+#include "glyphs/GlyphFont.h"
+#include "io/SafeSave.h"
+#include "package/UTFile.h"
+#include "slots/FontSlots.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+namespace qs {
+
+/// The local date and time as days since 30 December 1899 00:00, the fraction being the time of
+/// day (to the millisecond). The GUID of a package is drawn from it.
+using PackageClock = std::function<double()>;
+
+/// The default clock: the machine's local date and time.
+double LocalDayCount();
+
+/// The state of one package build: its tables and the import table's file offset.
+struct PackageTables {
+    TUTNames Names;
+    TUTExports Exports;
+    std::int32_t ImportOffset = 0;
+};
+
+/// Lays the file out as the exports' bodies stand now: each export's SerialOffset and SerialSize
+/// (bodies packed in export order after the header and the name table), then ImportOffset and
+/// Exports.ExportOffset (= ImportOffset + 42). Returns the export table offset.
+std::int32_t ComputeLayout(PackageTables& tables);
+
+/// Writes the 64-byte header at the stream's position from the layout ComputeLayout left: tag,
+/// version 68, flags 1, name count 0 (WriteNameTable fills it), name offset 64, export count,
+/// export offset, import count 6, import offset, the GUID, then the generation record 1, export
+/// count, 6.
+void WriteHeader(ByteStream& file, const PackageTables& tables, const PackageClock& clock,
+                 const std::function<std::uint32_t()>& random32);
+
+/// Writes the 16-byte GUID: clock() * 86400000 truncated toward zero as a signed 64-bit integer,
+/// low byte first (the milliseconds since 30 Dec 1899), then two values of random32 as int32.
+void WriteGuid(ByteStream& file, const PackageClock& clock, const std::function<std::uint32_t()>& random32);
+
+/// The texture size the selectors give a slot: 2^uBits x 2^vBits pixels, uBits and vBits 5..8
+/// (the size lists' item indexes + 5).
+struct TextureBits {
+    int uBits = 8;
+    int vBits = 8;
+};
+
+/// Writes every filled slot of `slots` (slot order 1..50; a slot is filled when its Name is not
+/// empty) into the package file `target`:
+///   - names: the 17 base names, then per filled slot its Name and "Texture4k" .. "Texture4k+3";
+///   - exports: Palette0, then per filled slot its group, its Font and its four Textures.
+/// For each filled slot k, `selectSlot(k)` must make slot k current and render it into
+/// `glyphFont` (the editor passes its row selection, the command line its own rendering), and
+/// return the texture size its selectors give. The pages' TextureRef values are set to the slot's
+/// Texture exports (they keep those of the last slot afterwards). A page bitmap of another size than
+/// the texture is cropped or padded with black.
+/// The GUID comes from `clock` and two values of `random32`.
+///
+/// The file is written through SaveAtomically: a save that fails leaves an earlier `target` as it
+/// was and no temporary file. After the file was written, `selectSlot(currentSlot)` runs once more
+/// (its result unused); a save that fails does not run it, so the last slot rendered stays current.
+///
+/// Refusals and failures (status.message, one line):
+///   - a filled slot whose Name is over 63 characters: "Slot N: ..." before anything is selected,
+///     rendered or written;
+///   - `selectSlot` giving bits outside 5..8: "Slot N: ..." before the file is created;
+///   - `Cannot create file "FULL PATH". REASON`, "Stream write error" (any failed write).
+SaveStatus SavePackage(const std::filesystem::path& target, const TFontSlotTable& slots, int currentSlot,
+                       TUTFont& glyphFont, const std::function<TextureBits(int slot)>& selectSlot,
+                       const PackageClock& clock, const std::function<std::uint32_t()>& random32,
+                       const StreamOpener& opener = OpenFileForWriting);
+
+/// The message refusing a slot name the game cannot hold, or "" when every filled slot's Name has
+/// at most 63 characters.
+std::string CheckSlotNames(const TFontSlotTable& slots);
+
+}  // namespace qs

@@ -1,0 +1,160 @@
+#include "Objects.h"
+
+#include "package/PackageFormat.h"
+#include "package/Primitives.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qs {
+
+namespace {
+
+// Property info bytes: low nibble = kind, bits 4-6 = size code, bit 7 = array index follows
+// (for a boolean: the value).
+constexpr std::uint8_t kByteProperty = 0x01;        // byte, 1-byte value
+constexpr std::uint8_t kObjectProperty = 0x05;      // object reference, 1-byte size code
+constexpr std::uint8_t kIntProperty = 0x22;         // integer, 4-byte value
+constexpr std::uint8_t kIntElementProperty = 0xA2;  // integer, 4 bytes, array index byte follows
+constexpr std::uint8_t kTrueProperty = 0xD3;        // boolean true, size code 5 (a size byte 0 follows)
+
+// The editor that made the game's own textures left these two InternalTime values; the game never
+// reads them, and writing the same ones keeps our textures alike to its own.
+constexpr std::int32_t kInternalTime0 = 0x1A733C8A;
+constexpr std::int32_t kInternalTime1 = 0x40FF9196;
+
+constexpr std::int32_t kMaxTextureBits = 12;
+
+void IntProperty(ByteStream& s, std::int32_t name, std::int32_t value)
+{
+    WriteCompactIndex(s, name);
+    WriteByte(s, kIntProperty);
+    WriteInt32(s, value);
+}
+
+}  // namespace
+
+void WritePalette(ByteStream& stream)
+{
+    WriteByte(stream, 0);
+    WriteCompactIndex(stream, 256);
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<std::uint8_t>(i);
+        WriteByte(stream, v);
+        WriteByte(stream, v);
+        WriteByte(stream, v);
+        WriteByte(stream, 255);
+    }
+}
+
+void WriteGroup(ByteStream& stream)
+{
+    WriteByte(stream, 0);
+}
+
+void WriteFont(ByteStream& stream, const TUTFont& font)
+{
+    const int pages = std::min<int>(font.PageCount, TUTFont::kPages);
+    auto glyphs = [](const TFontPage& page) {
+        return std::clamp<std::int32_t>(page.Count, 0, static_cast<std::int32_t>(page.Chars.size()));
+    };
+    stream.Seek(0);
+    WriteByte(stream, 0);
+    WriteByte(stream, static_cast<std::uint8_t>(pages));
+    for (int p = 0; p < pages; ++p) {
+        const TFontPage& page = font.Pages[static_cast<std::size_t>(p)];
+        WriteCompactIndex(stream, page.TextureRef);
+        WriteCompactIndex(stream, glyphs(page));
+        for (std::int32_t i = 0; i < glyphs(page); ++i) {
+            const TFontChar& c = page.Chars[static_cast<std::size_t>(i)];
+            WriteInt32(stream, c.X);
+            WriteInt32(stream, c.Y);
+            WriteInt32(stream, c.Width);
+            WriteInt32(stream, c.Height);
+        }
+    }
+    WriteInt32(stream, glyphs(font.Pages[0]));
+}
+
+std::int32_t TextureBodySize(std::uint8_t uBits, std::uint8_t vBits)
+{
+    const std::int32_t n = (1 << std::min<int>(uBits, kMaxTextureBits)) * (1 << std::min<int>(vBits, kMaxTextureBits));
+    return 65 + CompactIndexSize(n) + n;
+}
+
+void WriteTextureHeader(ByteStream& stream, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits)
+{
+    uBits = static_cast<std::uint8_t>(std::min<int>(uBits, kMaxTextureBits));
+    vBits = static_cast<std::uint8_t>(std::min<int>(vBits, kMaxTextureBits));
+    const std::int32_t uSize = 1 << uBits;
+    const std::int32_t vSize = 1 << vBits;
+    const std::int32_t pixels = uSize * vSize;
+
+    WriteCompactIndex(stream, kNameBMasked);
+    WriteByte(stream, kTrueProperty);
+    WriteByte(stream, 0);
+    WriteCompactIndex(stream, kNamePalette);
+    WriteByte(stream, kObjectProperty);
+    WriteCompactIndex(stream, kPaletteExport);
+    WriteCompactIndex(stream, kNameUBits);
+    WriteByte(stream, kByteProperty);
+    WriteByte(stream, uBits);
+    WriteCompactIndex(stream, kNameVBits);
+    WriteByte(stream, kByteProperty);
+    WriteByte(stream, vBits);
+    IntProperty(stream, kNameUSize, uSize);
+    IntProperty(stream, kNameVSize, vSize);
+    IntProperty(stream, kNameUClamp, uSize);
+    IntProperty(stream, kNameVClamp, vSize);
+    IntProperty(stream, kNameInternalTime, kInternalTime0);
+    WriteCompactIndex(stream, kNameInternalTime);
+    WriteByte(stream, kIntElementProperty);
+    WriteByte(stream, 1);
+    WriteInt32(stream, kInternalTime1);
+    WriteCompactIndex(stream, kNameNone);
+
+    WriteCompactIndex(stream, 1);  // one mip map
+    // The skip offset: where the mip's pixels end in the file, so the game can leave them unread.
+    const auto p = static_cast<std::int32_t>(stream.Position());
+    WriteInt32(stream, serialOffset + p + 4 + CompactIndexSize(pixels) + pixels);
+    WriteCompactIndex(stream, pixels);
+}
+
+void WriteTexture(ByteStream& stream, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits,
+                  const GrayBitmap& bitmap)
+{
+    uBits = static_cast<std::uint8_t>(std::min<int>(uBits, kMaxTextureBits));
+    vBits = static_cast<std::uint8_t>(std::min<int>(vBits, kMaxTextureBits));
+    const int uSize = 1 << uBits;
+    const int vSize = 1 << vBits;
+
+    stream.Seek(0);
+    // Sizing the stream once to the whole body keeps its buffer exactly that long (growing it row
+    // by row would leave up to twice the bytes reserved, for each of a package's 200 textures).
+    if (stream.Size() < TextureBodySize(uBits, vBits)) {
+        const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(TextureBodySize(uBits, vBits)));
+        stream.Write(zeros.data(), zeros.size());
+        stream.Seek(0);
+    }
+    WriteTextureHeader(stream, serialOffset, uBits, vBits);
+
+    const int copyWidth = std::clamp(bitmap.Width(), 0, uSize);
+    const int copyHeight = std::clamp(bitmap.Height(), 0, vSize);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(uSize), 0);
+    for (int r = 0; r < vSize; ++r) {
+        if (r < copyHeight) {
+            std::copy_n(bitmap.Row(r), copyWidth, row.begin());
+            std::fill(row.begin() + copyWidth, row.end(), std::uint8_t{0});
+        } else {
+            std::fill(row.begin(), row.end(), std::uint8_t{0});
+        }
+        stream.Write(row.data(), row.size());
+    }
+
+    WriteInt32(stream, uSize);
+    WriteInt32(stream, vSize);
+    WriteByte(stream, uBits);
+    WriteByte(stream, vBits);
+}
+
+}  // namespace qs
