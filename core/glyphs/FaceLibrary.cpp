@@ -220,11 +220,14 @@ struct FaceLibrary::Impl {
         return total;
     }
 
+    static constexpr std::size_t kMaxSizes = 64;     // faces at one size kept at once
+    static constexpr std::size_t kMaxMatches = 1024;  // face names whose match is remembered
+
     void Trim()
     {
         // Let go of the least recently used sizes (never the most recent one) until within budget.
         std::size_t total = Bytes();
-        while (total > budget && lru.size() > 1) {
+        while ((total > budget || lru.size() > kMaxSizes) && lru.size() > 1) {
             total -= lru.back().second->Bytes();
             sized.erase(lru.back().first);
             lru.pop_back();
@@ -330,6 +333,8 @@ FaceMatch FaceLibrary::Match(const std::string& faceName)
         m.substituted = true;
     }
     FcPatternDestroy(pattern);
+    if (impl_->matches.size() >= Impl::kMaxMatches)
+        impl_->matches.clear();
     impl_->matches[faceName] = m;
     return m;
 }
