@@ -3,10 +3,434 @@
 #include "CliSupport.h"
 #include "Commands.h"
 
+#include "glyphs/CodePage.h"
+#include "glyphs/FaceLibrary.h"
+#include "io/Png.h"
+#include "io/SafeSave.h"
+#include "package/Assembly.h"
+#include "package/PackageReader.h"
+#include "slots/FontListFile.h"
+#include "slots/SlotRules.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+
 namespace qs::cli {
 
-void AddPackageCommands(CLI::App& /*app*/)
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// set, list
+
+struct SetOptions {
+    std::string list;
+    int slot = 0;
+    std::optional<std::string> name, face;
+    std::optional<int> size, offset, space, width, height, line;
+};
+
+TFontSlotTable LoadList(const std::string& path)
 {
+    TFontSlotTable table;
+    if (LoadStatus st = LoadFontList(path, table); !st)
+        throw Failure(st.message);
+    return table;
+}
+
+void RunSet(const SetOptions& o)
+{
+    std::error_code ec;
+    TFontSlotTable table = fs::exists(o.list, ec) ? LoadList(o.list) : TFontSlotTable{};
+    TFontSlot& slot = table.Slot(o.slot);
+    if (o.name)
+        slot.SetName(Utf8ToCp1252(*o.name));  // cut to the record's 80 characters
+    if (o.face) {
+        FaceLibrary faces;
+        std::string listed = FindListedFace(faces.FaceList(), *o.face);
+        if (listed.empty()) {
+            Warn("face \"" + *o.face + "\" is not installed; it is written as given");
+            listed = *o.face;
+        }
+        slot.SetFontName(Utf8ToCp1252(listed));
+    }
+    if (o.size)
+        slot.SetFontSize(*o.size);
+    if (o.offset)
+        slot.SetFontOffset(*o.offset);
+    if (o.space)
+        slot.SetFontSpace(*o.space);
+    if (o.width)
+        slot.SetImgWidth(*o.width);
+    if (o.height)
+        slot.SetImgHeight(*o.height);
+    if (o.line)
+        slot.SetImgOffset(*o.line);
+    if (SaveStatus st = SaveFontList(o.list, table); !st)
+        throw Failure(st.message);
+    std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
+}
+
+void RunList(const std::string& path)
+{
+    const TFontSlotTable table = LoadList(path);
+    for (int k = 1; k <= TFontSlotTable::kSlotCount; ++k) {
+        const auto row = RowForm(table.Slot(k));
+        std::cout << k;
+        for (std::size_t c = 0; c < row.size(); ++c)
+            std::cout << '\t' << (c < 2 ? Cp1252ToUtf8(row[c]) : row[c]);
+        std::cout << '\n';
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// build
+
+struct BuildOptions {
+    std::string list;
+    std::string out;
+    int dpi = 96;
+};
+
+void RunBuild(const BuildOptions& o)
+{
+    const TFontSlotTable table = LoadList(o.list);
+    FaceLibrary faces;
+    auto font = std::make_unique<TUTFont>();
+    GrayBitmap preview;
+    TGrayPalette palette;
+    InitGlyphFont(*font, preview, palette);
+
+    // The command line's "make slot k current": the core rendering of the slot as the editor's
+    // selection leaves it. There is no current slot to return to, so step 13's call selects 0,
+    // which does nothing.
+    auto select = [&](int k) -> TextureBits {
+        if (k < 1 || k > TFontSlotTable::kSlotCount || !table.Slot(k).Filled())
+            return {};
+        const TFontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k));
+        RenderSlotPages(*font, s, faces, o.dpi);
+        return {SizeIndex(s.ImgWidth()) + 5, SizeIndex(s.ImgHeight()) + 5};
+    };
+    std::mt19937 generator{std::random_device{}()};
+    auto random32 = [&generator] { return static_cast<std::uint32_t>(generator()); };
+
+    const SaveStatus st = SavePackage(o.out, table, 0, *font, select, LocalDayCount, random32);
+    if (!st)
+        throw Failure(st.message);
+
+    int fonts = 0;
+    for (int k = 1; k <= TFontSlotTable::kSlotCount; ++k)
+        fonts += table.Slot(k).Filled() ? 1 : 0;
+    std::error_code ec;
+    const auto size = fs::file_size(o.out, ec);
+    std::cout << "Wrote " << DisplayPath(o.out) << ": " << fonts << (fonts == 1 ? " font, " : " fonts, ") << size
+              << " bytes\n";
+}
+
+// ---------------------------------------------------------------------------------------------
+// inspect
+
+std::string Hex32(std::uint32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08X", v);
+    return buf;
+}
+
+std::string GuidHex(const std::array<std::uint8_t, 16>& guid)
+{
+    std::string s;
+    char buf[4];
+    for (std::uint8_t b : guid) {
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        s += buf;
+    }
+    return s;
+}
+
+/// A JSON string literal of UTF-8 text.
+std::string Json(const std::string& utf8)
+{
+    std::string s = "\"";
+    for (unsigned char c : utf8) {
+        switch (c) {
+        case '"': s += "\\\""; break;
+        case '\\': s += "\\\\"; break;
+        case '\n': s += "\\n"; break;
+        case '\r': s += "\\r"; break;
+        case '\t': s += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04X", c);
+                s += buf;
+            } else {
+                s += static_cast<char>(c);
+            }
+        }
+    }
+    return s + "\"";
+}
+
+/// A package name (Windows-1252) as UTF-8.
+std::string Text(const std::string& cp1252)
+{
+    return Cp1252ToUtf8(cp1252);
+}
+
+/// A file name made from an object path: separators and control characters become '_'.
+std::string FileNameOf(const std::string& utf8)
+{
+    std::string s;
+    for (unsigned char c : utf8)
+        s += (c < 0x20 || c == '/' || c == '\\' || c == 0x7F) ? '_' : static_cast<char>(c);
+    if (s.empty() || s.front() == '.')
+        s.insert(s.begin(), '_');
+    return s;
+}
+
+const char* KindName(ObjectKind k)
+{
+    switch (k) {
+    case ObjectKind::Palette: return "palette";
+    case ObjectKind::Texture: return "texture";
+    case ObjectKind::Font: return "font";
+    case ObjectKind::Group: return "group";
+    case ObjectKind::Other: break;
+    }
+    return "not read";
+}
+
+std::size_t GlyphCount(const FontObject& f)
+{
+    std::size_t n = 0;
+    for (const FontPageInfo& p : f.pages)
+        n += p.chars.size();
+    return n;
+}
+
+void PrintSummary(const std::string& path, const Package& pkg)
+{
+    const PackageHeader& h = pkg.header;
+    std::ostream& out = std::cout;
+    out << "Package " << path << ": " << pkg.fileSize << " bytes\n";
+    out << "Header: tag " << Hex32(h.tag) << ", version " << h.version << " (licensee " << h.licensee << "), flags 0x"
+        << Hex32(h.flags) << '\n';
+    out << "  names " << h.nameCount << " at " << h.nameOffset << ", imports " << h.importCount << " at "
+        << h.importOffset << ", exports " << h.exportCount << " at " << h.exportOffset << '\n';
+    if (h.version >= 68) {
+        out << "  GUID " << GuidHex(h.guid) << ", generations " << h.generations.size();
+        for (const PackageGeneration& g : h.generations)
+            out << " (exports " << g.exportCount << ", " << g.nameCount << ")";
+        out << '\n';
+    } else {
+        out << "  heritage " << h.heritageCount << " at " << h.heritageOffset << '\n';
+    }
+    out << "Names (" << pkg.names.size() << "):\n";
+    for (std::size_t i = 0; i < pkg.names.size(); ++i)
+        out << "  " << i << '\t' << Text(pkg.names[i].text) << "\tflags 0x" << Hex32(pkg.names[i].flags) << '\n';
+    out << "Imports (" << pkg.imports.size() << "):\n";
+    for (std::size_t i = 0; i < pkg.imports.size(); ++i) {
+        const PackageImport& imp = pkg.imports[i];
+        const auto ref = -static_cast<std::int32_t>(i + 1);
+        out << "  " << ref << '\t' << Text(pkg.Name(imp.classPackage)) << '.' << Text(pkg.Name(imp.className)) << ' '
+            << Text(pkg.ObjectPath(ref)) << '\n';
+    }
+    out << "Exports (" << pkg.exports.size() << "):\n";
+    for (std::size_t i = 0; i < pkg.exports.size(); ++i) {
+        const PackageExport& e = pkg.exports[i];
+        const auto ref = static_cast<std::int32_t>(i + 1);
+        out << "  " << ref << '\t' << Text(pkg.ObjectPath(ref)) << "\tclass " << Text(pkg.ClassName(ref))
+            << "\tpackage " << (e.package == 0 ? std::string("(top)") : Text(pkg.ObjectPath(e.package)))
+            << "\toffset " << e.serialOffset << "\tsize " << e.serialSize << "\t(" << KindName(pkg.kinds[i]) << ")\n";
+    }
+    out << "Fonts (" << pkg.fonts.size() << "):\n";
+    for (const FontObject& f : pkg.fonts) {
+        out << "  " << Text(pkg.ObjectPath(f.exportIndex)) << ": " << f.pages.size() << " pages, " << GlyphCount(f)
+            << " glyphs, " << f.charactersPerPage << " per page";
+        if (f.rectsOutside > 0)
+            out << ", " << f.rectsOutside << " rectangles outside their page";
+        out << '\n';
+        for (std::size_t p = 0; p < f.pages.size(); ++p) {
+            const FontPageInfo& page = f.pages[p];
+            const TextureObject* t = pkg.TextureAt(page.textureRef);
+            out << "    page " << p << ": " << Text(pkg.ObjectPath(page.textureRef));
+            if (t != nullptr && !t->mips.empty())
+                out << " (" << t->mips[0].uSize << " x " << t->mips[0].vSize << ")";
+            out << ", " << page.chars.size() << " glyphs\n";
+        }
+    }
+}
+
+void PrintJson(const std::string& path, const Package& pkg)
+{
+    const PackageHeader& h = pkg.header;
+    std::ostream& out = std::cout;
+    out << "{\n  \"file\": " << Json(path) << ",\n  \"size\": " << pkg.fileSize << ",\n";
+    out << "  \"header\": {\"tag\": \"" << Hex32(h.tag) << "\", \"version\": " << h.version
+        << ", \"licensee\": " << h.licensee << ", \"flags\": " << h.flags << ", \"nameCount\": " << h.nameCount
+        << ", \"nameOffset\": " << h.nameOffset << ", \"exportCount\": " << h.exportCount
+        << ", \"exportOffset\": " << h.exportOffset << ", \"importCount\": " << h.importCount
+        << ", \"importOffset\": " << h.importOffset << ", \"guid\": \"" << GuidHex(h.guid) << "\", \"generations\": [";
+    for (std::size_t i = 0; i < h.generations.size(); ++i)
+        out << (i ? ", " : "") << "{\"exportCount\": " << h.generations[i].exportCount
+            << ", \"nameCount\": " << h.generations[i].nameCount << "}";
+    out << "]},\n  \"names\": [";
+    for (std::size_t i = 0; i < pkg.names.size(); ++i)
+        out << (i ? ",\n    " : "\n    ") << "{\"name\": " << Json(Text(pkg.names[i].text))
+            << ", \"flags\": " << pkg.names[i].flags << "}";
+    out << "\n  ],\n  \"imports\": [";
+    for (std::size_t i = 0; i < pkg.imports.size(); ++i) {
+        const PackageImport& imp = pkg.imports[i];
+        const auto ref = -static_cast<std::int32_t>(i + 1);
+        out << (i ? ",\n    " : "\n    ") << "{\"ref\": " << ref << ", \"classPackage\": "
+            << Json(Text(pkg.Name(imp.classPackage))) << ", \"className\": " << Json(Text(pkg.Name(imp.className)))
+            << ", \"package\": " << imp.package << ", \"name\": " << Json(Text(pkg.Name(imp.objectName))) << "}";
+    }
+    out << "\n  ],\n  \"exports\": [";
+    for (std::size_t i = 0; i < pkg.exports.size(); ++i) {
+        const PackageExport& e = pkg.exports[i];
+        const auto ref = static_cast<std::int32_t>(i + 1);
+        out << (i ? ",\n    " : "\n    ") << "{\"index\": " << ref << ", \"name\": " << Json(Text(pkg.Name(e.objectName)))
+            << ", \"path\": " << Json(Text(pkg.ObjectPath(ref))) << ", \"class\": " << Json(Text(pkg.ClassName(ref)))
+            << ", \"package\": " << e.package << ", \"flags\": " << e.flags << ", \"offset\": " << e.serialOffset
+            << ", \"size\": " << e.serialSize << ", \"read\": \"" << KindName(pkg.kinds[i]) << "\"}";
+    }
+    out << "\n  ],\n  \"textures\": [";
+    for (std::size_t i = 0; i < pkg.textures.size(); ++i) {
+        const TextureObject& t = pkg.textures[i];
+        out << (i ? ",\n    " : "\n    ") << "{\"export\": " << t.exportIndex
+            << ", \"path\": " << Json(Text(pkg.ObjectPath(t.exportIndex))) << ", \"palette\": " << t.paletteRef
+            << ", \"mips\": " << t.mips.size();
+        if (!t.mips.empty())
+            out << ", \"width\": " << t.mips[0].uSize << ", \"height\": " << t.mips[0].vSize;
+        out << "}";
+    }
+    out << "\n  ],\n  \"fonts\": [";
+    for (std::size_t i = 0; i < pkg.fonts.size(); ++i) {
+        const FontObject& f = pkg.fonts[i];
+        out << (i ? ",\n    " : "\n    ") << "{\"export\": " << f.exportIndex
+            << ", \"path\": " << Json(Text(pkg.ObjectPath(f.exportIndex))) << ", \"glyphs\": " << GlyphCount(f)
+            << ", \"charactersPerPage\": " << f.charactersPerPage << ", \"rectsOutside\": " << f.rectsOutside
+            << ", \"pages\": [";
+        for (std::size_t p = 0; p < f.pages.size(); ++p)
+            out << (p ? ", " : "") << "{\"texture\": " << f.pages[p].textureRef
+                << ", \"texturePath\": " << Json(Text(pkg.ObjectPath(f.pages[p].textureRef)))
+                << ", \"glyphs\": " << f.pages[p].chars.size() << ", \"rectsOutside\": " << f.pages[p].rectsOutside
+                << "}";
+        out << "]}";
+    }
+    out << "\n  ]\n}\n";
+}
+
+void Extract(const Package& pkg, const fs::path& dir, bool quiet)
+{
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir))
+        throw Failure("Cannot create folder \"" + DisplayPath(dir) + "\"" + (ec ? ". " + ec.message() : std::string()));
+    int written = 0;
+    for (const TextureObject& t : pkg.textures) {
+        if (t.mips.empty())
+            continue;
+        const TextureMip& m = t.mips[0];
+        const fs::path file = dir / (FileNameOf(Text(pkg.ObjectPath(t.exportIndex))) + ".png");
+        if (std::string err = WriteGrayPng(file, m.uSize, m.vSize, m.pixels.data()); !err.empty())
+            throw Failure(err);
+        ++written;
+    }
+    for (const FontObject& f : pkg.fonts) {
+        const fs::path file = dir / (FileNameOf(Text(pkg.ObjectPath(f.exportIndex))) + ".font.json");
+        std::ofstream out(file, std::ios::binary);
+        out << "{\n  \"font\": " << Json(Text(pkg.ObjectPath(f.exportIndex)))
+            << ",\n  \"charactersPerPage\": " << f.charactersPerPage << ",\n  \"pages\": [";
+        for (std::size_t p = 0; p < f.pages.size(); ++p) {
+            const FontPageInfo& page = f.pages[p];
+            const TextureObject* t = pkg.TextureAt(page.textureRef);
+            out << (p ? ",\n    " : "\n    ") << "{\"texture\": " << Json(Text(pkg.ObjectPath(page.textureRef)));
+            if (t != nullptr && !t->mips.empty())
+                out << ", \"width\": " << t->mips[0].uSize << ", \"height\": " << t->mips[0].vSize;
+            out << ", \"glyphs\": [";
+            for (std::size_t i = 0; i < page.chars.size(); ++i) {
+                const TFontChar& c = page.chars[i];
+                out << (i ? ", " : "") << '[' << c.X << ", " << c.Y << ", " << c.Width << ", " << c.Height << ']';
+            }
+            out << "]}";
+        }
+        out << "\n  ]\n}\n";
+        out.close();
+        if (!out)
+            throw Failure("Cannot write \"" + DisplayPath(file) + "\"");
+        ++written;
+    }
+    if (!quiet)
+        std::cout << "Extracted " << written << " files to " << DisplayPath(dir) << '\n';
+}
+
+struct InspectOptions {
+    std::string package;
+    std::string extract;
+    bool json = false;
+};
+
+void RunInspect(const InspectOptions& o)
+{
+    const PackageReadResult r = ReadPackageFile(o.package);
+    if (!r.Ok())
+        throw Failure(o.package + ": " + r.fault->Describe());
+    if (o.json)
+        PrintJson(o.package, r.package);
+    else
+        PrintSummary(o.package, r.package);
+    if (!o.extract.empty())
+        Extract(r.package, o.extract, o.json);
+}
+
+}  // namespace
+
+void AddPackageCommands(CLI::App& app)
+{
+    auto s = std::make_shared<SetOptions>();
+    CLI::App* set = app.add_subcommand("set", "Write fields of one slot of a font list (made when missing)");
+    set->add_option("list", s->list, "Font list file (.utfl)")->required();
+    set->add_option("slot", s->slot, "Slot number, 1..50")->required()->check(SlotNumber());
+    set->add_option("--name", s->name, "Game font name (at most 80 characters are kept)");
+    set->add_option("--face", s->face, "TrueType face");
+    set->add_option("--size", s->size, "Size in points, 10..100")->check(CLI::Range(kFontSizeRange.min, kFontSizeRange.max));
+    set->add_option("--offset", s->offset, "Vertical offset, -100..100")
+        ->check(CLI::Range(kFontOffsetRange.min, kFontOffsetRange.max));
+    set->add_option("--space", s->space, "Space after each glyph, -100..100")
+        ->check(CLI::Range(kFontSpaceRange.min, kFontSpaceRange.max));
+    set->add_option("--width", s->width, "Page width: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256}));
+    set->add_option("--height", s->height, "Page height: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256}));
+    set->add_option("--line", s->line, "Line step, 16..128")->check(CLI::Range(kLineStepRange.min, kLineStepRange.max));
+    set->callback([s] { RunSet(*s); });
+
+    auto listPath = std::make_shared<std::string>();
+    CLI::App* list = app.add_subcommand("list", "Print the 50 slots of a font list as the grid shows them");
+    list->add_option("list", *listPath, "Font list file (.utfl)")->required();
+    list->callback([listPath] { RunList(*listPath); });
+
+    auto b = std::make_shared<BuildOptions>();
+    CLI::App* build = app.add_subcommand("build", "Write every filled slot of a font list into one package (.utx)");
+    build->add_option("list", b->list, "Font list file (.utfl)")->required();
+    build->add_option("-o,--out", b->out, "Package file to write (.utx)")->required();
+    AddDpiOption(*build, b->dpi);
+    build->callback([b] { RunBuild(*b); });
+
+    auto i = std::make_shared<InspectOptions>();
+    CLI::App* inspect = app.add_subcommand("inspect", "Check a package and print what it holds");
+    inspect->add_option("package", i->package, "Package file (.utx)")->required();
+    inspect->add_option("--extract", i->extract, "Folder for every texture as PNG and every font's rectangles as JSON");
+    inspect->add_flag("--json", i->json, "Print JSON instead of the summary");
+    inspect->callback([i] { RunInspect(*i); });
 }
 
 }  // namespace qs::cli

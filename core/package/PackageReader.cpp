@@ -504,6 +504,8 @@ const TextureObject* Package::TextureAt(std::int32_t exportIndex) const
 
 std::string PackageFault::Describe() const
 {
+    if (offset < 0)
+        return message;
     char hex[32];
     std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(offset));
     return "offset " + std::to_string(offset) + " (0x" + hex + "): " + message;
@@ -529,13 +531,13 @@ PackageReadResult ReadPackageFile(const std::filesystem::path& path)
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!in || ec) {
-        result.fault = PackageFault{"Cannot open file \"" + path.string() + "\"" + (ec ? ". " + ec.message() : std::string()), 0};
+        result.fault = PackageFault{"Cannot open file \"" + path.string() + "\"" + (ec ? ". " + ec.message() : std::string()), -1};
         return result;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-        result.fault = PackageFault{"Cannot read file \"" + path.string() + "\"", 0};
+        result.fault = PackageFault{"Cannot read file \"" + path.string() + "\"", -1};
         return result;
     }
     return ReadPackage(bytes);

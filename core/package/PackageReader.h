@@ -131,8 +131,8 @@ struct Package {
 /// The first fault found in a package: what is wrong and the file offset where it is.
 struct PackageFault {
     std::string message;
-    std::int64_t offset = 0;
-    /// One line: "offset N (0xHEX): MESSAGE".
+    std::int64_t offset = 0;  ///< -1 when the file could not be read at all
+    /// One line: "offset N (0xHEX): MESSAGE", or the message alone when the offset is -1.
     std::string Describe() const;
 };
 
@@ -147,7 +147,7 @@ struct PackageReadResult {
 /// Reads a package from bytes in memory.
 PackageReadResult ReadPackage(std::span<const std::uint8_t> bytes);
 
-/// Reads the file at `path`; a file that cannot be read is a fault at offset 0 naming the path.
+/// Reads the file at `path`; a file that cannot be read is a fault at offset -1 naming the path.
 PackageReadResult ReadPackageFile(const std::filesystem::path& path);
 
 }  // namespace qs
