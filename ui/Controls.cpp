@@ -1,0 +1,320 @@
+#include "Controls.h"
+
+#include "glyphs/GrayBitmap.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QValidator>
+
+#include <algorithm>
+#include <limits>
+
+// ---------------------------------------------------------------------------------------------
+// TEdit
+
+// Keeps what the user brings into a TEdit within its typing limit. QLineEdit runs its validator on
+// every change, its own setText included; the edit tells the two apart through programSetting_.
+// The inserted part is what lies between the longest common head and tail of the text before and
+// after the change.
+class TypingLimitValidator : public QValidator {
+public:
+    explicit TypingLimitValidator(TEdit* edit) : QValidator(edit), edit_(edit) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        const int limit = edit_->typingLimit_;
+        if (edit_->programSetting_ || limit <= 0 || input.size() <= limit)
+            return Acceptable;
+        const QString& before = edit_->lastText_;
+        const qsizetype shortest = std::min(before.size(), input.size());
+        qsizetype head = 0;
+        while (head < shortest && before[head] == input[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shortest - head && before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
+            ++tail;
+        const qsizetype inserted = input.size() - head - tail;
+        const qsizetype room = std::max<qsizetype>(0, limit - (head + tail));
+        if (inserted > room) {
+            input = input.left(head + room) + input.right(tail);
+            pos = static_cast<int>(head + room);
+        }
+        return Acceptable;
+    }
+
+private:
+    TEdit* edit_;
+};
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new TypingLimitValidator(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text == lastText_)
+            return;
+        lastText_ = text;
+        if (OnChange)
+            OnChange();
+    });
+}
+
+void TEdit::SetText(const QString& text)
+{
+    programSetting_ = true;
+    setText(text);
+    programSetting_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TUpDown
+
+namespace {
+
+// A whole number as the spinner reads it: an optional sign, then one or more decimal digits.
+bool ParseWholeNumber(const QString& text, long long& value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size())
+        return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+        if (v > std::numeric_limits<int>::max())
+            return false;
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+}  // namespace
+
+TUpDown::TUpDown(QWidget* parent) : QWidget(parent)
+{
+    up_ = new QToolButton(this);
+    up_->setArrowType(Qt::UpArrow);
+    down_ = new QToolButton(this);
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up_, down_}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setIconSize(QSize(5, 5));
+    }
+    connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
+    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+void TUpDown::Associate(TEdit* edit)
+{
+    if (edit_ != nullptr)
+        edit_->removeEventFilter(this);
+    edit_ = edit;
+    if (edit_ != nullptr) {
+        edit_->installEventFilter(this);
+        edit_->SetText(QString::number(position_));
+    }
+}
+
+void TUpDown::SetRange(int min, int max)
+{
+    min_ = min;
+    max_ = std::max(min, max);
+    position_ = std::clamp(position_, min_, max_);
+}
+
+int TUpDown::Value() const
+{
+    long long v = 0;
+    if (edit_ != nullptr && ParseWholeNumber(edit_->text(), v) && v >= min_ && v <= max_)
+        position_ = static_cast<int>(v);
+    return position_;
+}
+
+void TUpDown::SetPosition(int value)
+{
+    position_ = std::clamp(value, min_, max_);
+    if (edit_ != nullptr)
+        edit_->SetText(QString::number(position_));
+}
+
+void TUpDown::Step(int delta)
+{
+    SetPosition(static_cast<int>(std::clamp<long long>(static_cast<long long>(Value()) + delta, min_, max_)));
+}
+
+bool TUpDown::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            Step(key->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TUpDown::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int half = height() / 2;
+    up_->setGeometry(0, 0, width(), half);
+    down_->setGeometry(0, half, width(), height() - half);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TListBox
+
+TListBox::TListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+int TListBox::ItemIndex() const
+{
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TListBox::SetItemIndex(int index)
+{
+    if (index < 0 || index >= count()) {
+        clearSelection();
+        return;
+    }
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+int TListBox::IndexOf(const QString& text) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->text() == text)
+            return i;
+    return -1;
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event)
+{
+    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) != nullptr && ItemIndex() >= 0 &&
+        OnClick)
+        OnClick();
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const int before = ItemIndex();
+    QListWidget::mouseMoveEvent(event);
+    if ((event->buttons() & Qt::LeftButton) && ItemIndex() != before && ItemIndex() >= 0 && OnClick)
+        OnClick();
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event)
+{
+    const int before = ItemIndex();
+    QListWidget::keyPressEvent(event);
+    if (ItemIndex() != before && ItemIndex() >= 0 && OnClick)
+        OnClick();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TComboBox
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    // activated is raised only for the user's choices; a choice of the item already shown
+    // changes nothing and runs no event.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index == shownIndex_)
+            return;
+        shownIndex_ = index;
+        if (OnChange)
+            OnChange();
+    });
+}
+
+void TComboBox::SetItemIndex(int index)
+{
+    setCurrentIndex(index);
+    shownIndex_ = currentIndex();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTrackBar
+
+TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent)
+{
+    setTickPosition(QSlider::TicksBelow);
+    setTickInterval(1);
+    setSingleStep(1);
+    setPageStep(1);
+    connect(this, &QSlider::valueChanged, this, [this] {
+        if (OnChange)
+            OnChange();
+    });
+}
+
+void TTrackBar::SetPosition(int position)
+{
+    // The program's moves run no event.
+    const QSignalBlocker quiet(this);
+    setValue(position);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TImage
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::SetPicture(const qs::GrayBitmap* picture)
+{
+    picture_ = picture;
+    PictureChanged();
+}
+
+void TImage::PictureChanged()
+{
+    if (picture_ != nullptr && picture_->HasPixels()) {
+        width_ = picture_->Width();
+        height_ = picture_->Height();
+        setFixedSize(width_, height_);
+    }
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (picture_ == nullptr || !picture_->HasPixels())
+        return;
+    const QImage image(picture_->Pixels().data(), picture_->Width(), picture_->Height(), picture_->Width(),
+                       QImage::Format_Grayscale8);
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPaintBox
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (OnPaint)
+        OnPaint(painter);
+}

@@ -1,0 +1,57 @@
+#include "Dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+class QtDialogs final : public Dialogs {
+public:
+    QString getSaveFileName(QWidget* parent, const FileDialogRequest& r) override
+    {
+        QFileDialog dialog(parent, r.title, r.folder, r.filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        return Run(dialog, r);
+    }
+
+    QString getOpenFileName(QWidget* parent, const FileDialogRequest& r) override
+    {
+        QFileDialog dialog(parent, r.title, r.folder, r.filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return Run(dialog, r);
+    }
+
+    void critical(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox::critical(parent, title, text);
+    }
+
+private:
+    static QString Run(QFileDialog& dialog, const FileDialogRequest& r)
+    {
+        dialog.setDefaultSuffix(r.defaultSuffix);
+        dialog.setSizeGripEnabled(true);
+        if (!r.fileName.isEmpty())
+            dialog.selectFile(r.fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().first();
+    }
+};
+
+Dialogs* installed = nullptr;
+
+}  // namespace
+
+Dialogs& CurrentDialogs()
+{
+    static QtDialogs real;
+    return installed != nullptr ? *installed : real;
+}
+
+void InstallDialogs(Dialogs* dialogs)
+{
+    installed = dialogs;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The help window: a short help text and two buttons that open a new mail to the maker and the
+// maker's web page. It is created hidden at start-up, shown without being modal by the main
+// window's Help button, and only hidden by its close button.
+
+#include <QStringList>
+#include <QWidget>
+
+class QPushButton;
+class QTextEdit;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Creates the window hidden, its text filled with HelpLines of the settings' addresses.
+    explicit TForm2(QWidget* parent = nullptr);
+
+    /// The 21 lines of the help text, with `mail` and `web` (the latter shown without its scheme).
+    static QStringList HelpLines(const QString& mail, const QString& web);
+
+    /// The address "Email Me" opens: mailto:MAIL?subject=UT%20font%20editor%20help.
+    static QUrl MailAddress(const QString& mail);
+
+    /// Shows the window without waiting for it and brings it to the front; centred on the screen the
+    /// first time, afterwards where the user left it.
+    void ShowHelp();
+
+    /// "Email Me": asks the desktop to open a new message to HelpMailAddress.
+    void Button1Click();
+    /// "visit Website": asks the desktop to open HelpWebAddress.
+    void Button2Click();
+
+    QTextEdit* RichEdit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+private:
+    bool placed_ = false;
+};

@@ -1,0 +1,93 @@
+#include "Platform.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QSettings>
+
+namespace {
+
+QString Setting(const char* key, const QString& fallback)
+{
+    const QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    const QString value = settings.value(key).toString();
+    return value.isEmpty() ? fallback : value;
+}
+
+QString WithSeparator(QString folder)
+{
+#ifdef Q_OS_WIN
+    const QChar separator = u'\\';
+#else
+    const QChar separator = u'/';
+#endif
+    if (!folder.endsWith(separator) && !folder.endsWith(u'/'))
+        folder += separator;
+    return folder;
+}
+
+std::function<bool(const QUrl&)>& Opener()
+{
+    static std::function<bool(const QUrl&)> opener;
+    return opener;
+}
+
+}  // namespace
+
+QString GetGameFolder()
+{
+    QString folder;
+#ifdef Q_OS_WIN
+    const QSettings registry(
+        QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Unreal Technology\\Installed Apps\\UnrealTournament"),
+        QSettings::Registry32Format);
+    folder = registry.value(QStringLiteral("Folder")).toString();
+    // The value is read up to its first zero character.
+    folder.truncate(folder.indexOf(QChar(u'\0')) < 0 ? folder.size() : folder.indexOf(QChar(u'\0')));
+#endif
+    if (folder.isEmpty())
+        folder = Setting("GameFolder", QDir::toNativeSeparators(QDir::homePath()));
+    return WithSeparator(folder);
+}
+
+QString ProgramFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable() ? folder : QDir::homePath();
+}
+
+QString HelpMailAddress()
+{
+    return Setting("HelpMailAddress", QString::fromLatin1(kDefaultHelpMailAddress));
+}
+
+QString HelpWebAddress()
+{
+    return Setting("HelpWebAddress", QString::fromLatin1(kDefaultHelpWebAddress));
+}
+
+bool OpenAddress(const QUrl& address)
+{
+    if (Opener())
+        return Opener()(address);
+    return QDesktopServices::openUrl(address);
+}
+
+void SetAddressOpener(std::function<bool(const QUrl&)> opener)
+{
+    Opener() = std::move(opener);
+}
+
+QFont WindowFont(int pixelSize)
+{
+    const QString preferred = QStringLiteral("MS Sans Serif");
+    QFont font(QFontDatabase::families().contains(preferred, Qt::CaseInsensitive)
+                   ? preferred
+                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    font.setPixelSize(pixelSize);
+    return font;
+}

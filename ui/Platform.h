@@ -1,0 +1,48 @@
+#pragma once
+// What the editor takes from the desktop it runs on: the game's folder, the program's folder, the
+// help window's addresses and the request to open an address. A port to another desktop changes
+// this file's .cpp and nothing else.
+//
+// The settings live in QSettings under the organisation "Wrenfold" and the application "Quillstone".
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+inline constexpr const char* kSettingsOrganisation = "Wrenfold";
+inline constexpr const char* kSettingsApplication = "Quillstone";
+
+/// The default of the setting HelpMailAddress.
+inline constexpr const char* kDefaultHelpMailAddress = "quillstone@wrenfold.example";
+/// The default of the setting HelpWebAddress (with its scheme).
+inline constexpr const char* kDefaultHelpWebAddress = "https://wrenfold.example/quillstone";
+
+/// The folder the game is installed in, ending with a separator. On Windows the value "Folder" of
+/// HKEY_LOCAL_MACHINE\SOFTWARE\Unreal Technology\Installed Apps\UnrealTournament (the 32-bit view
+/// of the registry, where the game's installer writes it); elsewhere, or when that value is missing
+/// or empty, the setting GameFolder; when that is unset or empty too, the user's home folder.
+QString GetGameFolder();
+
+/// The folder that holds the program file when the program may write there, otherwise the user's
+/// home folder. The font list dialogs open in it.
+QString ProgramFolder();
+
+/// The maker's e-mail address: the setting HelpMailAddress, or kDefaultHelpMailAddress.
+QString HelpMailAddress();
+/// The maker's web page, with its scheme: the setting HelpWebAddress, or kDefaultHelpWebAddress.
+QString HelpWebAddress();
+
+/// Asks the desktop to open `address` with its default handler (mail program, web browser); the
+/// result is the desktop's answer, which the editor ignores.
+bool OpenAddress(const QUrl& address);
+
+/// Replaces what OpenAddress does (tests record the requests); an empty function puts the desktop's
+/// handler back.
+void SetAddressOpener(std::function<bool(const QUrl&)> opener);
+
+class QFont;
+
+/// The windows' font at `pixelSize` pixels: MS Sans Serif where it is installed, otherwise the
+/// desktop's general user-interface family.
+QFont WindowFont(int pixelSize);
