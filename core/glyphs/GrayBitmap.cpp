@@ -32,7 +32,7 @@ void GrayBitmap::Resize(int width, int height)
     std::vector<std::uint8_t> next(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     const int keepW = std::min(width, width_);
     const int keepH = std::min(height, height_);
-    for (int y = 0; y < keepH; ++y)
+    for (int y = 0; keepW > 0 && y < keepH; ++y)
         std::memcpy(next.data() + static_cast<std::size_t>(y) * width, Row(y), static_cast<std::size_t>(keepW));
     pixels_.swap(next);
     width_ = width;
