@@ -76,6 +76,12 @@ private:
         h.exportOffset = Offset("export table offset");
         h.importCount = Count("import count");
         h.importOffset = Offset("import table offset");
+        // The smallest entry of each table (a name: empty text and flags; an import: one-byte indexes
+        // and the int32 package; an export: as small, with flags and no offset): a count the bytes
+        // after its table's offset cannot hold is a fault before anything is read for it.
+        FitsFile(h.nameCount, h.nameOffset, 5, "name count", 12);
+        FitsFile(h.exportCount, h.exportOffset, 12, "export count", 20);
+        FitsFile(h.importCount, h.importOffset, 7, "import count", 28);
         if (h.version >= kGuidVersion) {
             const auto guid = file_.Bytes(16, "GUID");
             std::copy(guid.begin(), guid.end(), h.guid.begin());
@@ -102,6 +108,15 @@ private:
         if (v < 0)
             ByteCursor::Fail(std::string(what) + " " + std::to_string(v) + " is negative", at);
         return v;
+    }
+
+    void FitsFile(std::int32_t count, std::int32_t offset, std::int64_t entrySize, const char* what,
+                  std::int64_t at) const
+    {
+        if (count > (pkg_.fileSize - offset) / entrySize)
+            ByteCursor::Fail(std::string(what) + " " + std::to_string(count) + " does not fit the " +
+                                 std::to_string(pkg_.fileSize - offset) + " bytes after its table's offset",
+                             at);
     }
 
     std::int32_t Offset(const char* what)
