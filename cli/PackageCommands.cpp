@@ -384,7 +384,7 @@ void RunInspect(const InspectOptions& o)
 {
     const PackageReadResult r = ReadPackageFile(o.package);
     if (!r.Ok())
-        throw Failure(o.package + ": " + r.fault->Describe());
+        throw Failure(r.fault->offset < 0 ? r.fault->Describe() : o.package + ": " + r.fault->Describe());
     if (o.json)
         PrintJson(o.package, r.package);
     else

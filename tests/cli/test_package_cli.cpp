@@ -1,0 +1,254 @@
+// quillstone-cli set, list, build and inspect, run as a user runs them.
+
+#include "glyphs/CodePage.h"
+#include "io/Png.h"
+#include "package/PackageReader.h"
+#include "slots/FontListFile.h"
+#include "support/RunCli.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qs {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliResult;
+using test::RunCli;
+using test::TempDir;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Joined(const std::vector<std::string>& args)
+{
+    std::string s;
+    for (const auto& a : args)
+        s += a + " ";
+    return s;
+}
+
+const std::string kQuotedName = "Gr\xC3\xBC\xC3\x9F" "e \"q\" \\ x";  // UTF-8: Grüße "q" \ x
+
+TEST(PackageCli, SetListBuildAndInspectGoRoundTrip)
+{
+    TempDir dir;
+    const std::string list = (dir / "pack.utfl").string();
+    const std::string pkg = (dir / "pack.utx").string();
+
+    const std::vector<std::vector<std::string>> sets = {
+        {"set", list, "1", "--name", "LibSans24", "--face", "Liberation Sans", "--size", "24", "--offset", "-2",
+         "--space", "1", "--width", "256", "--height", "256", "--line", "32"},
+        {"set", list, "3", "--name", kQuotedName, "--face", "DejaVu Serif", "--size", "18", "--width", "128",
+         "--height", "64", "--line", "24"},
+    };
+    for (const auto& args : sets) {
+        const CliResult r = RunCli(args);
+        ASSERT_EQ(r.exitCode, 0) << Joined(args) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(fs::file_size(list), 9400u);
+    TFontSlotTable table;
+    ASSERT_TRUE(LoadFontList(list, table).ok);
+    EXPECT_EQ(table.Slot(3).Name(), "Gr\xFC\xDF" "e \"q\" \\ x");  // Windows-1252 in the file
+
+    const CliResult listed = RunCli({"list", list});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    const auto rows = Lines(listed.out);
+    ASSERT_EQ(rows.size(), 50u);
+    EXPECT_EQ(rows[0], "1\tLibSans24\tLiberation Sans\t24\t-2\t1\t256\t256\t32");
+    EXPECT_EQ(rows[1], "2\t\t\t0\t0\t0\t0\t0\t0");
+    EXPECT_EQ(rows[2], "3\t" + kQuotedName + "\tDejaVu Serif\t18\t0\t0\t128\t64\t24");
+    EXPECT_EQ(rows[49].substr(0, 3), "50\t");
+
+    const CliResult built = RunCli({"build", list, "-o", pkg});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(built.err, "");
+    EXPECT_EQ(test::LineCount(built.out), 1) << built.out;
+    const PackageReadResult read = ReadPackageFile(pkg);
+    ASSERT_TRUE(read.Ok()) << read.fault->Describe();
+    const Package& p = read.package;
+    EXPECT_EQ(p.Name(17), "LibSans24");
+    EXPECT_EQ(p.Name(22), table.Slot(3).Name());
+    ASSERT_EQ(p.fonts.size(), 2u);
+    ASSERT_EQ(p.textures.size(), 8u);
+    EXPECT_EQ(p.textures[0].mips.at(0).uSize, 256);
+    EXPECT_EQ(p.textures[4].mips.at(0).uSize, 128);
+    EXPECT_EQ(p.textures[4].mips.at(0).vSize, 64);
+
+    const CliResult summary = RunCli({"inspect", pkg});
+    ASSERT_EQ(summary.exitCode, 0) << summary.err;
+    EXPECT_EQ(summary.err, "");
+    EXPECT_NE(summary.out.find("LibSans24.Texture0"), std::string::npos);
+    EXPECT_NE(summary.out.find(kQuotedName + ": 4 pages, 256 glyphs"), std::string::npos) << summary.out;
+
+    const fs::path out = dir / "extracted";
+    const CliResult json = RunCli({"inspect", pkg, "--json", "--extract", out.string()});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.err, "");
+    EXPECT_EQ(json.out.front(), '{');
+    EXPECT_NE(json.out.find("{\"name\": \"Gr\xC3\xBC\xC3\x9F" "e \\\"q\\\" \\\\ x\", \"flags\": 458768}"), std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"exportCount\": 13"), std::string::npos);
+
+    // Files are named after the object's path; a path separator in a name becomes '_'.
+    const std::string quotedFile = "Gr\xC3\xBC\xC3\x9F" "e \"q\" _ x";
+    for (const TextureObject& t : p.textures) {
+        std::string name = Cp1252ToUtf8(p.ObjectPath(t.exportIndex)) + ".png";
+        if (name.find('\\') != std::string::npos)
+            name = quotedFile + name.substr(name.find(".Texture"));
+        SCOPED_TRACE(name);
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> pixels;
+        ASSERT_TRUE(ReadGrayPng(out / name, w, h, pixels));
+        EXPECT_EQ(w, t.mips[0].uSize);
+        EXPECT_EQ(h, t.mips[0].vSize);
+        EXPECT_EQ(pixels, t.mips[0].pixels);
+    }
+    const std::string rects = Slurp(out / "LibSans24.font.json");
+    EXPECT_NE(rects.find("\"texture\": \"LibSans24.Texture0\", \"width\": 256, \"height\": 256, \"glyphs\": [[0, 0, "),
+              std::string::npos)
+        << rects.substr(0, 200);
+    EXPECT_TRUE(fs::exists(out / (quotedFile + ".font.json")));
+}
+
+TEST(PackageCli, SetWritesOnlyTheFieldsGivenAsTheEditorWouldStoreThem)
+{
+    TempDir dir;
+    const std::string list = (dir / "l.utfl").string();
+    std::string longName;
+    for (int i = 0; i < 85; ++i)
+        longName += "\xC3\xA9";  // é, one Windows-1252 character each
+
+    struct Step {
+        std::vector<std::string> args;
+        int errLines;
+    } steps[] = {
+        {{"set", list, "4", "--name", longName, "--face", "liberation sans", "--size", "30", "--line", "40"}, 0},
+        {{"set", list, "4", "--size", "12"}, 0},
+        {{"set", list, "9", "--name", "Ghost", "--face", "No Such Face Xyz"}, 1},
+    };
+    for (const Step& s : steps) {
+        const CliResult r = RunCli(s.args);
+        ASSERT_EQ(r.exitCode, 0) << Joined(s.args) << r.err;
+        EXPECT_EQ(test::LineCount(r.err), s.errLines) << r.err;
+    }
+    TFontSlotTable table;
+    ASSERT_TRUE(LoadFontList(list, table).ok);
+    const TFontSlot& four = table.Slot(4);
+    EXPECT_EQ(four.Name(), std::string(80, '\xE9'));  // cut to 80 characters, not 16
+    EXPECT_EQ(four.FontName(), "Liberation Sans");   // as the face list spells it
+    EXPECT_EQ(four.FontSize(), 12);
+    EXPECT_EQ(four.ImgOffset(), 40);
+    EXPECT_EQ(four.ImgWidth(), 0);  // never given
+    EXPECT_EQ(table.Slot(9).FontName(), "No Such Face Xyz");
+}
+
+TEST(PackageCli, UsageErrorsExitTwoWithOneLine)
+{
+    TempDir dir;
+    const std::string list = (dir / "l.utfl").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"set", list, "0", "--size", "20"},      {"set", list, "51", "--size", "20"},
+        {"set", list, "1", "--size", "9"},       {"set", list, "1", "--size", "101"},
+        {"set", list, "1", "--offset", "-101"},  {"set", list, "1", "--space", "101"},
+        {"set", list, "1", "--width", "100"},    {"set", list, "1", "--height", "48"},
+        {"set", list, "1", "--line", "15"},      {"set", list, "1", "--line", "129"},
+        {"set", list},                           {"set", list, "1", "--colour", "red"},
+        {"list"},                                {"build", list},
+        {"build", list, "-o", "x.utx", "--dpi", "0"},
+        {"inspect"},
+    };
+    for (const auto& args : cases) {
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 2) << Joined(args) << "\n" << r.err;
+        EXPECT_EQ(test::LineCount(r.err), 1) << Joined(args) << "\n" << r.err;
+    }
+    EXPECT_FALSE(fs::exists(list)) << "a usage error writes nothing";
+}
+
+TEST(PackageCli, FailuresExitOneWithOneLine)
+{
+    TempDir dir;
+    const std::string list = (dir / "l.utfl").string();
+    ASSERT_EQ(RunCli({"set", list, "1", "--name", std::string(64, 'n'), "--face", "Liberation Sans"}).exitCode, 0);
+    std::vector<std::uint8_t> cut(100, 0);
+    cut[0] = 0xC1, cut[1] = 0x83, cut[2] = 0x2A, cut[3] = 0x9E, cut[4] = 68;
+    cut[20] = 1, cut[24] = 90;  // one export, whose entry would start 10 bytes before the end
+    test::WriteBytes(dir / "cut.utx", cut);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"list", (dir / "missing.utfl").string()}, "Cannot open file"},
+        {{"build", (dir / "missing.utfl").string(), "-o", (dir / "a.utx").string()}, "Cannot open file"},
+        {{"build", list, "-o", (dir / "a.utx").string()}, "Slot 1: the name is 64 characters long"},
+        {{"inspect", (dir / "missing.utx").string()}, "Cannot open file"},
+        {{"inspect", (dir / "cut.utx").string()}, "offset 20 (0x14): export count 1 does not fit"},
+        {{"inspect", dir.path().string()}, "Cannot open file"},
+        {{"set", dir.path().string(), "1", "--size", "20"}, "Cannot open file"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, 1) << Joined(c.args) << "\n" << r.err;
+        EXPECT_EQ(test::LineCount(r.err), 1) << Joined(c.args) << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "a.utx"));
+
+    test::TempDir empty;  // building into a folder that does not exist
+    const CliResult r = RunCli({"build", list, "-o", (empty / "no" / "a.utx").string()});
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST(PackageCli, AnEmptyListBuildsThe1353BytePackageThatInspectsClean)
+{
+    TempDir dir;
+    test::WriteBytes(dir / "empty.utfl", std::vector<std::uint8_t>(9400, 0));
+    const std::string pkg = (dir / "empty.utx").string();
+    const CliResult built = RunCli({"build", (dir / "empty.utfl").string(), "-o", pkg});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(fs::file_size(pkg), 1353u);
+    const CliResult inspected = RunCli({"inspect", pkg});
+    EXPECT_EQ(inspected.exitCode, 0);
+    EXPECT_EQ(inspected.err, "");
+    EXPECT_NE(inspected.out.find("Exports (1):"), std::string::npos) << inspected.out;
+    EXPECT_NE(inspected.out.find("Fonts (0):"), std::string::npos);
+}
+
+TEST(PackageCli, BuildWarnsAboutAFaceThatIsNotInstalledAndStillWrites)
+{
+    TempDir dir;
+    const std::string list = (dir / "l.utfl").string();
+    ASSERT_EQ(RunCli({"set", list, "2", "--name", "Ghost", "--face", "No Such Face Xyz", "--width", "32", "--height",
+                      "32"})
+                  .exitCode,
+              0);
+    const CliResult r = RunCli({"build", list, "-o", (dir / "g.utx").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("slot 2"), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadPackageFile(dir / "g.utx").Ok());
+}
+
+}  // namespace
+}  // namespace qs
