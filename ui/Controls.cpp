@@ -234,12 +234,9 @@ void TListBox::keyPressEvent(QKeyEvent* event)
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
-    // activated is raised only for the user's choices; a choice of the item already shown
-    // changes nothing and runs no event.
-    connect(this, &QComboBox::activated, this, [this](int index) {
-        if (index == shownIndex_)
-            return;
-        shownIndex_ = index;
+    // activated is raised for the user's choices only: a pick from the open list, also of the item
+    // already shown, or a key that moves to another item.
+    connect(this, &QComboBox::activated, this, [this] {
         if (OnChange)
             OnChange();
     });
@@ -248,7 +245,6 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 void TComboBox::SetItemIndex(int index)
 {
     setCurrentIndex(index);
-    shownIndex_ = currentIndex();
 }
 
 // ---------------------------------------------------------------------------------------------

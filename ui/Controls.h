@@ -121,7 +121,7 @@ protected:
 };
 
 /// A drop-down list without typing. The program's selection runs no event; the user's selection runs
-/// OnChange.
+/// OnChange, also when the user picks the item already shown from the open list.
 class TComboBox : public QComboBox {
     Q_OBJECT
 
@@ -133,9 +133,6 @@ public:
     void SetItemIndex(int index);
 
     std::function<void()> OnChange;
-
-private:
-    int shownIndex_ = -1;  ///< the item the last selection left, to tell a new choice from the same one
 };
 
 /// A horizontal slider. The user's moves, by mouse or keys, run OnChange; the program's run none.

@@ -509,6 +509,12 @@ void TestMain::selectingAnEmptySlot()
     // The preview lost its pixels (stored size 0) while the view kept its size.
     QVERIFY(!St().Preview.HasPixels());
     QCOMPARE(QSize(form_->Image1->Width(), form_->Image1->Height()), QSize(256, 256));
+    QCOMPARE(form_->ComboBox1->currentText(), QString("256"));
+
+    // Picking the width shown ("256") gives the preview its pixels back.
+    PickItem(form_->ComboBox1, 3);
+    QCOMPARE(QSize(St().Preview.Width(), St().Preview.Height()), QSize(256, 256));
+    QVERIFY(St().Preview == St().GlyphFont.Pages[0].Bitmap);
 }
 
 void TestMain::createName_data()

@@ -203,7 +203,7 @@ void TestControls::comboBoxEvents()
     QCOMPARE(combo.ItemIndex(), 2);
     QCOMPARE(changes, 1);
 
-    // Choosing from the open list runs the event once, choosing the item shown runs none.
+    // Choosing from the open list runs the event once, also for the item already shown.
     combo.showPopup();
     QTest::keyClick(combo.view(), Qt::Key_Up);
     QTest::keyClick(combo.view(), Qt::Key_Return);
@@ -212,7 +212,12 @@ void TestControls::comboBoxEvents()
     combo.showPopup();
     QTest::keyClick(combo.view(), Qt::Key_Return);
     QCOMPARE(combo.ItemIndex(), 1);
-    QCOMPARE(changes, 2);
+    QCOMPARE(changes, 3);
+    // A key that cannot move runs nothing.
+    QTest::keyClick(&combo, Qt::Key_Home);
+    QTest::keyClick(&combo, Qt::Key_Home);
+    QCOMPARE(combo.ItemIndex(), 0);
+    QCOMPARE(changes, 4);
 }
 
 void TestControls::trackBarEvents()
