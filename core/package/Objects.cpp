@@ -128,33 +128,37 @@ void WriteTexture(ByteStream& stream, std::int32_t serialOffset, std::uint8_t uB
     const int uSize = 1 << uBits;
     const int vSize = 1 << vBits;
 
+    // The body is put together here and handed to the stream in one write: a memory stream then
+    // holds exactly the body's bytes (growing it piece by piece would leave up to twice as many
+    // reserved, for each of a package's 200 textures).
+    MemoryStream head;
+    WriteTextureHeader(head, serialOffset, uBits, vBits);
+    std::vector<std::uint8_t> body;
+    body.reserve(static_cast<std::size_t>(TextureBodySize(uBits, vBits)));
+    body.insert(body.end(), head.Bytes().begin(), head.Bytes().end());
+
+    const auto pixels = static_cast<std::size_t>(uSize) * static_cast<std::size_t>(vSize);
+    if (bitmap.Width() == uSize && bitmap.Height() >= vSize) {
+        body.insert(body.end(), bitmap.Pixels().begin(), bitmap.Pixels().begin() + static_cast<std::ptrdiff_t>(pixels));
+    } else {
+        // Another size: cropped to the texture, or padded with black on the right and at the bottom.
+        const int copyWidth = std::clamp(bitmap.Width(), 0, uSize);
+        const int copyHeight = std::clamp(bitmap.Height(), 0, vSize);
+        body.resize(body.size() + pixels, 0);
+        auto* out = body.data() + head.Bytes().size();
+        for (int r = 0; r < copyHeight; ++r)
+            std::copy_n(bitmap.Row(r), copyWidth, out + static_cast<std::ptrdiff_t>(r) * uSize);
+    }
+
+    MemoryStream tail;
+    WriteInt32(tail, uSize);
+    WriteInt32(tail, vSize);
+    WriteByte(tail, uBits);
+    WriteByte(tail, vBits);
+    body.insert(body.end(), tail.Bytes().begin(), tail.Bytes().end());
+
     stream.Seek(0);
-    // Sizing the stream once to the whole body keeps its buffer exactly that long (growing it row
-    // by row would leave up to twice the bytes reserved, for each of a package's 200 textures).
-    if (stream.Size() < TextureBodySize(uBits, vBits)) {
-        const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(TextureBodySize(uBits, vBits)));
-        stream.Write(zeros.data(), zeros.size());
-        stream.Seek(0);
-    }
-    WriteTextureHeader(stream, serialOffset, uBits, vBits);
-
-    const int copyWidth = std::clamp(bitmap.Width(), 0, uSize);
-    const int copyHeight = std::clamp(bitmap.Height(), 0, vSize);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(uSize), 0);
-    for (int r = 0; r < vSize; ++r) {
-        if (r < copyHeight) {
-            std::copy_n(bitmap.Row(r), copyWidth, row.begin());
-            std::fill(row.begin() + copyWidth, row.end(), std::uint8_t{0});
-        } else {
-            std::fill(row.begin(), row.end(), std::uint8_t{0});
-        }
-        stream.Write(row.data(), row.size());
-    }
-
-    WriteInt32(stream, uSize);
-    WriteInt32(stream, vSize);
-    WriteByte(stream, uBits);
-    WriteByte(stream, vBits);
+    stream.Write(body.data(), body.size());
 }
 
 }  // namespace qs
