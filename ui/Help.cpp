@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -40,6 +41,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setAcceptRichText(false);
     RichEdit1->setPlainText(HelpLines(HelpMailAddress(), HelpWebAddress()).join(u'\n'));
+    FitHelpText();
 
     Button1 = new QPushButton(QStringLiteral("Email Me"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -53,6 +55,24 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
 
     setTabOrder(RichEdit1, Button1);
     setTabOrder(Button1, Button2);
+}
+
+void TForm2::FitHelpText()
+{
+    // The box has no scroll bars. MS Sans Serif at 19 pixels fits the lines into it; a wider face
+    // standing in for it would push the last lines out of sight, so it is made smaller until
+    // everything shows (11 pixels at the least).
+    const int frame = RichEdit1->frameWidth();
+    const QSize room(RichEdit1->width() - 2 * frame, RichEdit1->height() - 2 * frame);
+    QFont font = RichEdit1->font();
+    for (int pixels = 19; pixels >= 11; --pixels) {
+        font.setPixelSize(pixels);
+        RichEdit1->setFont(font);
+        QTextDocument* doc = RichEdit1->document();
+        doc->setTextWidth(room.width());
+        if (doc->size().height() <= room.height())
+            break;
+    }
 }
 
 QStringList TForm2::HelpLines(const QString& mail, const QString& web)

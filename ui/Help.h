@@ -36,5 +36,8 @@ public:
     QPushButton* Button2 = nullptr;
 
 private:
+    /// Makes the help text's font as large as 19 pixels allows without lines falling out of the box.
+    void FitHelpText();
+
     bool placed_ = false;
 };
