@@ -1,6 +1,6 @@
 #pragma once
 // The numbers that make a file an Unreal Tournament package, named once. The game checks the tag
-// and the version before it reads anything else; the flags it copies onto what it loads.
+// and the version before it reads anything else, and loads each object with the flags given here.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +9,8 @@ namespace qs {
 
 /// First four bytes of every package (C1 83 2A 9E on disk); the game refuses a file without it.
 inline constexpr std::uint32_t kPackageTag = 0x9E2A83C1u;
-/// The package version written: the one the game ships with its own fonts. The reader takes any
-/// version from kOldestReadableVersion to kNewestReadableVersion.
+/// The package version written; the game loads packages up to its own version, 69. The reader
+/// takes any version from kOldestReadableVersion to kNewestReadableVersion.
 inline constexpr std::int32_t kPackageVersion = 68;
 inline constexpr std::int32_t kOldestReadableVersion = 61;
 inline constexpr std::int32_t kNewestReadableVersion = 69;
@@ -21,8 +21,9 @@ inline constexpr std::uint32_t kPackageFlags = 0x00000001u;
 /// server and editor, standalone, public), so maps and menus can name the fonts.
 inline constexpr std::uint32_t kExportFlags = 0x000F0004u;
 
-/// Name flags. The game merges names by text and keeps these with them; the first three base names
-/// are also marked as native names of the engine.
+/// Name flags: every name is loaded for client, server and editor (0x00070000) and tagged for
+/// export (0x10); 0x04000000 marks the names the engine itself defines, and None, Class and
+/// Package carry 0x400 as well.
 inline constexpr std::uint32_t kNativeNameFlags = 0x04070410u;  ///< None, Class, Package
 inline constexpr std::uint32_t kEngineNameFlags = 0x04070010u;  ///< Core, Engine, Texture
 inline constexpr std::uint32_t kObjectNameFlags = 0x00070010u;  ///< every other name
