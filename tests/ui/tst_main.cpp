@@ -141,6 +141,10 @@ private slots:
     void fontListRoundTrip();
     void loadingAListRefillsEveryRow_data();
     void loadingAListRefillsEveryRow();
+    void clickingTheCurrentRowSelectsAgain_data();
+    void clickingTheCurrentRowSelectsAgain();
+    void gameFolder_data();
+    void gameFolder();
     void helpWindowShownRaisedAndHidden();
     void helpAddresses_data();
     void helpAddresses();
@@ -716,6 +720,53 @@ void TestMain::loadingAListRefillsEveryRow()
         const qs::TFontSlot expected = qs::SlotAsSelected(table.Slot(5), "DejaVu Sans", "Arial", 256, 256);
         QCOMPARE(Fields(St().FontSlots.Slot(5)), Fields(expected));
     }
+}
+
+void TestMain::clickingTheCurrentRowSelectsAgain_data()
+{
+    QTest::addColumn<QString>("name");  // typed into Edit4 while the row is current
+    QTest::addColumn<bool>("renders");
+
+    QTest::newRow("filled slot") << "Again" << true;
+    QTest::newRow("empty slot, Edit4 empty") << "" << false;
+}
+
+void TestMain::clickingTheCurrentRowSelectsAgain()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, renders);
+
+    SelectRow(7);
+    TypeInto(form_->Edit4, name);
+    const int before = St().BannerScroll;
+    SelectRow(7);
+    QCOMPARE(St().BannerScroll != before, renders);  // every RenderSlot moves the banner
+    QCOMPARE(St().FontSlots.Slot(7).Name(), name.toStdString());
+}
+
+void TestMain::gameFolder_data()
+{
+    QTest::addColumn<QString>("setting");  // GameFolder ("" leaves it unset)
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("unset: the home folder") << "" << QDir::homePath() + "/";
+    QTest::newRow("a separator is added") << "/games/UnrealTournament" << "/games/UnrealTournament/";
+    QTest::newRow("an ending separator is kept") << "/games/ut/" << "/games/ut/";
+}
+
+void TestMain::gameFolder()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, folder);
+#ifdef Q_OS_WIN
+    QSKIP("On Windows the game's folder comes from the registry first");
+#endif
+    if (!setting.isEmpty())
+        QSettings(kSettingsOrganisation, kSettingsApplication).setValue("GameFolder", setting);
+    QCOMPARE(GetGameFolder(), folder);
+    dialogs_.answers.push_back(QString());  // cancel
+    Press(form_->Button1);
+    QCOMPARE(dialogs_.saveRequests.value(0).folder, folder + "textures");
 }
 
 // ---------------------------------------------------------------------------------------------
