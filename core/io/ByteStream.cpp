@@ -9,11 +9,14 @@ void MemoryStream::Write(const void* data, std::size_t size)
 {
     if (failed_ || size == 0)
         return;
-    const auto end = static_cast<std::size_t>(pos_) + size;
-    if (end > bytes_.size())
-        bytes_.resize(end);
-    std::memcpy(bytes_.data() + pos_, data, size);
-    pos_ = static_cast<std::int64_t>(end);
+    const auto* in = static_cast<const std::uint8_t*>(data);
+    const auto pos = static_cast<std::size_t>(pos_);
+    // Overwrite what lies before the end, append the rest (appending never zero-fills first).
+    const std::size_t overlap = std::min(size, bytes_.size() - pos);
+    if (overlap != 0)
+        std::memcpy(bytes_.data() + pos, in, overlap);
+    bytes_.insert(bytes_.end(), in + overlap, in + size);
+    pos_ = static_cast<std::int64_t>(pos + size);
 }
 
 void MemoryStream::Seek(std::int64_t offset)
