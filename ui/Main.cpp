@@ -338,15 +338,13 @@ void TForm1::Button4Click()
     const QString file = CurrentDialogs().getOpenFileName(this, request);
     if (file.isEmpty())
         return;
-    // A file that cannot be read leaves the table as it was; the rows are refilled and the current
-    // slot selected again all the same.
-    const qs::LoadStatus status = qs::LoadFontList(ToPath(file), state_->FontSlots);
+    // A file that cannot be read leaves the table as it was, and says nothing: the rows are refilled
+    // and the current slot selected again all the same.
+    (void)qs::LoadFontList(ToPath(file), state_->FontSlots);
     for (int k = 1; k <= qs::TFontSlotTable::kSlotCount; ++k)
         FillRow(k);
     bool canSelect = true;
     StringGridLabeled1SelectCell(StringGridLabeled1, 0, state_->CurrentSlot, canSelect);
-    if (!status)
-        CurrentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
 }
 
 void TForm1::Button5Click()

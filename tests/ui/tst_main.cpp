@@ -702,9 +702,7 @@ void TestMain::loadingAListRefillsEveryRow()
     QCOMPARE(dialogs_.openRequests.size(), 1);
     QCOMPARE(dialogs_.openRequests[0].title, QString("Load Files"));
     QCOMPARE(dialogs_.openRequests[0].filter, QString("UT Font List (*.utfl)"));
-    QCOMPARE(dialogs_.errors.size(), content == "missing file" ? 1 : 0);
-    if (content == "missing file")
-        QVERIFY2(dialogs_.errors[0].startsWith("Cannot open file \""), qPrintable(dialogs_.errors[0]));
+    QCOMPARE(dialogs_.errors.size(), 0);  // a load shows no message, not even when it fails
 
     QCOMPARE(St().CurrentSlot, 5);
     QCOMPARE(form_->StringGridLabeled1->Row(), 5);
