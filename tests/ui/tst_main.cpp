@@ -31,6 +31,7 @@
 #include <QtTest>
 
 #include <deque>
+#include <random>
 #include <memory>
 
 namespace {
@@ -148,6 +149,8 @@ private slots:
     void helpWindowShownRaisedAndHidden();
     void helpAddresses_data();
     void helpAddresses();
+    void damagedListsKeepEveryRowTrue_data();
+    void damagedListsKeepEveryRowTrue();
 
 private:
     // User actions.
@@ -869,6 +872,62 @@ void TestMain::helpAddresses()
     QCOMPARE(opened[0].toString(QUrl::FullyEncoded), mailUrl);
     QCOMPARE(opened[1], QUrl(web.isEmpty() ? QString(kDefaultHelpWebAddress) : web));
     SetAddressOpener({});
+}
+
+void TestMain::damagedListsKeepEveryRowTrue_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 gen(seed);
+        QByteArray random(9400, 0);
+        for (char& c : random)
+            c = static_cast<char>(gen());
+        QTest::newRow(qPrintable(QString("random %1").arg(seed))) << random;
+    }
+    QTest::newRow("all 0xFF") << QByteArray(9400, '\xFF');
+    // Filled slots with every number out of range, and a slot cut by the file's end.
+    qs::TFontSlotTable odd;
+    const std::int32_t values[] = {0, -5, INT32_MAX, INT32_MIN, 65536, 100, -1, -100};
+    for (int k = 1; k <= 50; ++k) {
+        qs::TFontSlot& s = odd.Slot(k);
+        s.SetName(std::string(static_cast<std::size_t>(k), static_cast<char>(0x80 + k)));
+        s.SetFontName(k % 3 ? "No Such Face" : "DejaVu Sans");
+        s.SetFontSize(values[k % 8]);
+        s.SetFontOffset(values[(k + 1) % 8]);
+        s.SetFontSpace(values[(k + 2) % 8]);
+        s.SetImgWidth(values[(k + 3) % 8]);
+        s.SetImgHeight(values[(k + 4) % 8]);
+        s.SetImgOffset(values[(k + 5) % 8]);
+        s.Bytes()[81] = static_cast<std::uint8_t>(k % 2 ? 81 : 255);  // face lengths over 80
+    }
+    QTest::newRow("out of range") << QByteArray(reinterpret_cast<const char*>(odd.Data()), 9400 - 100);
+}
+
+void TestMain::damagedListsKeepEveryRowTrue()
+{
+    QFETCH(QByteArray, bytes);
+    const QString file = dir_->filePath("damaged.utfl");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    dialogs_.answers.push_back(file);
+    Press(form_->Button4);
+
+    // Walk down the list with the keys, as a user would, selecting every slot in turn.
+    SelectRow(1);
+    TStringGridLabeled* grid = form_->StringGridLabeled1;
+    for (int k = 1; k <= 50; ++k) {
+        if (k > 1)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->Row(), k);
+        QCOMPARE(St().CurrentSlot, k);
+        QCOMPARE(RowTexts(*grid, k), RowFormTexts(St().FontSlots.Slot(k)));
+    }
+    for (int k = 1; k <= 50; ++k)
+        QCOMPARE(RowTexts(*grid, k), RowFormTexts(St().FontSlots.Slot(k)));
+    QVERIFY(dialogs_.errors.isEmpty());
+    QVERIFY(form_->isVisible());
 }
 
 QTEST_MAIN(TestMain)
