@@ -13,7 +13,9 @@ struct CliResult {
 };
 
 /// Runs QS_CLI with `args` (no shell involved), waits for it and returns its exit code and output.
-CliResult RunCli(const std::vector<std::string>& args);
+/// With `fileSizeLimit` > 0 the command may write no file larger than that many bytes (writes past
+/// it fail as on a full disk).
+CliResult RunCli(const std::vector<std::string>& args, long fileSizeLimit = 0);
 
 /// The number of lines in `text` (a last line without a newline counts).
 int LineCount(const std::string& text);

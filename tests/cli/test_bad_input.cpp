@@ -1,0 +1,254 @@
+// Bad input from anywhere — damaged or foreign font lists, broken packages, wrong paths, a full
+// disk — gets a clear answer: the documented normalisation, or one line on stderr and exit 1.
+// Never a crash, a hang or a lost file.
+
+#include "package/PackageReader.h"
+#include "slots/FontListFile.h"
+#include "support/RunCli.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace qs {
+namespace {
+
+using test::CliResult;
+using test::RunCli;
+using test::TempDir;
+
+TFontSlot GoodSlot(const std::string& name = "Good")
+{
+    TFontSlot s;
+    s.SetName(name);
+    s.SetFontName("Liberation Sans");
+    s.SetFontSize(12);
+    s.SetFontSpace(1);
+    s.SetImgWidth(64);
+    s.SetImgHeight(64);
+    s.SetImgOffset(16);
+    return s;
+}
+
+std::vector<std::uint8_t> ListBytes(const TFontSlotTable& t)
+{
+    return {t.Data(), t.Data() + TFontSlotTable::kBlockSize};
+}
+
+struct ListCase {
+    const char* name;
+    std::function<std::vector<std::uint8_t>()> bytes;
+    int buildExit;        // what `build` answers
+    const char* errHas;   // a piece of its stderr ("" for none expected)
+    int fonts;            // fonts in the package when it is written
+};
+
+std::vector<std::uint8_t> Sized(std::size_t size)
+{
+    TFontSlotTable t;
+    for (int k = 1; k <= 50; ++k)
+        t.Slot(k) = GoodSlot("S" + std::to_string(k));
+    std::vector<std::uint8_t> b = ListBytes(t);
+    b.resize(size, 0x41);  // longer files carry junk after the table
+    return b;
+}
+
+std::vector<std::uint8_t> OneSlot(const std::function<void(TFontSlot&)>& change)
+{
+    TFontSlotTable t;
+    t.Slot(1) = GoodSlot();
+    change(t.Slot(1));
+    return ListBytes(t);
+}
+
+std::vector<ListCase> ListCases()
+{
+    return {
+        {"0 bytes", [] { return Sized(0); }, 0, "", 0},
+        {"1 byte", [] { return Sized(1); }, 0, "", 1},  // slot 1's name length byte: filled, name "\0"-cut
+        {"187 bytes", [] { return Sized(187); }, 0, "", 1},
+        {"188 bytes", [] { return Sized(188); }, 0, "", 1},
+        {"9399 bytes", [] { return Sized(9399); }, 0, "", 50},
+        {"9400 bytes", [] { return Sized(9400); }, 0, "", 50},
+        {"20000 bytes", [] { return Sized(20000); }, 0, "", 50},
+        {"name length byte 81", [] { return OneSlot([](TFontSlot& s) { s.Bytes()[0] = 81; }); }, 1,
+         "Slot 1: the name is 80 characters long", 0},
+        {"name length byte 255", [] { return OneSlot([](TFontSlot& s) { s.Bytes()[0] = 255; }); }, 1,
+         "Slot 1: the name is 80 characters long", 0},
+        {"face length byte 255", [] { return OneSlot([](TFontSlot& s) { s.Bytes()[81] = 255; }); }, 0,
+         "is not installed", 1},
+        {"font size 0", [] { return OneSlot([](TFontSlot& s) { s.SetFontSize(0); }); }, 0, "", 1},
+        {"font size -5", [] { return OneSlot([](TFontSlot& s) { s.SetFontSize(-5); }); }, 0, "", 1},
+        {"font size 2^31-1", [] { return OneSlot([](TFontSlot& s) { s.SetFontSize(INT32_MAX); }); }, 0, "", 1},
+        {"page size 0", [] { return OneSlot([](TFontSlot& s) { s.SetImgWidth(0); }); }, 0, "", 1},
+        {"page size 100", [] { return OneSlot([](TFontSlot& s) { s.SetImgHeight(100); }); }, 0, "", 1},
+        {"page size -1", [] { return OneSlot([](TFontSlot& s) { s.SetImgWidth(-1); }); }, 0, "", 1},
+        {"page size 65536", [] { return OneSlot([](TFontSlot& s) { s.SetImgHeight(65536); }); }, 0, "", 1},
+        {"page size 2^31-1", [] { return OneSlot([](TFontSlot& s) { s.SetImgWidth(INT32_MAX); s.SetImgHeight(INT32_MAX); }); }, 0, "", 1},
+        {"line step 0", [] { return OneSlot([](TFontSlot& s) { s.SetImgOffset(0); }); }, 0, "", 1},
+        {"line step -100", [] { return OneSlot([](TFontSlot& s) { s.SetImgOffset(-100); }); }, 0, "", 1},
+        {"face not installed", [] { return OneSlot([](TFontSlot& s) { s.SetFontName("Nowhere Grotesk"); }); }, 0,
+         "slot 1: face \"Nowhere Grotesk\" is not installed", 1},
+        {"name of 62", [] { return OneSlot([](TFontSlot& s) { s.SetName(std::string(62, 'n')); }); }, 0, "", 1},
+        {"name of 63", [] { return OneSlot([](TFontSlot& s) { s.SetName(std::string(63, 'n')); }); }, 0, "", 1},
+        {"name of 64", [] { return OneSlot([](TFontSlot& s) { s.SetName(std::string(64, 'n')); }); }, 1,
+         "Slot 1: the name is 64 characters long", 0},
+        {"name of 200", [] { return OneSlot([](TFontSlot& s) { s.SetName(std::string(200, 'n')); }); }, 1,
+         "Slot 1: the name is 80 characters long", 0},
+        {"name bytes 128..255", [] { return OneSlot([](TFontSlot& s) { s.SetName("\x80\x9F\xE9\xFF"); }); }, 0, "", 1},
+    };
+}
+
+TEST(BadInput, FontListsAreListedBuiltAndRenderedOrRefusedClearly)
+{
+    for (const ListCase& c : ListCases()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string list = (dir / "in.utfl").string();
+        const std::string pkg = (dir / "out.utx").string();
+        test::WriteBytes(list, c.bytes());
+
+        const CliResult listed = RunCli({"list", list});
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_EQ(test::LineCount(listed.out), 50);
+
+        const CliResult rendered = RunCli({"render", "--list", list, "--slot", "1", "--out", (dir / "pages").string()});
+        EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+
+        const CliResult built = RunCli({"build", list, "-o", pkg});
+        EXPECT_EQ(built.exitCode, c.buildExit) << built.err;
+        EXPECT_NE(built.err.find(c.errHas), std::string::npos) << built.err;
+        EXPECT_LE(test::LineCount(built.err), 1) << built.err;
+        if (c.buildExit == 0) {
+            const PackageReadResult read = ReadPackageFile(pkg);
+            ASSERT_TRUE(read.Ok()) << read.fault->Describe();
+            EXPECT_EQ(read.package.fonts.size(), static_cast<std::size_t>(c.fonts));
+        } else {
+            EXPECT_EQ(dir.Files().size(), 2u) << "a refused build writes nothing";  // in.utfl and pages/
+        }
+    }
+}
+
+// A small package and the offsets where its sections begin and end.
+struct Sample {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> boundaries;
+};
+
+Sample SmallPackage(const TempDir& dir)
+{
+    TFontSlotTable t;
+    t.Slot(1) = GoodSlot("Small");
+    t.Slot(1).SetImgWidth(32);
+    t.Slot(1).SetImgHeight(32);
+    EXPECT_TRUE(SaveFontList(dir / "small.utfl", t).ok);
+    EXPECT_EQ(RunCli({"build", (dir / "small.utfl").string(), "-o", (dir / "small.utx").string()}).exitCode, 0);
+    Sample s{test::ReadBytes(dir / "small.utx"), {}};
+    const PackageReadResult read = ReadPackage(s.bytes);
+    EXPECT_TRUE(read.Ok());
+    s.boundaries = {0, 4, 36, 64, static_cast<std::size_t>(64 + 205 + 5 * 10)};
+    for (const auto& e : read.package.exports) {
+        s.boundaries.push_back(static_cast<std::size_t>(e.serialOffset));
+        s.boundaries.push_back(static_cast<std::size_t>(e.serialOffset + e.serialSize));
+    }
+    s.boundaries.push_back(static_cast<std::size_t>(read.package.header.importOffset));
+    s.boundaries.push_back(static_cast<std::size_t>(read.package.header.exportOffset));
+    s.boundaries.push_back(s.bytes.size() - 1);
+    return s;
+}
+
+TEST(BadInput, BrokenPackagesAreFaultsWithAnOffset)
+{
+    TempDir dir;
+    const Sample sample = SmallPackage(dir);
+    const std::string path = (dir / "broken.utx").string();
+
+    for (std::size_t cut : sample.boundaries) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        test::WriteBytes(path, std::vector<std::uint8_t>(sample.bytes.begin(), sample.bytes.begin() + cut));
+        const CliResult r = RunCli({"inspect", path});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("offset"), std::string::npos) << r.err;
+    }
+
+    // Offsets that point outside the file: the header's table offsets and a body's offset.
+    const std::size_t exportTable = [&] {
+        const auto read = ReadPackage(sample.bytes);
+        return static_cast<std::size_t>(read.package.header.exportOffset);
+    }();
+    struct Patch { const char* name; std::size_t at; std::uint8_t value; };
+    const Patch patches[] = {
+        {"name table offset", 19, 0x7F},
+        {"export table offset", 27, 0x7F},
+        {"import table offset", 35, 0x7F},
+        {"first export's serial offset", exportTable + 13, 0x7F},  // the palette entry's offset byte
+    };
+    for (const Patch& p : patches) {
+        SCOPED_TRACE(p.name);
+        std::vector<std::uint8_t> b = sample.bytes;
+        b[p.at] = p.value;
+        test::WriteBytes(path, b);
+        const CliResult r = RunCli({"inspect", path});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
+    }
+}
+
+TEST(BadInput, PathsThatAreMissingOrFoldersAreFailures)
+{
+    TempDir dir;
+    test::WriteBytes(dir / "list.utfl", ListBytes(TFontSlotTable{}));
+    const std::string list = (dir / "list.utfl").string();
+    struct Case { std::vector<std::string> args; const char* errHas; };
+    const Case cases[] = {
+        {{"list", (dir / "missing.utfl").string()}, "No such file or directory"},
+        {{"build", (dir / "missing.utfl").string(), "-o", (dir / "p.utx").string()}, "No such file or directory"},
+        {{"inspect", (dir / "missing.utx").string()}, "No such file or directory"},
+        {{"list", dir.path().string()}, "Is a directory"},
+        {{"build", dir.path().string(), "-o", (dir / "p.utx").string()}, "Is a directory"},
+        {{"inspect", dir.path().string()}, "Is a directory"},
+        {{"build", list, "-o", dir.path().string()}, "Is a directory"},
+        {{"build", list, "-o", (dir / "nowhere" / "p.utx").string()},
+         "Cannot create file \""},
+        {{"set", (dir / "nowhere" / "l.utfl").string(), "1", "--name", "X"}, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+    }
+}
+
+TEST(BadInput, AFullDiskLosesNoFileAndSaysSo)
+{
+    TempDir dir;
+    TFontSlotTable t;
+    t.Slot(1) = GoodSlot("Big");
+    t.Slot(1).SetImgWidth(256);
+    t.Slot(1).SetImgHeight(256);
+    const std::string list = (dir / "l.utfl").string();
+    const std::string pkg = (dir / "p.utx").string();
+    ASSERT_TRUE(SaveFontList(list, t).ok);
+    ASSERT_EQ(RunCli({"build", list, "-o", pkg}).exitCode, 0);
+    const auto packageBefore = test::ReadBytes(pkg);
+    const auto listBefore = test::ReadBytes(list);
+
+    // The package is over 260 kB and the list 9400 bytes: a limit of 9000 bytes fails both saves.
+    const CliResult build = RunCli({"build", list, "-o", pkg}, 9000);
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_EQ(build.err, "quillstone-cli: Stream write error\n");
+    const CliResult set = RunCli({"set", list, "1", "--name", "Other"}, 9000);
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_EQ(set.err, "quillstone-cli: Stream write error\n");
+
+    EXPECT_EQ(test::ReadBytes(pkg), packageBefore);
+    EXPECT_EQ(test::ReadBytes(list), listBefore);
+    EXPECT_EQ(dir.Files().size(), 2u) << "no temporary file is left";
+}
+
+}  // namespace
+}  // namespace qs
