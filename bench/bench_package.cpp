@@ -46,13 +46,6 @@ qs::FaceLibrary& Library()
     return lib;
 }
 
-struct Atlas {
-    std::unique_ptr<qs::TUTFont> font = std::make_unique<qs::TUTFont>();
-    qs::GrayBitmap preview;
-    qs::TGrayPalette palette;
-    Atlas() { qs::InitGlyphFont(*font, preview, palette); }
-};
-
 fs::path Target()
 {
     return fs::temp_directory_path() / ("quillstone-bench-" + std::to_string(::getpid()) + ".utx");
@@ -76,7 +69,7 @@ qs::TextureBits Render(qs::TUTFont& font, const qs::TFontSlot& slot)
 void BM_BuildPackage(benchmark::State& state)
 {
     const qs::TFontSlotTable table = FullList();
-    Atlas a;
+    auto a = std::make_unique<qs::GlyphAtlas>();
     std::mt19937 gen{12345};
     const fs::path target = Target();
     double renderSeconds = 0, totalSeconds = 0;
@@ -87,13 +80,13 @@ void BM_BuildPackage(benchmark::State& state)
             if (k < 1 || k > qs::TFontSlotTable::kSlotCount)
                 return {};
             const auto t0 = Clock::now();
-            const qs::TextureBits bits = Render(*a.font, table.Slot(k));
+            const qs::TextureBits bits = Render(a->font, table.Slot(k));
             render += std::chrono::duration<double>(Clock::now() - t0).count();
             return bits;
         };
         const auto t0 = Clock::now();
         const qs::SaveStatus st =
-            qs::SavePackage(target, table, 0, *a.font, select, qs::LocalDayCount, [&] { return gen(); });
+            qs::SavePackage(target, table, 0, a->font, select, qs::LocalDayCount, [&] { return gen(); });
         totalSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         renderSeconds += render;
         if (!st) {
@@ -116,10 +109,10 @@ BENCHMARK(BM_BuildPackage)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_RenderFiftySlots(benchmark::State& state)
 {
     const qs::TFontSlotTable table = FullList();
-    Atlas a;
+    auto a = std::make_unique<qs::GlyphAtlas>();
     for (auto _ : state) {
         for (int k = 1; k <= qs::TFontSlotTable::kSlotCount; ++k)
-            benchmark::DoNotOptimize(Render(*a.font, table.Slot(k)));
+            benchmark::DoNotOptimize(Render(a->font, table.Slot(k)));
         benchmark::ClobberMemory();
     }
 }
@@ -129,13 +122,13 @@ BENCHMARK(BM_RenderFiftySlots)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_SerialiseAndWriteFiftySlots(benchmark::State& state)
 {
     const qs::TFontSlotTable table = FullList();
-    Atlas a;
-    const qs::TextureBits bits = Render(*a.font, table.Slot(1));
+    auto a = std::make_unique<qs::GlyphAtlas>();
+    const qs::TextureBits bits = Render(a->font, table.Slot(1));
     std::mt19937 gen{12345};
     const fs::path target = Target();
     for (auto _ : state) {
         const qs::SaveStatus st = qs::SavePackage(
-            target, table, 0, *a.font, [&](int) { return bits; }, qs::LocalDayCount, [&] { return gen(); });
+            target, table, 0, a->font, [&](int) { return bits; }, qs::LocalDayCount, [&] { return gen(); });
         if (!st) {
             state.SkipWithError(st.message.c_str());
             break;
@@ -164,8 +157,8 @@ struct DiscardStream final : qs::ByteStream {
 void BM_SerialiseFiftySlotsInMemory(benchmark::State& state)
 {
     const qs::TFontSlotTable table = FullList();
-    Atlas a;
-    const qs::TextureBits bits = Render(*a.font, table.Slot(1));
+    auto a = std::make_unique<qs::GlyphAtlas>();
+    const qs::TextureBits bits = Render(a->font, table.Slot(1));
     std::mt19937 gen{12345};
     const fs::path target = Target();
     // The temporary file is made (empty) so that the save can rename it as usual.
@@ -176,7 +169,7 @@ void BM_SerialiseFiftySlotsInMemory(benchmark::State& state)
     };
     for (auto _ : state) {
         const qs::SaveStatus st = qs::SavePackage(
-            target, table, 0, *a.font, [&](int) { return bits; }, qs::LocalDayCount, [&] { return gen(); }, discard);
+            target, table, 0, a->font, [&](int) { return bits; }, qs::LocalDayCount, [&] { return gen(); }, discard);
         if (!st) {
             state.SkipWithError(st.message.c_str());
             break;

@@ -33,23 +33,16 @@ qs::FaceLibrary& Library()
     return lib;
 }
 
-struct Atlas {
-    std::unique_ptr<qs::TUTFont> font = std::make_unique<qs::TUTFont>();
-    qs::GrayBitmap preview;
-    qs::TGrayPalette palette;
-    Atlas() { qs::InitGlyphFont(*font, preview, palette); }
-};
-
 // The program's path: cached glyphs, one full render and the preview.
 void BM_RenderSlot(benchmark::State& state)
 {
     const qs::TFontSlot slot = Slot(static_cast<int>(state.range(0)));
-    Atlas a;
+    auto a = std::make_unique<qs::GlyphAtlas>();
     for (auto _ : state) {
         auto raster = Library().FontForSlot(slot, 96);
-        qs::RenderGlyphPages(*a.font, slot, *raster);
-        qs::DrawGlyphPage(a.preview, 0, slot, *raster);
-        benchmark::DoNotOptimize(a.preview.Pixels().data());
+        qs::RenderGlyphPages(a->font, slot, *raster);
+        qs::DrawGlyphPage(a->preview, 0, slot, *raster);
+        benchmark::DoNotOptimize(a->preview.Pixels().data());
     }
     state.SetLabel("glyphs=320");
 }
@@ -61,11 +54,11 @@ void BM_RenderSlotUncached(benchmark::State& state)
     const qs::TFontSlot slot = Slot(static_cast<int>(state.range(0)));
     const qs::FaceMatch m = Library().Match("Liberation Sans");
     qs::test::UncachedFreeType raster(m.file, m.index, qs::EmPixels(slot.FontSize(), 96));
-    Atlas a;
+    auto a = std::make_unique<qs::GlyphAtlas>();
     for (auto _ : state) {
-        qs::RenderGlyphPages(*a.font, slot, raster);
-        qs::DrawGlyphPage(a.preview, 0, slot, raster);
-        benchmark::DoNotOptimize(a.preview.Pixels().data());
+        qs::RenderGlyphPages(a->font, slot, raster);
+        qs::DrawGlyphPage(a->preview, 0, slot, raster);
+        benchmark::DoNotOptimize(a->preview.Pixels().data());
     }
 }
 BENCHMARK(BM_RenderSlotUncached)->Arg(10)->Arg(24)->Arg(48)->Arg(100)->Unit(benchmark::kMicrosecond);

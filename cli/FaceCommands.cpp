@@ -63,11 +63,9 @@ void RunRender(const RenderOptions& o, bool fromList)
             Warn("face \"" + o.face + "\" is not installed; \"" + m.family + "\" draws instead");
     }
 
-    auto font = std::make_unique<TUTFont>();
-    GrayBitmap preview;
-    TGrayPalette palette;
-    InitGlyphFont(*font, preview, palette);
-    RenderSlotPages(*font, slot, faces, o.dpi);
+    auto atlas = std::make_unique<GlyphAtlas>();
+    const TUTFont& font = atlas->font;
+    RenderSlotPages(atlas->font, slot, faces, o.dpi);
 
     const fs::path dir = o.out;
     std::error_code ec;
@@ -75,7 +73,7 @@ void RunRender(const RenderOptions& o, bool fromList)
     if (!fs::is_directory(dir))
         throw Failure("Cannot create folder \"" + dir.string() + "\"" + (ec ? ". " + ec.message() : std::string()));
     for (int p = 0; p < TUTFont::kPages; ++p) {
-        const GrayBitmap& bm = font->Pages[static_cast<std::size_t>(p)].Bitmap;
+        const GrayBitmap& bm = font.Pages[static_cast<std::size_t>(p)].Bitmap;
         const std::string err = WriteGrayPng(dir / ("page" + std::to_string(p) + ".png"), bm.Width(), bm.Height(),
                                              bm.Pixels().data());
         if (!err.empty())
@@ -86,7 +84,7 @@ void RunRender(const RenderOptions& o, bool fromList)
     for (int code = 0; code < 256; ++code) {
         const int p = code / TUTFont::kGlyphsPerPage;
         const int i = code % TUTFont::kGlyphsPerPage;
-        const TFontChar& c = font->Pages[static_cast<std::size_t>(p)].Chars[static_cast<std::size_t>(i)];
+        const TFontChar& c = font.Pages[static_cast<std::size_t>(p)].Chars[static_cast<std::size_t>(i)];
         txt << code << ' ' << p << ' ' << i << ' ' << c.X << ' ' << c.Y << ' ' << c.Width << ' ' << c.Height << '\n';
     }
     txt.close();

@@ -103,10 +103,8 @@ void RunBuild(const BuildOptions& o)
 {
     const TFontSlotTable table = LoadList(o.list);
     FaceLibrary faces;
-    auto font = std::make_unique<TUTFont>();
-    GrayBitmap preview;
-    TGrayPalette palette;
-    InitGlyphFont(*font, preview, palette);
+    auto atlas = std::make_unique<GlyphAtlas>();
+    TUTFont& font = atlas->font;
 
     // The command line's "make slot k current": the core rendering of the slot as the editor's
     // selection leaves it. There is no current slot to return to, so step 13's call selects 0,
@@ -115,13 +113,13 @@ void RunBuild(const BuildOptions& o)
         if (k < 1 || k > TFontSlotTable::kSlotCount || !table.Slot(k).Filled())
             return {};
         const TFontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k));
-        RenderSlotPages(*font, s, faces, o.dpi);
+        RenderSlotPages(font, s, faces, o.dpi);
         return {SizeIndex(s.ImgWidth()) + 5, SizeIndex(s.ImgHeight()) + 5};
     };
     std::mt19937 generator{std::random_device{}()};
     auto random32 = [&generator] { return static_cast<std::uint32_t>(generator()); };
 
-    const SaveStatus st = SavePackage(o.out, table, 0, *font, select, LocalDayCount, random32);
+    const SaveStatus st = SavePackage(o.out, table, 0, font, select, LocalDayCount, random32);
     if (!st)
         throw Failure(st.message);
 

@@ -48,4 +48,14 @@ struct TGrayPalette {
 /// Count 64, rectangles 0..63 = (0, 0, 32, 32) and 64..255 all zero; PageCount 4.
 void InitGlyphFont(TUTFont& font, GrayBitmap& preview, TGrayPalette& palette);
 
+/// The glyph font with its preview picture and palette, as InitGlyphFont leaves them: what the
+/// command line, tests and benchmarks render into. About 16 KiB besides the bitmaps, so keep it on
+/// the heap (std::make_unique<GlyphAtlas>()).
+struct GlyphAtlas {
+    TUTFont font;
+    GrayBitmap preview;
+    TGrayPalette palette;
+    GlyphAtlas() { InitGlyphFont(font, preview, palette); }
+};
+
 }  // namespace qs

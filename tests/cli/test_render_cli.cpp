@@ -57,11 +57,9 @@ TEST(RenderCli, PagesAndRectanglesAreWhatFreeTypeAndTheWalkGive)
     slot.SetImgWidth(256);
     slot.SetImgHeight(256);
     slot.SetImgOffset(36);
-    auto font = std::make_unique<TUTFont>();
-    GrayBitmap preview;
-    TGrayPalette palette;
-    InitGlyphFont(*font, preview, palette);
-    RenderGlyphPages(*font, slot, ft);
+    auto atlas = std::make_unique<GlyphAtlas>();
+    const TUTFont* font = &atlas->font;
+    RenderGlyphPages(atlas->font, slot, ft);
     for (int p = 0; p < 4; ++p) {
         int w = 0, h = 0;
         std::vector<std::uint8_t> px;

@@ -20,11 +20,10 @@ namespace {
 struct World {
     qs::FaceLibrary faces;
     std::vector<std::string> list = faces.FaceList();
-    std::unique_ptr<qs::TUTFont> font = std::make_unique<qs::TUTFont>();
-    qs::GrayBitmap preview;
-    qs::TGrayPalette palette;
+    std::unique_ptr<qs::GlyphAtlas> atlas = std::make_unique<qs::GlyphAtlas>();
+    qs::TUTFont* font = &atlas->font;
+    qs::GrayBitmap& preview = atlas->preview;
     std::string path = "/tmp/quillstone-fuzz-" + std::to_string(::getpid()) + ".utfl";
-    World() { qs::InitGlyphFont(*font, preview, palette); }
     ~World() { std::remove(path.c_str()); }
 };
 

@@ -70,13 +70,6 @@ TEST(FaceLibrary, KnowsWhenAFaceIsSubstituted)
     EXPECT_FALSE(lib.Match("Default").substituted);
 }
 
-struct Atlas {
-    std::unique_ptr<TUTFont> font = std::make_unique<TUTFont>();
-    GrayBitmap preview;
-    TGrayPalette palette;
-    Atlas() { InitGlyphFont(*font, preview, palette); }
-};
-
 TEST(FaceLibrary, CachedGlyphsDrawExactlyWhatFreeTypeDraws)
 {
     FaceLibrary lib;
@@ -88,20 +81,21 @@ TEST(FaceLibrary, CachedGlyphsDrawExactlyWhatFreeTypeDraws)
         test::UncachedFreeType plain(m.file, m.index, em);
         ASSERT_TRUE(plain.Ok());
 
-        Atlas cached, reference;
+        auto cached = std::make_unique<GlyphAtlas>();
+        auto reference = std::make_unique<GlyphAtlas>();
         auto raster = lib.FontForSlot(slot, 96);
-        RenderGlyphPages(*cached.font, slot, *raster);
-        RenderGlyphPages(*cached.font, slot, *raster);  // second run from the cache
-        RenderGlyphPages(*reference.font, slot, plain);
+        RenderGlyphPages(cached->font, slot, *raster);
+        RenderGlyphPages(cached->font, slot, *raster);  // second run from the cache
+        RenderGlyphPages(reference->font, slot, plain);
         for (int p = 0; p < 4; ++p) {
-            EXPECT_EQ(cached.font->Pages[p].Bitmap, reference.font->Pages[p].Bitmap) << "page " << p;
-            EXPECT_EQ(cached.font->Pages[p].Chars, reference.font->Pages[p].Chars) << "page " << p;
+            EXPECT_EQ(cached->font.Pages[p].Bitmap, reference->font.Pages[p].Bitmap) << "page " << p;
+            EXPECT_EQ(cached->font.Pages[p].Chars, reference->font.Pages[p].Chars) << "page " << p;
             GrayBitmap target(256, 256, 9);
             DrawGlyphPage(target, p, slot, *raster);
-            EXPECT_EQ(target, cached.font->Pages[p].Bitmap);
+            EXPECT_EQ(target, cached->font.Pages[p].Bitmap);
         }
         // Something was drawn: 'A' is on page 1.
-        const auto& px = cached.font->Pages[1].Bitmap.Pixels();
+        const auto& px = cached->font.Pages[1].Bitmap.Pixels();
         EXPECT_GT(std::count(px.begin(), px.end(), 255), 50);
     }
 }
@@ -110,9 +104,9 @@ TEST(FaceLibrary, CacheStaysWithinItsBudget)
 {
     FaceLibrary lib;
     lib.SetCacheBudget(1 << 20);
-    Atlas a;
+    auto a = std::make_unique<GlyphAtlas>();
     for (int size = 10; size <= 100; size += 10)
-        RenderGlyphPages(*a.font, LiberationSlot(size, 128), *lib.FontForSlot(LiberationSlot(size, 128), 96));
+        RenderGlyphPages(a->font, LiberationSlot(size, 128), *lib.FontForSlot(LiberationSlot(size, 128), 96));
     lib.FontForSlot(LiberationSlot(24, 32), 96);  // a look-up lets go of what is over budget
     EXPECT_LE(lib.CacheBytes(), std::size_t{1 << 20} + (std::size_t{1} << 20));
 }

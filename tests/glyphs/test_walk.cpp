@@ -25,26 +25,23 @@ TFontSlot Slot(int width, int height, int line, int offset = 0, int space = 0)
     return s;
 }
 
-struct Atlas {
-    std::unique_ptr<TUTFont> font = std::make_unique<TUTFont>();
-    GrayBitmap preview;
-    TGrayPalette palette;
-    Atlas() { InitGlyphFont(*font, preview, palette); }
-    TFontPage& Page(int p) { return font->Pages[static_cast<std::size_t>(p)]; }
-};
+TFontPage& Page(GlyphAtlas& a, int p)
+{
+    return a.font.Pages[static_cast<std::size_t>(p)];
+}
 
 TEST(GlyphFont, StartsWithWhitePagesAndPlaceholderRectangles)
 {
-    Atlas a;
-    EXPECT_EQ(a.font->PageCount, 4);
-    EXPECT_EQ(a.palette.Version, 0x300);
-    EXPECT_EQ(a.palette.Entries[128].Red, 128);
-    EXPECT_EQ(a.palette.Entries[255].Blue, 255);
-    EXPECT_EQ(a.palette.Entries[255].Flags, 0);
-    EXPECT_EQ(a.preview.Width(), 256);
-    EXPECT_TRUE(std::all_of(a.preview.Pixels().begin(), a.preview.Pixels().end(), [](auto v) { return v == 0; }));
+    auto a = std::make_unique<GlyphAtlas>();
+    EXPECT_EQ(a->font.PageCount, 4);
+    EXPECT_EQ(a->palette.Version, 0x300);
+    EXPECT_EQ(a->palette.Entries[128].Red, 128);
+    EXPECT_EQ(a->palette.Entries[255].Blue, 255);
+    EXPECT_EQ(a->palette.Entries[255].Flags, 0);
+    EXPECT_EQ(a->preview.Width(), 256);
+    EXPECT_TRUE(std::all_of(a->preview.Pixels().begin(), a->preview.Pixels().end(), [](auto v) { return v == 0; }));
     for (int p = 0; p < 4; ++p) {
-        const TFontPage& page = a.Page(p);
+        const TFontPage& page = Page(*a, p);
         EXPECT_EQ(page.TextureRef, 4 + p);
         EXPECT_EQ(page.Count, 64);
         EXPECT_EQ(page.Chars[0], (TFontChar{0, 0, 32, 32}));
@@ -84,10 +81,10 @@ TEST_P(Walk, RecordsTheRectanglesAsComputed)
     StandInRaster raster(0);
     for (std::size_t i = 0; i < c.widths.size(); ++i)
         raster.widths[i] = c.widths[i];
-    Atlas a;
-    RenderGlyphPages(*a.font, Slot(c.pageWidth, 64, c.line, 0, c.space), raster);
+    auto a = std::make_unique<GlyphAtlas>();
+    RenderGlyphPages(a->font, Slot(c.pageWidth, 64, c.line, 0, c.space), raster);
     for (std::size_t i = 0; i < c.expect.size(); ++i)
-        EXPECT_EQ(a.Page(0).Chars[i], c.expect[i]) << "glyph " << i;
+        EXPECT_EQ(Page(*a, 0).Chars[i], c.expect[i]) << "glyph " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,14 +104,14 @@ TEST(WalkRules, ALaterBoxErasesAnEarlierGlyphsOverhang)
 {
     StandInRaster raster(10);
     raster.inkRight = 15;  // each glyph's ink runs 5 columns past its advance
-    Atlas a;
-    RenderGlyphPages(*a.font, Slot(256, 64, 16), raster);
-    const GrayBitmap& page = a.Page(0).Bitmap;
+    auto a = std::make_unique<GlyphAtlas>();
+    RenderGlyphPages(a->font, Slot(256, 64, 16), raster);
+    const GrayBitmap& page = Page(*a, 0).Bitmap;
     // Code 0 inked columns 0..14, but code 1's box (from x = 10) was filled black before code 1 drew.
     EXPECT_EQ(page.Pixel(9, 2), StandInRaster::InkValue(0));
     EXPECT_EQ(page.Pixel(10, 2), StandInRaster::InkValue(1));
     // The last glyph of a row keeps its overhang.
-    const TFontChar last = a.Page(0).Chars[24];  // 25 glyphs of 10 fit in 256
+    const TFontChar last = Page(*a, 0).Chars[24];  // 25 glyphs of 10 fit in 256
     EXPECT_EQ(last.X, 240);
     EXPECT_EQ(page.Pixel(254, 2), StandInRaster::InkValue(24));
 }
@@ -124,9 +121,9 @@ TEST(WalkRules, ABoxIsClippedToItsBandAndAnOffsetOfALineStepLeavesItBlack)
     StandInRaster raster(10);
     raster.inkTop = -4;  // ink above the cell
     raster.inkBottom = 20;  // and below the band
-    Atlas a;
-    RenderGlyphPages(*a.font, Slot(256, 64, 16), raster);
-    const GrayBitmap& page = a.Page(0).Bitmap;
+    auto a = std::make_unique<GlyphAtlas>();
+    RenderGlyphPages(a->font, Slot(256, 64, 16), raster);
+    const GrayBitmap& page = Page(*a, 0).Bitmap;
     EXPECT_EQ(page.Pixel(0, 0), StandInRaster::InkValue(0));
     EXPECT_EQ(page.Pixel(0, 15), StandInRaster::InkValue(0));
     EXPECT_EQ(page.Pixel(0, 16), StandInRaster::InkValue(25));  // the next row's first glyph, not the overhang
@@ -134,56 +131,56 @@ TEST(WalkRules, ABoxIsClippedToItsBandAndAnOffsetOfALineStepLeavesItBlack)
     StandInRaster shortInk(10);  // ink on the cell's rows 0..7
     for (int offset : {16, 100, -8}) {
         SCOPED_TRACE(offset);
-        Atlas b;
-        RenderGlyphPages(*b.font, Slot(256, 64, 16, offset), shortInk);
-        const auto& px = b.Page(0).Bitmap.Pixels();
+        auto b = std::make_unique<GlyphAtlas>();
+        RenderGlyphPages(b->font, Slot(256, 64, 16, offset), shortInk);
+        const auto& px = Page(*b, 0).Bitmap.Pixels();
         EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](auto v) { return v == 0; }));
-        EXPECT_EQ(b.Page(0).Chars[1], (TFontChar{10, 0, 10, 16}));
+        EXPECT_EQ(Page(*b, 0).Chars[1], (TFontChar{10, 0, 10, 16}));
     }
 }
 
 TEST(WalkRules, EachPageStartsAFreshWalkAndTheRestIsUntouched)
 {
     StandInRaster raster(100);
-    Atlas a;
-    a.Page(2).TextureRef = 42;
-    RenderGlyphPages(*a.font, Slot(256, 256, 32), raster);
+    auto a = std::make_unique<GlyphAtlas>();
+    Page(*a, 2).TextureRef = 42;
+    RenderGlyphPages(a->font, Slot(256, 256, 32), raster);
     for (int p = 0; p < 4; ++p) {
-        EXPECT_EQ(a.Page(p).Chars[0], (TFontChar{0, 0, 100, 32}));
-        EXPECT_EQ(a.Page(p).Chars[64], TFontChar{});
-        EXPECT_EQ(a.Page(p).Count, 64);
+        EXPECT_EQ(Page(*a, p).Chars[0], (TFontChar{0, 0, 100, 32}));
+        EXPECT_EQ(Page(*a, p).Chars[64], TFontChar{});
+        EXPECT_EQ(Page(*a, p).Count, 64);
     }
-    EXPECT_EQ(a.Page(2).TextureRef, 42);
-    EXPECT_EQ(a.Page(1).Bitmap.Pixel(0, 0), StandInRaster::InkValue(64));
+    EXPECT_EQ(Page(*a, 2).TextureRef, 42);
+    EXPECT_EQ(Page(*a, 1).Bitmap.Pixel(0, 0), StandInRaster::InkValue(64));
 }
 
 TEST(WalkRules, PagesTakeTheSlotsSizeAndAreNotRemadeWhenItStays)
 {
     StandInRaster raster(10);
-    Atlas a;
-    RenderGlyphPages(*a.font, Slot(64, 128, 16), raster);
-    EXPECT_EQ(a.Page(3).Bitmap.Width(), 64);
-    EXPECT_EQ(a.Page(3).Bitmap.Height(), 128);
-    const std::uint8_t* before = a.Page(3).Bitmap.Pixels().data();
-    RenderGlyphPages(*a.font, Slot(64, 128, 20), raster);
-    EXPECT_EQ(a.Page(3).Bitmap.Pixels().data(), before);
+    auto a = std::make_unique<GlyphAtlas>();
+    RenderGlyphPages(a->font, Slot(64, 128, 16), raster);
+    EXPECT_EQ(Page(*a, 3).Bitmap.Width(), 64);
+    EXPECT_EQ(Page(*a, 3).Bitmap.Height(), 128);
+    const std::uint8_t* before = Page(*a, 3).Bitmap.Pixels().data();
+    RenderGlyphPages(a->font, Slot(64, 128, 20), raster);
+    EXPECT_EQ(Page(*a, 3).Bitmap.Pixels().data(), before);
 }
 
 TEST(WalkRules, DrawGlyphPageMatchesThePageAndCutsToItsTarget)
 {
     StandInRaster raster(13);
     raster.inkRight = 20;
-    Atlas a;
+    auto a = std::make_unique<GlyphAtlas>();
     const TFontSlot slot = Slot(128, 64, 24, 3, -2);
-    RenderGlyphPages(*a.font, slot, raster);
+    RenderGlyphPages(a->font, slot, raster);
     for (int p = 0; p < 4; ++p) {
         GrayBitmap target(128, 64, 77);
         DrawGlyphPage(target, p, slot, raster);
-        EXPECT_EQ(target, a.Page(p).Bitmap) << "page " << p;
+        EXPECT_EQ(target, Page(*a, p).Bitmap) << "page " << p;
     }
     GrayBitmap small(20, 10, 77);
     DrawGlyphPage(small, 0, slot, raster);
-    EXPECT_EQ(small.Pixel(19, 9), a.Page(0).Bitmap.Pixel(19, 9));
+    EXPECT_EQ(small.Pixel(19, 9), Page(*a, 0).Bitmap.Pixel(19, 9));
 
     GrayBitmap none(0, 256);
     DrawGlyphPage(none, 0, slot, raster);  // no pixels: nothing to do, nothing fails
@@ -199,10 +196,10 @@ TEST(WalkRules, SettingsNoControlGivesStayBounded)
         {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, {256, 256, INT32_MIN, INT32_MAX, INT32_MAX},
     };
     for (const Odd& o : odd) {
-        Atlas a;
-        RenderGlyphPages(*a.font, Slot(o.w, o.h, o.line, o.offset, o.space), raster);
+        auto a = std::make_unique<GlyphAtlas>();
+        RenderGlyphPages(a->font, Slot(o.w, o.h, o.line, o.offset, o.space), raster);
         const int w = (o.w >= 1 && o.w <= 4096) ? o.w : 0;
-        EXPECT_EQ(a.Page(0).Bitmap.Width(), w);
+        EXPECT_EQ(Page(*a, 0).Bitmap.Width(), w);
         GrayBitmap preview(256, 256);
         DrawGlyphPage(preview, 3, Slot(o.w, o.h, o.line, o.offset, o.space), raster);
     }
