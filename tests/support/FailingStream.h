@@ -10,7 +10,17 @@ namespace qs::test {
 
 class FailingStream final : public ByteStream {
 public:
-    FailingStream(std::unique_ptr<ByteStream> inner, int failAtWrite) : inner_(std::move(inner)), failAt_(failAtWrite) {}
+    /// Fails at write call `failAtWrite` (1-based; 0 never fails). `writesOut`, when given, receives
+    /// the number of write calls made when the stream is destroyed.
+    FailingStream(std::unique_ptr<ByteStream> inner, int failAtWrite, int* writesOut = nullptr)
+        : inner_(std::move(inner)), failAt_(failAtWrite), writesOut_(writesOut)
+    {
+    }
+    ~FailingStream() override
+    {
+        if (writesOut_ != nullptr)
+            *writesOut_ = writes_;
+    }
     void Write(const void* data, std::size_t size) override
     {
         if (++writes_ >= failAt_ && failAt_ > 0)
@@ -23,11 +33,11 @@ public:
     std::int64_t Size() const override { return inner_->Size(); }
     bool Failed() const override { return failed_ || inner_->Failed(); }
     void Close() override { inner_->Close(); }
-    int Writes() const { return writes_; }
 
 private:
     std::unique_ptr<ByteStream> inner_;
     int failAt_;
+    int* writesOut_;
     int writes_ = 0;
     bool failed_ = false;
 };
@@ -40,19 +50,7 @@ inline StreamOpener FailingOpener(int failAt, int* writes = nullptr)
         auto inner = OpenFileForWriting(p, reason);
         if (!inner)
             return nullptr;
-        struct Counting final : ByteStream {
-            FailingStream s;
-            int* out;
-            Counting(std::unique_ptr<ByteStream> i, int k, int* o) : s(std::move(i), k), out(o) {}
-            ~Counting() override { if (out) *out = s.Writes(); }
-            void Write(const void* d, std::size_t n) override { s.Write(d, n); }
-            void Seek(std::int64_t o) override { s.Seek(o); }
-            std::int64_t Position() const override { return s.Position(); }
-            std::int64_t Size() const override { return s.Size(); }
-            bool Failed() const override { return s.Failed(); }
-            void Close() override { s.Close(); }
-        };
-        return std::make_unique<Counting>(std::move(inner), failAt, writes);
+        return std::make_unique<FailingStream>(std::move(inner), failAt, writes);
     };
 }
 
