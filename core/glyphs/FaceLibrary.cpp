@@ -15,6 +15,7 @@
 #include <cmath>
 #include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -204,6 +205,7 @@ std::string FindListedFace(const std::vector<std::string>& faces, const std::str
 struct FaceLibrary::Impl {
     FT_Library ft = nullptr;
     std::string error;
+    std::optional<std::vector<std::string>> faceList;  // listed once: installs are not watched
     std::map<std::string, FaceMatch> matches;
     std::map<std::pair<std::string, int>, std::shared_ptr<LoadedFace>> faces;
 
@@ -275,8 +277,10 @@ const std::string& FaceLibrary::InitError() const
     return impl_->error;
 }
 
-std::vector<std::string> FaceLibrary::FaceList()
+const std::vector<std::string>& FaceLibrary::FaceList()
 {
+    if (impl_->faceList)
+        return *impl_->faceList;
     std::set<std::string> names{kDefaultFaceEntry};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
@@ -293,7 +297,8 @@ std::vector<std::string> FaceLibrary::FaceList()
     FcPatternDestroy(pattern);
     std::vector<std::string> list(names.begin(), names.end());
     std::sort(list.begin(), list.end(), LessNoCase);
-    return list;
+    impl_->faceList = std::move(list);
+    return *impl_->faceList;
 }
 
 FaceMatch FaceLibrary::Match(const std::string& faceName)

@@ -40,8 +40,9 @@ public:
     FaceLibrary& operator=(const FaceLibrary&) = delete;
 
     /// Every installed outline font family once (a font may report several family names),
-    /// plus "Default", sorted without regard to case. UTF-8.
-    std::vector<std::string> FaceList();
+    /// plus "Default", sorted without regard to case. UTF-8. Asked of fontconfig on the first call
+    /// and kept for the library's life.
+    const std::vector<std::string>& FaceList();
 
     /// Resolves a face name (UTF-8) the way rendering does: "Default" is the match for "sans-serif",
     /// any other name fontconfig's best match for it, regular weight, upright. Cached per name.
