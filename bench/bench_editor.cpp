@@ -47,7 +47,7 @@ void BM_SelectFilledSlot(benchmark::State& state)
         bool canSelect = true;
         form.StringGridLabeled1SelectCell(nullptr, 0, row, canSelect);
     }
-    benchmark::DoNotOptimize(form.State().GlyphFont.Pages[0].Chars[65]);
+    benchmark::DoNotOptimize(form.State().GlyphFont.pages[0].glyphs[65]);
 }
 BENCHMARK(BM_SelectFilledSlot)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,7 @@
 // parts also run on their own. Peak memory is the process's maximum resident size (getrusage).
 
 #include "glyphs/FaceLibrary.h"
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 #include "package/Assembly.h"
 #include "slots/SlotRules.h"
 
@@ -24,18 +24,18 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-qs::TFontSlotTable FullList()
+qs::SlotTable FullList()
 {
-    qs::TFontSlotTable table;
-    for (int k = 1; k <= qs::TFontSlotTable::kSlotCount; ++k) {
-        qs::TFontSlot& s = table.Slot(k);
+    qs::SlotTable table;
+    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
+        qs::FontSlot& s = table.Slot(k);
         s.SetName("Bench" + std::to_string(k));
-        s.SetFontName("Liberation Sans");
-        s.SetFontSize(24);
-        s.SetFontSpace(3);
-        s.SetImgWidth(256);
-        s.SetImgHeight(256);
-        s.SetImgOffset(36);
+        s.SetFaceName("Liberation Sans");
+        s.SetPointSize(24);
+        s.SetSpacing(3);
+        s.SetPageWidth(256);
+        s.SetPageHeight(256);
+        s.SetLineStep(36);
     }
     return table;
 }
@@ -58,17 +58,17 @@ double PeakRssMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-qs::TextureBits Render(qs::TUTFont& font, const qs::TFontSlot& slot)
+qs::TextureBits Render(qs::GameFont& font, const qs::FontSlot& slot)
 {
     auto raster = Library().FontForSlot(slot, 96);
     qs::RenderGlyphPages(font, slot, *raster);
-    return {qs::SizeIndex(slot.ImgWidth()) + 5, qs::SizeIndex(slot.ImgHeight()) + 5};
+    return {qs::SizeIndex(slot.PageWidth()) + 5, qs::SizeIndex(slot.PageHeight()) + 5};
 }
 
 // The whole save, as the command line runs it.
 void BM_BuildPackage(benchmark::State& state)
 {
-    const qs::TFontSlotTable table = FullList();
+    const qs::SlotTable table = FullList();
     auto a = std::make_unique<qs::GlyphAtlas>();
     std::mt19937 gen{12345};
     const fs::path target = Target();
@@ -77,7 +77,7 @@ void BM_BuildPackage(benchmark::State& state)
     for (auto _ : state) {
         double render = 0;
         auto select = [&](int k) -> qs::TextureBits {
-            if (k < 1 || k > qs::TFontSlotTable::kSlotCount)
+            if (k < 1 || k > qs::SlotTable::kSlotCount)
                 return {};
             const auto t0 = Clock::now();
             const qs::TextureBits bits = Render(a->font, table.Slot(k));
@@ -108,10 +108,10 @@ BENCHMARK(BM_BuildPackage)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The 50 slot renders alone.
 void BM_RenderFiftySlots(benchmark::State& state)
 {
-    const qs::TFontSlotTable table = FullList();
+    const qs::SlotTable table = FullList();
     auto a = std::make_unique<qs::GlyphAtlas>();
     for (auto _ : state) {
-        for (int k = 1; k <= qs::TFontSlotTable::kSlotCount; ++k)
+        for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
             benchmark::DoNotOptimize(Render(a->font, table.Slot(k)));
         benchmark::ClobberMemory();
     }
@@ -121,7 +121,7 @@ BENCHMARK(BM_RenderFiftySlots)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Serialising and writing alone: every selection leaves the pages as one render drew them.
 void BM_SerialiseAndWriteFiftySlots(benchmark::State& state)
 {
-    const qs::TFontSlotTable table = FullList();
+    const qs::SlotTable table = FullList();
     auto a = std::make_unique<qs::GlyphAtlas>();
     const qs::TextureBits bits = Render(a->font, table.Slot(1));
     std::mt19937 gen{12345};
@@ -156,7 +156,7 @@ struct DiscardStream final : qs::ByteStream {
 
 void BM_SerialiseFiftySlotsInMemory(benchmark::State& state)
 {
-    const qs::TFontSlotTable table = FullList();
+    const qs::SlotTable table = FullList();
     auto a = std::make_unique<qs::GlyphAtlas>();
     const qs::TextureBits bits = Render(a->font, table.Slot(1));
     std::mt19937 gen{12345};

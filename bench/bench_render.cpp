@@ -3,7 +3,7 @@
 
 #include "glyphs/CodePage.h"
 #include "glyphs/FaceLibrary.h"
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 #include "support/UncachedFreeType.h"
 
 #include <benchmark/benchmark.h>
@@ -14,16 +14,16 @@
 
 namespace {
 
-qs::TFontSlot Slot(int points)
+qs::FontSlot Slot(int points)
 {
-    qs::TFontSlot s;
+    qs::FontSlot s;
     s.SetName("Bench");
-    s.SetFontName("Liberation Sans");
-    s.SetFontSize(points);
-    s.SetFontSpace(3);
-    s.SetImgWidth(256);
-    s.SetImgHeight(256);
-    s.SetImgOffset(std::min(128, std::max(16, points * 4 / 3 + 4)));
+    s.SetFaceName("Liberation Sans");
+    s.SetPointSize(points);
+    s.SetSpacing(3);
+    s.SetPageWidth(256);
+    s.SetPageHeight(256);
+    s.SetLineStep(std::min(128, std::max(16, points * 4 / 3 + 4)));
     return s;
 }
 
@@ -36,7 +36,7 @@ qs::FaceLibrary& Library()
 // The program's path: cached glyphs, one full render and the preview.
 void BM_RenderSlot(benchmark::State& state)
 {
-    const qs::TFontSlot slot = Slot(static_cast<int>(state.range(0)));
+    const qs::FontSlot slot = Slot(static_cast<int>(state.range(0)));
     auto a = std::make_unique<qs::GlyphAtlas>();
     for (auto _ : state) {
         auto raster = Library().FontForSlot(slot, 96);
@@ -51,9 +51,9 @@ BENCHMARK(BM_RenderSlot)->Arg(10)->Arg(24)->Arg(48)->Arg(100)->Unit(benchmark::k
 // The same walk with a rasteriser that asks FreeType afresh for every measure and draw.
 void BM_RenderSlotUncached(benchmark::State& state)
 {
-    const qs::TFontSlot slot = Slot(static_cast<int>(state.range(0)));
+    const qs::FontSlot slot = Slot(static_cast<int>(state.range(0)));
     const qs::FaceMatch m = Library().Match("Liberation Sans");
-    qs::test::UncachedFreeType raster(m.file, m.index, qs::EmPixels(slot.FontSize(), 96));
+    qs::test::UncachedFreeType raster(m.file, m.index, qs::EmPixels(slot.PointSize(), 96));
     auto a = std::make_unique<qs::GlyphAtlas>();
     for (auto _ : state) {
         qs::RenderGlyphPages(a->font, slot, raster);

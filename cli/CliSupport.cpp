@@ -12,9 +12,9 @@ void Warn(const std::string& text)
     std::cerr << "quillstone-cli: warning: " << text << '\n';
 }
 
-TFontSlot SlotForRendering(const TFontSlot& stored, FaceLibrary& faces, const std::string& what)
+FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what)
 {
-    const std::string face = Cp1252ToUtf8(stored.FontName());
+    const std::string face = Cp1252ToUtf8(stored.FaceName());
     std::string listed = FindListedFace(faces.FaceList(), face);
     if (listed.empty()) {
         const FaceMatch m = faces.Match(face);
@@ -24,7 +24,7 @@ TFontSlot SlotForRendering(const TFontSlot& stored, FaceLibrary& faces, const st
     return SlotAsSelected(stored, Utf8ToCp1252(listed), kFallbackFace);
 }
 
-void RenderSlotPages(TUTFont& font, const TFontSlot& slot, FaceLibrary& faces, int dpi)
+void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, int dpi)
 {
     auto raster = faces.FontForSlot(slot, dpi);
     RenderGlyphPages(font, slot, *raster);
@@ -39,7 +39,7 @@ CLI::Option* AddDpiOption(CLI::App& command, int& dpi)
 
 CLI::Validator SlotNumber()
 {
-    return CLI::Range(1, TFontSlotTable::kSlotCount).name("SLOT");
+    return CLI::Range(1, SlotTable::kSlotCount).name("SLOT");
 }
 
 }  // namespace qs::cli

@@ -3,7 +3,7 @@
 // selection of it leaves it, and console text in the terminal's encoding.
 
 #include "glyphs/FaceLibrary.h"
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 #include "slots/FontSlots.h"
 
 #include <CLI/CLI.hpp>
@@ -25,10 +25,10 @@ void Warn(const std::string& text);
 /// with its face as the face list spells it. When the face is not installed, the stored face name
 /// is kept (fontconfig's best match draws it) and a warning names `what` (e.g. "slot 3") and the
 /// face that draws instead.
-TFontSlot SlotForRendering(const TFontSlot& stored, FaceLibrary& faces, const std::string& what);
+FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what);
 
-/// Renders `slot` into `font` (whose pages must exist: see InitGlyphFont) at `dpi`.
-void RenderSlotPages(TUTFont& font, const TFontSlot& slot, FaceLibrary& faces, int dpi);
+/// Renders `slot` into `font` (whose pages must exist: see InitGameFont) at `dpi`.
+void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, int dpi);
 
 /// Adds "--dpi" to a command (default 96, 1..10000).
 CLI::Option* AddDpiOption(CLI::App& command, int& dpi);

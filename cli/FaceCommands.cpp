@@ -23,9 +23,9 @@ struct RenderOptions {
     std::string list;
     int slot = 0;
     std::string face = kFallbackFace;
-    int size = kInitialFontSize;
-    int offset = kInitialFontOffset;
-    int space = kInitialFontSpace;
+    int size = kInitialPointSize;
+    int offset = kInitialOffset;
+    int space = kInitialSpacing;
     int width = kInitialPageSize;
     int height = kInitialPageSize;
     int line = kInitialLineStep;
@@ -43,28 +43,28 @@ void RunFaces()
 void RunRender(const RenderOptions& o, bool fromList)
 {
     FaceLibrary faces;
-    TFontSlot slot;
+    FontSlot slot;
     if (fromList) {
-        TFontSlotTable table;
+        SlotTable table;
         if (LoadStatus st = LoadFontList(o.list, table); !st)
             throw Failure(st.message);
         slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot));
     } else {
         slot.SetName(kInitialSlotName);
-        slot.SetFontName(Utf8ToCp1252(o.face));
-        slot.SetFontSize(o.size);
-        slot.SetFontOffset(o.offset);
-        slot.SetFontSpace(o.space);
-        slot.SetImgWidth(o.width);
-        slot.SetImgHeight(o.height);
-        slot.SetImgOffset(o.line);
+        slot.SetFaceName(Utf8ToCp1252(o.face));
+        slot.SetPointSize(o.size);
+        slot.SetOffset(o.offset);
+        slot.SetSpacing(o.space);
+        slot.SetPageWidth(o.width);
+        slot.SetPageHeight(o.height);
+        slot.SetLineStep(o.line);
         const FaceMatch m = faces.Match(o.face);
         if (m.substituted)
             Warn("face \"" + o.face + "\" is not installed; \"" + m.family + "\" draws instead");
     }
 
     auto atlas = std::make_unique<GlyphAtlas>();
-    const TUTFont& font = atlas->font;
+    const GameFont& font = atlas->font;
     RenderSlotPages(atlas->font, slot, faces, o.dpi);
 
     const fs::path dir = o.out;
@@ -72,8 +72,8 @@ void RunRender(const RenderOptions& o, bool fromList)
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir))
         throw Failure("Cannot create folder \"" + dir.string() + "\"" + (ec ? ". " + ec.message() : std::string()));
-    for (int p = 0; p < TUTFont::kPages; ++p) {
-        const GrayBitmap& bm = font.Pages[static_cast<std::size_t>(p)].Bitmap;
+    for (int p = 0; p < GameFont::kPages; ++p) {
+        const GrayBitmap& bm = font.pages[static_cast<std::size_t>(p)].bitmap;
         const std::string err = WriteGrayPng(dir / ("page" + std::to_string(p) + ".png"), bm.Width(), bm.Height(),
                                              bm.Pixels().data());
         if (!err.empty())
@@ -82,10 +82,10 @@ void RunRender(const RenderOptions& o, bool fromList)
     const fs::path glyphs = dir / "glyphs.txt";
     std::ofstream txt(glyphs);
     for (int code = 0; code < 256; ++code) {
-        const int p = code / TUTFont::kGlyphsPerPage;
-        const int i = code % TUTFont::kGlyphsPerPage;
-        const TFontChar& c = font.Pages[static_cast<std::size_t>(p)].Chars[static_cast<std::size_t>(i)];
-        txt << code << ' ' << p << ' ' << i << ' ' << c.X << ' ' << c.Y << ' ' << c.Width << ' ' << c.Height << '\n';
+        const int p = code / GameFont::kGlyphsPerPage;
+        const int i = code % GameFont::kGlyphsPerPage;
+        const GlyphRect& c = font.pages[static_cast<std::size_t>(p)].glyphs[static_cast<std::size_t>(i)];
+        txt << code << ' ' << p << ' ' << i << ' ' << c.x << ' ' << c.y << ' ' << c.width << ' ' << c.height << '\n';
     }
     txt.close();
     if (!txt)

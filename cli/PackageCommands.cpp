@@ -37,9 +37,9 @@ struct SetOptions {
     std::optional<int> size, offset, space, width, height, line;
 };
 
-TFontSlotTable LoadList(const std::string& path)
+SlotTable LoadList(const std::string& path)
 {
-    TFontSlotTable table;
+    SlotTable table;
     if (LoadStatus st = LoadFontList(path, table); !st)
         throw Failure(st.message);
     return table;
@@ -48,8 +48,8 @@ TFontSlotTable LoadList(const std::string& path)
 void RunSet(const SetOptions& o)
 {
     std::error_code ec;
-    TFontSlotTable table = fs::exists(o.list, ec) ? LoadList(o.list) : TFontSlotTable{};
-    TFontSlot& slot = table.Slot(o.slot);
+    SlotTable table = fs::exists(o.list, ec) ? LoadList(o.list) : SlotTable{};
+    FontSlot& slot = table.Slot(o.slot);
     if (o.name)
         slot.SetName(Utf8ToCp1252(*o.name));  // cut to the record's 80 characters
     if (o.face) {
@@ -59,20 +59,20 @@ void RunSet(const SetOptions& o)
             Warn("face \"" + *o.face + "\" is not installed; it is written as given");
             listed = *o.face;
         }
-        slot.SetFontName(Utf8ToCp1252(listed));
+        slot.SetFaceName(Utf8ToCp1252(listed));
     }
     if (o.size)
-        slot.SetFontSize(*o.size);
+        slot.SetPointSize(*o.size);
     if (o.offset)
-        slot.SetFontOffset(*o.offset);
+        slot.SetOffset(*o.offset);
     if (o.space)
-        slot.SetFontSpace(*o.space);
+        slot.SetSpacing(*o.space);
     if (o.width)
-        slot.SetImgWidth(*o.width);
+        slot.SetPageWidth(*o.width);
     if (o.height)
-        slot.SetImgHeight(*o.height);
+        slot.SetPageHeight(*o.height);
     if (o.line)
-        slot.SetImgOffset(*o.line);
+        slot.SetLineStep(*o.line);
     if (SaveStatus st = SaveFontList(o.list, table); !st)
         throw Failure(st.message);
     std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
@@ -80,8 +80,8 @@ void RunSet(const SetOptions& o)
 
 void RunList(const std::string& path)
 {
-    const TFontSlotTable table = LoadList(path);
-    for (int k = 1; k <= TFontSlotTable::kSlotCount; ++k) {
+    const SlotTable table = LoadList(path);
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
         const auto row = RowForm(table.Slot(k));
         std::cout << k;
         for (std::size_t c = 0; c < row.size(); ++c)
@@ -101,20 +101,20 @@ struct BuildOptions {
 
 void RunBuild(const BuildOptions& o)
 {
-    const TFontSlotTable table = LoadList(o.list);
+    const SlotTable table = LoadList(o.list);
     FaceLibrary faces;
     auto atlas = std::make_unique<GlyphAtlas>();
-    TUTFont& font = atlas->font;
+    GameFont& font = atlas->font;
 
     // The command line's "make slot k current": the core rendering of the slot as the editor's
     // selection leaves it. There is no current slot to return to, so step 13's call selects 0,
     // which does nothing.
     auto select = [&](int k) -> TextureBits {
-        if (k < 1 || k > TFontSlotTable::kSlotCount || !table.Slot(k).Filled())
+        if (k < 1 || k > SlotTable::kSlotCount || !table.Slot(k).Filled())
             return {};
-        const TFontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k));
+        const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k));
         RenderSlotPages(font, s, faces, o.dpi);
-        return {SizeIndex(s.ImgWidth()) + 5, SizeIndex(s.ImgHeight()) + 5};
+        return {SizeIndex(s.PageWidth()) + 5, SizeIndex(s.PageHeight()) + 5};
     };
     std::mt19937 generator{std::random_device{}()};
     auto random32 = [&generator] { return static_cast<std::uint32_t>(generator()); };
@@ -124,7 +124,7 @@ void RunBuild(const BuildOptions& o)
         throw Failure(st.message);
 
     int fonts = 0;
-    for (int k = 1; k <= TFontSlotTable::kSlotCount; ++k)
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k)
         fonts += table.Slot(k).Filled() ? 1 : 0;
     std::error_code ec;
     const auto size = fs::file_size(o.out, ec);
@@ -357,8 +357,8 @@ void Extract(const Package& pkg, const fs::path& dir, bool quiet)
                 out << ", \"width\": " << t->mips[0].uSize << ", \"height\": " << t->mips[0].vSize;
             out << ", \"glyphs\": [";
             for (std::size_t i = 0; i < page.chars.size(); ++i) {
-                const TFontChar& c = page.chars[i];
-                out << (i ? ", " : "") << '[' << c.X << ", " << c.Y << ", " << c.Width << ", " << c.Height << ']';
+                const GlyphRect& c = page.chars[i];
+                out << (i ? ", " : "") << '[' << c.x << ", " << c.y << ", " << c.width << ", " << c.height << ']';
             }
             out << "]}";
         }
@@ -401,11 +401,11 @@ void AddPackageCommands(CLI::App& app)
     set->add_option("slot", s->slot, "Slot number, 1..50")->required()->check(SlotNumber());
     set->add_option("--name", s->name, "Game font name (at most 80 characters are kept)");
     set->add_option("--face", s->face, "TrueType face");
-    set->add_option("--size", s->size, "Size in points, 10..100")->check(CLI::Range(kFontSizeRange.min, kFontSizeRange.max));
+    set->add_option("--size", s->size, "Size in points, 10..100")->check(CLI::Range(kPointSizeRange.min, kPointSizeRange.max));
     set->add_option("--offset", s->offset, "Vertical offset, -100..100")
-        ->check(CLI::Range(kFontOffsetRange.min, kFontOffsetRange.max));
+        ->check(CLI::Range(kOffsetRange.min, kOffsetRange.max));
     set->add_option("--space", s->space, "Space after each glyph, -100..100")
-        ->check(CLI::Range(kFontSpaceRange.min, kFontSpaceRange.max));
+        ->check(CLI::Range(kSpacingRange.min, kSpacingRange.max));
     set->add_option("--width", s->width, "Page width: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256}));
     set->add_option("--height", s->height, "Page height: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256}));
     set->add_option("--line", s->line, "Line step, 16..128")->check(CLI::Range(kLineStepRange.min, kLineStepRange.max));

@@ -124,13 +124,13 @@ void TForm1::BuildControls()
     GroupBox1->setTitle(QStringLiteral("Font"));
     Label2 = PlaceLabel(GroupBox1, "Label2", 8, 18, "Height");
     Edit2 = Place<TEdit>(GroupBox1, "Edit2", 8, 32, 29, 21);
-    UpDown2 = PlaceSpinner(GroupBox1, "UpDown2", 37, 32, Edit2, qs::kFontSizeRange, qs::kInitialFontSize);
+    UpDown2 = PlaceSpinner(GroupBox1, "UpDown2", 37, 32, Edit2, qs::kPointSizeRange, qs::kInitialPointSize);
     Label3 = PlaceLabel(GroupBox1, "Label3", 56, 18, "Offset");
     Edit3 = Place<TEdit>(GroupBox1, "Edit3", 56, 32, 29, 21);
-    UpDown3 = PlaceSpinner(GroupBox1, "UpDown3", 85, 32, Edit3, qs::kFontOffsetRange, qs::kInitialFontOffset);
+    UpDown3 = PlaceSpinner(GroupBox1, "UpDown3", 85, 32, Edit3, qs::kOffsetRange, qs::kInitialOffset);
     Label9 = PlaceLabel(GroupBox1, "Label9", 104, 18, "Space");
     Edit6 = Place<TEdit>(GroupBox1, "Edit6", 104, 32, 29, 21);
-    UpDown4 = PlaceSpinner(GroupBox1, "UpDown4", 133, 32, Edit6, qs::kFontSpaceRange, qs::kInitialFontSpace);
+    UpDown4 = PlaceSpinner(GroupBox1, "UpDown4", 133, 32, Edit6, qs::kSpacingRange, qs::kInitialSpacing);
     Label7 = PlaceLabel(GroupBox1, "Label7", 8, 58, "TTF Font Name");
     ListBox1 = Place<TListBox>(GroupBox1, "ListBox1", 8, 72, 217, 257);
     ListBox1->setUniformItemSizes(true);
@@ -216,7 +216,7 @@ void TForm1::FormCreate()
         ListBox1->addItem(QString::fromStdString(face));
     ListBox1->SetItemIndex(-1);
 
-    qs::InitGlyphFont(state_->GlyphFont, state_->Preview, state_->GrayPalette);
+    qs::InitGameFont(state_->GlyphFont, state_->Preview, state_->GrayPalette);
     Image1->PictureChanged();
     Timer1->start();
 }
@@ -225,16 +225,16 @@ void TForm1::RenderSlot()
 {
     EditorState& st = *state_;
     const int s = st.CurrentSlot;
-    qs::TFontSlot& slot = st.FontSlots.Slot(s);
+    qs::FontSlot& slot = st.FontSlots.Slot(s);
     slot.SetName(ToCp1252(Edit4->text()));
     const int face = ListBox1->ItemIndex();
-    slot.SetFontName(face >= 0 ? ToCp1252(ListBox1->item(face)->text()) : std::string(qs::kFallbackFace));
-    slot.SetFontSize(UpDown2->Value());
-    slot.SetFontOffset(UpDown3->Value());
-    slot.SetFontSpace(UpDown4->Value());
-    slot.SetImgWidth(Image1->Width());
-    slot.SetImgHeight(Image1->Height());
-    slot.SetImgOffset(UpDown1->Value());
+    slot.SetFaceName(face >= 0 ? ToCp1252(ListBox1->item(face)->text()) : std::string(qs::kFallbackFace));
+    slot.SetPointSize(UpDown2->Value());
+    slot.SetOffset(UpDown3->Value());
+    slot.SetSpacing(UpDown4->Value());
+    slot.SetPageWidth(Image1->Width());
+    slot.SetPageHeight(Image1->Height());
+    slot.SetLineStep(UpDown1->Value());
 
     FillRow(s);
 
@@ -254,25 +254,25 @@ void TForm1::ComboBox1Change()
 
 void TForm1::StringGridLabeled1SelectCell(QObject*, int, int row, bool&)
 {
-    if (row < 1 || row > qs::TFontSlotTable::kSlotCount)
+    if (row < 1 || row > qs::SlotTable::kSlotCount)
         return;
     EditorState& st = *state_;
     st.CurrentSlot = row;
     // Later steps read the copy: the commits they set off do not change what is loaded.
-    const qs::TFontSlot c = st.FontSlots.Slot(row);
+    const qs::FontSlot c = st.FontSlots.Slot(row);
 
-    SizePreview(c.ImgWidth(), c.ImgHeight());
-    ComboBox1->SetItemIndex(qs::SizeIndex(c.ImgWidth()));
-    ComboBox2->SetItemIndex(qs::SizeIndex(c.ImgHeight()));
+    SizePreview(c.PageWidth(), c.PageHeight());
+    ComboBox1->SetItemIndex(qs::SizeIndex(c.PageWidth()));
+    ComboBox2->SetItemIndex(qs::SizeIndex(c.PageHeight()));
     Edit4->SetText(FromCp1252(c.Name()));
-    const std::string listed = qs::FindListedFace(st.FaceNames, qs::Cp1252ToUtf8(c.FontName()));
+    const std::string listed = qs::FindListedFace(st.FaceNames, qs::Cp1252ToUtf8(c.FaceName()));
     if (!listed.empty())
         ListBox1->SetItemIndex(ListBox1->IndexOf(QString::fromStdString(listed)));
     if (c.Filled()) {
-        UpDown2->SetPosition(Low16(c.FontSize()));
-        UpDown3->SetPosition(Low16(c.FontOffset()));
-        UpDown4->SetPosition(Low16(c.FontSpace()));
-        UpDown1->SetPosition(Low16(c.ImgOffset()));
+        UpDown2->SetPosition(Low16(c.PointSize()));
+        UpDown3->SetPosition(Low16(c.Offset()));
+        UpDown4->SetPosition(Low16(c.Spacing()));
+        UpDown1->SetPosition(Low16(c.LineStep()));
         RenderSlot();
     }
 }
@@ -341,7 +341,7 @@ void TForm1::Button4Click()
     // A file that cannot be read leaves the table as it was, and says nothing: the rows are refilled
     // and the current slot selected again all the same.
     (void)qs::LoadFontList(ToPath(file), state_->FontSlots);
-    for (int k = 1; k <= qs::TFontSlotTable::kSlotCount; ++k)
+    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
         FillRow(k);
     bool canSelect = true;
     StringGridLabeled1SelectCell(StringGridLabeled1, 0, state_->CurrentSlot, canSelect);

@@ -10,7 +10,7 @@
 
 #include "glyphs/Banner.h"
 #include "glyphs/FaceLibrary.h"
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 #include "glyphs/GrayBitmap.h"
 #include "slots/FontSlots.h"
 
@@ -38,11 +38,11 @@ class TUpDown;
 
 /// What the main window's handlers share, for the life of the window.
 struct EditorState {
-    qs::TFontSlotTable FontSlots;  ///< the 50 slots; all zero at start-up
+    qs::SlotTable FontSlots;  ///< the 50 slots; all zero at start-up
     int CurrentSlot = 1;           ///< the slot being edited, 1..50
-    qs::TUTFont GlyphFont;         ///< the four glyph pages of the slot rendered last
+    qs::GameFont GlyphFont;         ///< the four glyph pages of the slot rendered last
     qs::GrayBitmap Preview;        ///< the preview picture that Image1 shows
-    qs::TGrayPalette GrayPalette;  ///< grey level i is the colour (i, i, i)
+    qs::GrayPalette GrayPalette;  ///< grey level i is the colour (i, i, i)
     int BannerScroll = 0;          ///< the banner column of the sample text's first glyph
     qs::BannerPixels Banner{};     ///< the banner composed last
     qs::FaceLibrary Faces;

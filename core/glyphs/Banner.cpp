@@ -8,20 +8,20 @@ namespace {
 
 // Copies the rectangle `c` of `page`'s bitmap to the banner with its left edge at column `x`
 // and its top at row 0. Only pixels inside both the page bitmap and the banner are copied.
-void CopyGlyph(const TFontPage& page, const TFontChar& c, std::int64_t x, BannerPixels& out)
+void CopyGlyph(const FontPage& page, const GlyphRect& c, std::int64_t x, BannerPixels& out)
 {
-    const GrayBitmap& bm = page.Bitmap;
-    // Columns i (0..Width) and rows j (0..Height) of the glyph cell that have a source and a target.
-    const std::int64_t i0 = std::max<std::int64_t>({0, -x, -static_cast<std::int64_t>(c.X)});
+    const GrayBitmap& bm = page.bitmap;
+    // Columns i (0..width) and rows j (0..height) of the glyph cell that have a source and a target.
+    const std::int64_t i0 = std::max<std::int64_t>({0, -x, -static_cast<std::int64_t>(c.x)});
     const std::int64_t i1 = std::min<std::int64_t>(
-        {c.Width, kBannerWidth - x, static_cast<std::int64_t>(bm.Width()) - c.X});
-    const std::int64_t j0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(c.Y));
+        {c.width, kBannerWidth - x, static_cast<std::int64_t>(bm.Width()) - c.x});
+    const std::int64_t j0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(c.y));
     const std::int64_t j1 = std::min<std::int64_t>(
-        {c.Height, kBannerHeight, static_cast<std::int64_t>(bm.Height()) - c.Y});
+        {c.height, kBannerHeight, static_cast<std::int64_t>(bm.Height()) - c.y});
     if (i1 <= i0 || j1 <= j0)
         return;
     for (std::int64_t j = j0; j < j1; ++j) {
-        const std::uint8_t* src = bm.Row(static_cast<int>(c.Y + j)) + c.X;
+        const std::uint8_t* src = bm.Row(static_cast<int>(c.y + j)) + c.x;
         std::uint8_t* dst = out[static_cast<std::size_t>(j)].data() + x;
         std::copy(src + i0, src + i1, dst + i0);
     }
@@ -47,7 +47,7 @@ std::string BannerText(std::string_view sampleCp1252)
     return text;
 }
 
-void ComposeBanner(const TUTFont& font, std::string_view sampleCp1252, int scroll, BannerPixels& out)
+void ComposeBanner(const GameFont& font, std::string_view sampleCp1252, int scroll, BannerPixels& out)
 {
     for (auto& row : out)
         row.fill(0);
@@ -59,17 +59,17 @@ void ComposeBanner(const TUTFont& font, std::string_view sampleCp1252, int scrol
     while (true) {
         int c = static_cast<unsigned char>(text[i]);
         int p = 0;
-        while (p < font.PageCount && p < TUTFont::kPages && c >= font.Pages[static_cast<std::size_t>(p)].Count) {
-            c -= font.Pages[static_cast<std::size_t>(p)].Count;
+        while (p < font.pageCount && p < GameFont::kPages && c >= font.pages[static_cast<std::size_t>(p)].count) {
+            c -= font.pages[static_cast<std::size_t>(p)].count;
             ++p;
         }
-        const bool found = p < font.PageCount && p < TUTFont::kPages &&
-                           c < static_cast<int>(font.Pages[static_cast<std::size_t>(p)].Chars.size());
+        const bool found = p < font.pageCount && p < GameFont::kPages &&
+                           c < static_cast<int>(font.pages[static_cast<std::size_t>(p)].glyphs.size());
         if (found) {
-            const TFontPage& page = font.Pages[static_cast<std::size_t>(p)];
-            const TFontChar& glyph = page.Chars[static_cast<std::size_t>(c)];
+            const FontPage& page = font.pages[static_cast<std::size_t>(p)];
+            const GlyphRect& glyph = page.glyphs[static_cast<std::size_t>(c)];
             CopyGlyph(page, glyph, x, out);
-            x += glyph.Width;
+            x += glyph.width;
             if (x >= kBannerWidth)
                 return;
         }

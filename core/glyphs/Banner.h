@@ -1,8 +1,8 @@
 #pragma once
-// The sample banner: a text laid out glyph by glyph from the glyph font's rectangles and page
+// The sample banner: a text laid out glyph by glyph from the game font's rectangles and page
 // bitmaps into a 256 x 32 grey image that scrolls 5 pixels to the left on every step.
 
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 
 #include <array>
 #include <cstdint>
@@ -33,15 +33,15 @@ std::string BannerText(std::string_view sampleCp1252);
 /// Composes the banner for `sampleCp1252` at `scroll` into `out`:
 ///   - `out` is cleared to black (0);
 ///   - the pen starts at column `scroll`; each byte c of BannerText(sample) in order is glyph
-///     c mod 64 of page c div 64 (pages are walked by their Count); the glyph's rectangle
-///     (X, Y, Width, Height) of the page bitmap is copied unscaled to columns pen..pen+Width of
-///     rows 0..Height, and the pen moves by the glyph's Width (the slot's spacing is not added);
+///     c mod 64 of page c div 64 (pages are walked by their count); the glyph's rectangle
+///     (x, y, width, height) of the page bitmap is copied unscaled to columns pen..pen+width of
+///     rows 0..height, and the pen moves by the glyph's Width (the slot's spacing is not added);
 ///   - what falls left of column 0, right of column 255 or below row 31 is cut off, and so is the
 ///     part of a rectangle that lies outside its page bitmap (the banner stays black there);
 ///   - the glyph that brings the pen to column 256 or beyond is the last one drawn;
 ///   - a text used up before that starts again at its first byte, unless the whole pass moved the
 ///     pen by nothing (every glyph of width 0): then the rest of the banner stays black.
-/// A byte whose page cannot be found (pages with Count 0) draws nothing and does not move the pen.
-void ComposeBanner(const TUTFont& font, std::string_view sampleCp1252, int scroll, BannerPixels& out);
+/// A byte whose page cannot be found (pages with count 0) draws nothing and does not move the pen.
+void ComposeBanner(const GameFont& font, std::string_view sampleCp1252, int scroll, BannerPixels& out);
 
 }  // namespace qs

@@ -361,9 +361,9 @@ std::shared_ptr<GlyphRasterizer> FaceLibrary::Font(const std::string& faceName, 
     return font;
 }
 
-std::shared_ptr<GlyphRasterizer> FaceLibrary::FontForSlot(const TFontSlot& slot, int dpi)
+std::shared_ptr<GlyphRasterizer> FaceLibrary::FontForSlot(const FontSlot& slot, int dpi)
 {
-    return Font(Cp1252ToUtf8(slot.FontName()), EmPixels(slot.FontSize(), dpi));
+    return Font(Cp1252ToUtf8(slot.FaceName()), EmPixels(slot.PointSize(), dpi));
 }
 
 void FaceLibrary::SetCacheBudget(std::size_t bytes)

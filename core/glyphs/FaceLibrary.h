@@ -53,8 +53,8 @@ public:
     /// when the cache lets go of it.
     std::shared_ptr<GlyphRasterizer> Font(const std::string& faceName, int emPixels);
 
-    /// The rasteriser for a slot: its FontName (Windows-1252) at EmPixels(FontSize, dpi).
-    std::shared_ptr<GlyphRasterizer> FontForSlot(const TFontSlot& slot, int dpi);
+    /// The rasteriser for a slot: its FaceName (Windows-1252) at EmPixels(PointSize, dpi).
+    std::shared_ptr<GlyphRasterizer> FontForSlot(const FontSlot& slot, int dpi);
 
     /// Upper bound, in bytes, of the glyph images kept between look-ups (default 64 MiB).
     void SetCacheBudget(std::size_t bytes);

@@ -19,16 +19,16 @@ int ClampCoord(std::int64_t v)
 
 }  // namespace
 
-void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const TFontSlot& slot, TFontChar* rects)
+void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& slot, GlyphRect* rects)
 {
-    const std::int64_t pageWidth = slot.ImgWidth();
-    const std::int64_t lineStep = slot.ImgOffset();
-    const std::int64_t offset = slot.FontOffset();
-    const std::int64_t space = slot.FontSpace();
+    const std::int64_t pageWidth = slot.PageWidth();
+    const std::int64_t lineStep = slot.LineStep();
+    const std::int64_t offset = slot.Offset();
+    const std::int64_t space = slot.Spacing();
     std::int64_t x = 0;
     std::int64_t y = 0;
-    for (int i = 0; i < TUTFont::kGlyphsPerPage; ++i) {
-        const auto code = static_cast<std::uint8_t>(TUTFont::kGlyphsPerPage * page + i);
+    for (int i = 0; i < GameFont::kGlyphsPerPage; ++i) {
+        const auto code = static_cast<std::uint8_t>(GameFont::kGlyphsPerPage * page + i);
         const std::int64_t w = raster.Advance(code);
         if (x + w > pageWidth) {
             y += lineStep;
@@ -50,23 +50,23 @@ void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const TF
     }
 }
 
-void RenderGlyphPages(TUTFont& font, const TFontSlot& slot, GlyphRasterizer& raster)
+void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& raster)
 {
-    const int w = PageExtentUsable(slot.ImgWidth()) ? slot.ImgWidth() : 0;
-    const int h = PageExtentUsable(slot.ImgHeight()) ? slot.ImgHeight() : 0;
-    for (int p = 0; p < TUTFont::kPages; ++p) {
-        TFontPage& page = font.Pages[static_cast<std::size_t>(p)];
-        page.Bitmap.Resize(w, h);
-        page.Bitmap.Fill(0);
-        WalkGlyphPage(raster, page.Bitmap.Ref(), p, slot, page.Chars.data());
+    const int w = PageExtentUsable(slot.PageWidth()) ? slot.PageWidth() : 0;
+    const int h = PageExtentUsable(slot.PageHeight()) ? slot.PageHeight() : 0;
+    for (int p = 0; p < GameFont::kPages; ++p) {
+        FontPage& page = font.pages[static_cast<std::size_t>(p)];
+        page.bitmap.Resize(w, h);
+        page.bitmap.Fill(0);
+        WalkGlyphPage(raster, page.bitmap.Ref(), p, slot, page.glyphs.data());
     }
 }
 
-void DrawGlyphPage(GrayBitmap& target, int page, const TFontSlot& slot, GlyphRasterizer& raster)
+void DrawGlyphPage(GrayBitmap& target, int page, const FontSlot& slot, GlyphRasterizer& raster)
 {
     if (!target.HasPixels())
         return;
-    FillRect(target.Ref(), Rect{0, 0, std::max(slot.ImgWidth(), 0), std::max(slot.ImgHeight(), 0)}, 0);
+    FillRect(target.Ref(), Rect{0, 0, std::max(slot.PageWidth(), 0), std::max(slot.PageHeight(), 0)}, 0);
     WalkGlyphPage(raster, target.Ref(), page, slot, nullptr);
 }
 

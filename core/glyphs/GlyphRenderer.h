@@ -1,7 +1,7 @@
 #pragma once
 // Laying out and drawing a slot's 256 codes onto the four glyph pages.
 
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 #include "glyphs/GrayBitmap.h"
 #include "slots/FontSlots.h"
 
@@ -26,22 +26,22 @@ public:
 /// Width of the clip box of every glyph: a glyph keeps at most this many columns right of its x.
 inline constexpr int kGlyphBoxWidth = 260;
 
-/// Walks page p (0..3) of `slot` on `target`: for each of its 64 codes, wraps when x + width > ImgWidth
-/// (strictly, for every glyph), fills the box (x, y, x + 260, y + ImgOffset) black, draws the glyph
-/// with its cell at (x, y + FontOffset) clipped to that box, records (x, y, width, ImgOffset) into
-/// rects[i] when `rects` is not null, and advances x by width + FontSpace. Rows below the target are
+/// Walks page p (0..3) of `slot` on `target`: for each of its 64 codes, wraps when x + width > PageWidth
+/// (strictly, for every glyph), fills the box (x, y, x + 260, y + LineStep) black, draws the glyph
+/// with its cell at (x, y + Offset) clipped to that box, records (x, y, width, LineStep) into
+/// rects[i] when `rects` is not null, and advances x by width + Spacing. Rows below the target are
 /// walked like the others; coordinates are recorded as computed, wrapping to 32 bits.
-void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const TFontSlot& slot, TFontChar* rects);
+void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& slot, GlyphRect* rects);
 
-/// Redraws the four pages of `font` from `slot`: each page bitmap is resized to ImgWidth x ImgHeight
+/// Redraws the four pages of `font` from `slot`: each page bitmap is resized to PageWidth x PageHeight
 /// (a side outside 1..4096 gives a bitmap with no pixels; an unchanged size is not touched),
-/// filled black and walked, and Chars[0..63] of each page are rewritten. PageCount, Count,
-/// TextureRef and Chars[64..255] are left as they are.
-void RenderGlyphPages(TUTFont& font, const TFontSlot& slot, GlyphRasterizer& raster);
+/// filled black and walked, and glyphs[0..63] of each page are rewritten. pageCount, count,
+/// textureRef and glyphs[64..255] are left as they are.
+void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& raster);
 
 /// Draws page p's glyphs onto `target` exactly as RenderGlyphPages draws them onto page p (the
-/// rectangle (0, 0, ImgWidth, ImgHeight) filled black first), recording nothing. The target keeps
+/// rectangle (0, 0, PageWidth, PageHeight) filled black first), recording nothing. The target keeps
 /// its size; what falls outside it is cut off. A target with no pixels is left alone.
-void DrawGlyphPage(GrayBitmap& target, int page, const TFontSlot& slot, GlyphRasterizer& raster);
+void DrawGlyphPage(GrayBitmap& target, int page, const FontSlot& slot, GlyphRasterizer& raster);
 
 }  // namespace qs

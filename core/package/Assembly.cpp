@@ -43,16 +43,16 @@ double LocalDayCount()
 
 std::int32_t ComputeLayout(PackageTables& tables)
 {
-    std::int32_t offset = tables.Names.GetSize() + kHeaderSize;
-    for (std::int32_t k = 1; k <= tables.Exports.Count(); ++k) {
-        TUTExport& e = *tables.Exports.Get(k);
-        e.SerialOffset = offset;
-        e.SerialSize = static_cast<std::int32_t>(e.Data.Size());
-        offset += e.SerialSize;
+    std::int32_t offset = tables.names.GetSize() + kHeaderSize;
+    for (std::int32_t k = 1; k <= tables.exports.Count(); ++k) {
+        ExportEntry& e = *tables.exports.Get(k);
+        e.serialOffset = offset;
+        e.serialSize = static_cast<std::int32_t>(e.data.Size());
+        offset += e.serialSize;
     }
-    tables.ImportOffset = offset;
-    tables.Exports.ExportOffset = offset + kImportTableSize;
-    return tables.Exports.ExportOffset;
+    tables.importOffset = offset;
+    tables.exports.exportOffset = offset + kImportTableSize;
+    return tables.exports.exportOffset;
 }
 
 void WriteGuid(ByteStream& file, const PackageClock& clock, const std::function<std::uint32_t()>& random32)
@@ -77,20 +77,20 @@ void WriteHeader(ByteStream& file, const PackageTables& tables, const PackageClo
     WriteInt32(file, static_cast<std::int32_t>(kPackageFlags));
     WriteInt32(file, 0);  // name count: WriteNameTable fills it in
     WriteInt32(file, kHeaderSize);
-    WriteInt32(file, tables.Exports.Count());
-    WriteInt32(file, tables.Exports.ExportOffset);
+    WriteInt32(file, tables.exports.Count());
+    WriteInt32(file, tables.exports.exportOffset);
     WriteInt32(file, kImportCount);
-    WriteInt32(file, tables.ImportOffset);
+    WriteInt32(file, tables.importOffset);
     WriteGuid(file, clock, random32);
     WriteInt32(file, 1);  // one generation
-    WriteInt32(file, tables.Exports.Count());
+    WriteInt32(file, tables.exports.Count());
     WriteInt32(file, kGenerationConstant);
 }
 
-std::string CheckSlotNames(const TFontSlotTable& slots)
+std::string CheckSlotNames(const SlotTable& slots)
 {
-    for (int k = 1; k <= TFontSlotTable::kSlotCount; ++k) {
-        const TFontSlot& slot = slots.Slot(k);
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        const FontSlot& slot = slots.Slot(k);
         if (slot.Filled() && slot.Name().size() > kMaxGameNameLength)
             return "Slot " + std::to_string(k) + ": the name is " + std::to_string(slot.Name().size()) +
                    " characters long; the game cannot hold names over " + std::to_string(kMaxGameNameLength) +
@@ -99,8 +99,8 @@ std::string CheckSlotNames(const TFontSlotTable& slots)
     return {};
 }
 
-SaveStatus SavePackage(const std::filesystem::path& target, const TFontSlotTable& slots, int currentSlot,
-                       TUTFont& glyphFont, const std::function<TextureBits(int slot)>& selectSlot,
+SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slots, int currentSlot,
+                       GameFont& gameFont, const std::function<TextureBits(int slot)>& selectSlot,
                        const PackageClock& clock, const std::function<std::uint32_t()>& random32,
                        const StreamOpener& opener)
 {
@@ -110,21 +110,21 @@ SaveStatus SavePackage(const std::filesystem::path& target, const TFontSlotTable
     // Which slots are written, and under which names, is settled before the first selection (a
     // selection may commit into the table the caller passed).
     std::vector<FilledSlot> filled;
-    for (int k = 1; k <= TFontSlotTable::kSlotCount; ++k)
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k)
         if (slots.Slot(k).Filled())
             filled.push_back({k, slots.Slot(k).Name()});
 
     SaveStatus status;
     {
         PackageTables t;
-        AddBaseNames(t.Names);
-        const std::int32_t palette = t.Exports.Add(kNamePalette0, kRefPaletteClass, 0, 0, kExportFlags);
-        WritePalette(t.Exports.Get(palette)->Data);
+        AddBaseNames(t.names);
+        const std::int32_t palette = t.exports.Add(kNamePalette0, kRefPaletteClass, 0, 0, kExportFlags);
+        WritePalette(t.exports.Get(palette)->data);
 
         for (std::size_t k = 0; k < filled.size(); ++k) {
-            t.Names.Add(filled[k].name, kObjectNameFlags);
-            for (int p = 0; p < TUTFont::kPages; ++p)
-                t.Names.Add("Texture" + std::to_string(4 * k + static_cast<std::size_t>(p)), kObjectNameFlags);
+            t.names.Add(filled[k].name, kObjectNameFlags);
+            for (int p = 0; p < GameFont::kPages; ++p)
+                t.names.Add("Texture" + std::to_string(4 * k + static_cast<std::size_t>(p)), kObjectNameFlags);
         }
         ComputeLayout(t);
 
@@ -137,20 +137,20 @@ SaveStatus SavePackage(const std::filesystem::path& target, const TFontSlotTable
                                    " are outside 5..8 (32 to 256 pixels)"};
             const auto name = static_cast<std::int32_t>(kBaseNameCount + 5 * k);
 
-            const std::int32_t group = t.Exports.Add(name, kRefPackageClass, 0, 0, kExportFlags);
-            WriteGroup(t.Exports.Get(group)->Data);
+            const std::int32_t group = t.exports.Add(name, kRefPackageClass, 0, 0, kExportFlags);
+            WriteGroup(t.exports.Get(group)->data);
 
-            const std::int32_t font = t.Exports.Add(name, kRefFontClass, 0, 0, kExportFlags);
-            for (int p = 0; p < TUTFont::kPages; ++p)
-                glyphFont.Pages[static_cast<std::size_t>(p)].TextureRef = font + 1 + p;
-            WriteFont(t.Exports.Get(font)->Data, glyphFont);
+            const std::int32_t font = t.exports.Add(name, kRefFontClass, 0, 0, kExportFlags);
+            for (int p = 0; p < GameFont::kPages; ++p)
+                gameFont.pages[static_cast<std::size_t>(p)].textureRef = font + 1 + p;
+            WriteFont(t.exports.Get(font)->data, gameFont);
 
-            for (int p = 0; p < TUTFont::kPages; ++p) {
-                const std::int32_t texture = t.Exports.Add(name + 1 + p, kRefTextureClass, 0, group, kExportFlags);
+            for (int p = 0; p < GameFont::kPages; ++p) {
+                const std::int32_t texture = t.exports.Add(name + 1 + p, kRefTextureClass, 0, group, kExportFlags);
                 ComputeLayout(t);
-                TUTExport& e = *t.Exports.Get(texture);
-                WriteTexture(e.Data, e.SerialOffset, static_cast<std::uint8_t>(bits.uBits),
-                             static_cast<std::uint8_t>(bits.vBits), glyphFont.Pages[static_cast<std::size_t>(p)].Bitmap);
+                ExportEntry& e = *t.exports.Get(texture);
+                WriteTexture(e.data, e.serialOffset, static_cast<std::uint8_t>(bits.uBits),
+                             static_cast<std::uint8_t>(bits.vBits), gameFont.pages[static_cast<std::size_t>(p)].bitmap);
                 ComputeLayout(t);
             }
         }
@@ -160,11 +160,11 @@ SaveStatus SavePackage(const std::filesystem::path& target, const TFontSlotTable
             [&](ByteStream& file) {
                 ComputeLayout(t);
                 WriteHeader(file, t, clock, random32);
-                WriteNameTable(file, t.Names);
-                for (std::int32_t k = 1; k <= t.Exports.Count(); ++k)
-                    CopyBytes(file, t.Exports.Get(k)->Data.Bytes());
+                WriteNameTable(file, t.names);
+                for (std::int32_t k = 1; k <= t.exports.Count(); ++k)
+                    CopyBytes(file, t.exports.Get(k)->data.Bytes());
                 WriteImportTable(file);
-                WriteExportTable(file, t.Exports);
+                WriteExportTable(file, t.exports);
                 return std::string();
             },
             opener);

@@ -7,9 +7,9 @@
 // File order: 64-byte header, name table, the bodies in export order, the 42-byte import table,
 // the export table.
 
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 #include "io/SafeSave.h"
-#include "package/UTFile.h"
+#include "package/PackageTables.h"
 #include "slots/FontSlots.h"
 
 #include <cstdint>
@@ -25,16 +25,9 @@ using PackageClock = std::function<double()>;
 /// The default clock: the machine's local date and time.
 double LocalDayCount();
 
-/// The state of one package build: its tables and the import table's file offset.
-struct PackageTables {
-    TUTNames Names;
-    TUTExports Exports;
-    std::int32_t ImportOffset = 0;
-};
-
-/// Lays the file out as the exports' bodies stand now: each export's SerialOffset and SerialSize
-/// (bodies packed in export order after the header and the name table), then ImportOffset and
-/// Exports.ExportOffset (= ImportOffset + 42). Returns the export table offset.
+/// Lays the file out as the exports' bodies stand now: each export's serialOffset and serialSize
+/// (bodies packed in export order after the header and the name table), then importOffset and
+/// exports.exportOffset (= importOffset + 42). Returns the export table offset.
 std::int32_t ComputeLayout(PackageTables& tables);
 
 /// Writes the 64-byte header at the stream's position from the layout ComputeLayout left: tag,
@@ -60,8 +53,8 @@ struct TextureBits {
 ///   - names: the 17 base names, then per filled slot its Name and "Texture4k" .. "Texture4k+3";
 ///   - exports: Palette0, then per filled slot its group, its Font and its four Textures.
 /// For each filled slot k, `selectSlot(k)` must make slot k current and render it into
-/// `glyphFont` (the editor passes its row selection, the command line its own rendering), and
-/// return the texture size its selectors give. The pages' TextureRef values are set to the slot's
+/// `gameFont` (the editor passes its row selection, the command line its own rendering), and
+/// return the texture size its selectors give. The pages' textureRef values are set to the slot's
 /// Texture exports (they keep those of the last slot afterwards). A page bitmap of another size than
 /// the texture is cropped or padded with black.
 /// The GUID comes from `clock` and two values of `random32`.
@@ -75,13 +68,13 @@ struct TextureBits {
 ///     rendered or written;
 ///   - `selectSlot` giving bits outside 5..8: "Slot N: ..." before the file is created;
 ///   - `Cannot create file "FULL PATH". REASON`, "Stream write error" (any failed write).
-SaveStatus SavePackage(const std::filesystem::path& target, const TFontSlotTable& slots, int currentSlot,
-                       TUTFont& glyphFont, const std::function<TextureBits(int slot)>& selectSlot,
+SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slots, int currentSlot,
+                       GameFont& gameFont, const std::function<TextureBits(int slot)>& selectSlot,
                        const PackageClock& clock, const std::function<std::uint32_t()>& random32,
                        const StreamOpener& opener = OpenFileForWriting);
 
 /// The message refusing a slot name the game cannot hold, or "" when every filled slot's Name has
 /// at most 63 characters.
-std::string CheckSlotNames(const TFontSlotTable& slots);
+std::string CheckSlotNames(const SlotTable& slots);
 
 }  // namespace qs

@@ -52,28 +52,28 @@ void WriteGroup(ByteStream& stream)
     WriteByte(stream, 0);
 }
 
-void WriteFont(ByteStream& stream, const TUTFont& font)
+void WriteFont(ByteStream& stream, const GameFont& font)
 {
-    const int pages = std::min<int>(font.PageCount, TUTFont::kPages);
-    auto glyphs = [](const TFontPage& page) {
-        return std::clamp<std::int32_t>(page.Count, 0, static_cast<std::int32_t>(page.Chars.size()));
+    const int pages = std::min<int>(font.pageCount, GameFont::kPages);
+    auto glyphs = [](const FontPage& page) {
+        return std::clamp<std::int32_t>(page.count, 0, static_cast<std::int32_t>(page.glyphs.size()));
     };
     stream.Seek(0);
     WriteByte(stream, 0);
     WriteByte(stream, static_cast<std::uint8_t>(pages));
     for (int p = 0; p < pages; ++p) {
-        const TFontPage& page = font.Pages[static_cast<std::size_t>(p)];
-        WriteCompactIndex(stream, page.TextureRef);
+        const FontPage& page = font.pages[static_cast<std::size_t>(p)];
+        WriteCompactIndex(stream, page.textureRef);
         WriteCompactIndex(stream, glyphs(page));
         for (std::int32_t i = 0; i < glyphs(page); ++i) {
-            const TFontChar& c = page.Chars[static_cast<std::size_t>(i)];
-            WriteInt32(stream, c.X);
-            WriteInt32(stream, c.Y);
-            WriteInt32(stream, c.Width);
-            WriteInt32(stream, c.Height);
+            const GlyphRect& c = page.glyphs[static_cast<std::size_t>(i)];
+            WriteInt32(stream, c.x);
+            WriteInt32(stream, c.y);
+            WriteInt32(stream, c.width);
+            WriteInt32(stream, c.height);
         }
     }
-    WriteInt32(stream, glyphs(font.Pages[0]));
+    WriteInt32(stream, glyphs(font.pages[0]));
 }
 
 std::int32_t TextureBodySize(std::uint8_t uBits, std::uint8_t vBits)

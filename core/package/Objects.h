@@ -3,7 +3,7 @@
 // object of class Package), a Font and a Texture per glyph page. Each body starts with a property
 // list; integers are little-endian.
 
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 #include "glyphs/GrayBitmap.h"
 #include "io/ByteStream.h"
 
@@ -20,11 +20,11 @@ void WritePalette(ByteStream& stream);
 /// Appends the group body: the single byte 00 (an empty property list).
 void WriteGroup(ByteStream& stream);
 
-/// Writes the font body from position 0: 00, PageCount as one byte, then per page its TextureRef
-/// and Count (compact) and the first Count rectangles (int32 X, Y, Width, Height), then Count of the
-/// first page as int32. TextureRef values are written as found; the caller sets them first.
-/// PageCount above 4 is written as 4 and Count is taken within 0..256, the sizes TUTFont holds.
-void WriteFont(ByteStream& stream, const TUTFont& font);
+/// Writes the font body from position 0: 00, pageCount as one byte, then per page its textureRef
+/// and count (compact) and the first count rectangles (int32 x, y, width, height), then count of the
+/// first page as int32. textureRef values are written as found; the caller sets them first.
+/// pageCount above 4 is written as 4 and count is taken within 0..256, the sizes GameFont holds.
+void WriteFont(ByteStream& stream, const GameFont& font);
 
 /// Appends the texture body from its first byte to the pixel count: the property list (bMasked,
 /// Palette = export 1, UBits, VBits, USize, VSize, UClamp, VClamp, InternalTime[0..1]), the mip

@@ -420,11 +420,11 @@ private:
                             countAt);
             page.chars.reserve(static_cast<std::size_t>(count));
             for (std::int32_t i = 0; i < count; ++i) {
-                TFontChar ch;
-                ch.X = c.Int32("glyph X");
-                ch.Y = c.Int32("glyph Y");
-                ch.Width = c.Int32("glyph width");
-                ch.Height = c.Int32("glyph height");
+                GlyphRect ch;
+                ch.x = c.Int32("glyph X");
+                ch.y = c.Int32("glyph Y");
+                ch.width = c.Int32("glyph width");
+                ch.height = c.Int32("glyph height");
                 page.chars.push_back(ch);
             }
             font.pages.push_back(std::move(page));
@@ -447,9 +447,9 @@ private:
                 const std::int64_t w = texture->mips.empty() ? 0 : texture->mips[0].uSize;
                 const std::int64_t h = texture->mips.empty() ? 0 : texture->mips[0].vSize;
                 page.rectsOutside = 0;
-                for (const TFontChar& ch : page.chars) {
-                    const bool inside = ch.X >= 0 && ch.Y >= 0 && std::int64_t{ch.X} + ch.Width <= w &&
-                                        std::int64_t{ch.Y} + ch.Height <= h && ch.Width >= 0 && ch.Height >= 0;
+                for (const GlyphRect& ch : page.chars) {
+                    const bool inside = ch.x >= 0 && ch.y >= 0 && std::int64_t{ch.x} + ch.width <= w &&
+                                        std::int64_t{ch.y} + ch.height <= h && ch.width >= 0 && ch.height >= 0;
                     if (!inside)
                         ++page.rectsOutside;
                 }

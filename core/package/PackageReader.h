@@ -11,7 +11,7 @@
 // Checks, each a fault when it fails:
 //   - tag, version 61..69, table offsets and counts inside the file, name indexes and object
 //     references inside their tables, every body inside the file;
-//   - each body read is read exactly to SerialOffset + SerialSize ("N unread bytes");
+//   - each body read is read exactly to serialOffset + serialSize ("N unread bytes");
 //   - a texture mip's skip offset is the file offset of its width field, and its pixel count is
 //     its width times its height;
 //   - a font page's texture reference names an export of class Texture.
@@ -19,7 +19,7 @@
 // not a fault: the renderer records rectangles as computed, and odd slot settings place some
 // outside the page. The reader counts them per page and per font (rectsOutside) instead.
 
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 
 #include <array>
 #include <cstdint>
@@ -93,7 +93,7 @@ struct TextureObject {
 struct FontPageInfo {
     std::int32_t textureRef = 0;
     std::int64_t textureRefOffset = 0;  ///< file offset of the reference
-    std::vector<TFontChar> chars;
+    std::vector<GlyphRect> chars;
     std::int32_t rectsOutside = 0;  ///< rectangles not wholly inside the page's texture
 };
 

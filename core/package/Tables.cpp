@@ -35,13 +35,13 @@ const std::array<std::uint8_t, 42> ImportTable = {
     0x03, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x02,  // Core.Class Core.Package    (-6)
 };
 
-void AddBaseNames(TUTNames& names)
+void AddBaseNames(NameTable& names)
 {
     for (const BaseNameEntry& n : BaseNames)
-        names.Add(n.Name, n.Flags);
+        names.Add(n.name, n.flags);
 }
 
-std::int64_t WriteNameTable(ByteStream& file, const TUTNames& names)
+std::int64_t WriteNameTable(ByteStream& file, const NameTable& names)
 {
     for (std::int32_t i = 0; i < names.Count(); ++i) {
         const std::string name = names.GetName(i);
@@ -62,17 +62,17 @@ void WriteImportTable(ByteStream& file)
     file.Write(ImportTable.data(), ImportTable.size());
 }
 
-void WriteExportTable(ByteStream& file, const TUTExports& exports)
+void WriteExportTable(ByteStream& file, const ExportTable& exports)
 {
     for (std::int32_t k = 1; k <= exports.Count(); ++k) {
-        const TUTExport& e = *exports.Get(k);
-        WriteCompactIndex(file, e.ClassIndex);
-        WriteCompactIndex(file, e.SuperIndex);
-        WriteInt32(file, e.PackageIndex);
-        WriteCompactIndex(file, e.ObjectName);
-        WriteInt32(file, static_cast<std::int32_t>(e.ObjectFlags));
-        WriteCompactIndex(file, e.SerialSize);
-        WriteCompactIndex(file, e.SerialOffset);
+        const ExportEntry& e = *exports.Get(k);
+        WriteCompactIndex(file, e.classIndex);
+        WriteCompactIndex(file, e.superIndex);
+        WriteInt32(file, e.packageIndex);
+        WriteCompactIndex(file, e.objectName);
+        WriteInt32(file, static_cast<std::int32_t>(e.objectFlags));
+        WriteCompactIndex(file, e.serialSize);
+        WriteCompactIndex(file, e.serialOffset);
     }
 }
 

@@ -3,7 +3,7 @@
 // forms of the name, import and export tables.
 
 #include "io/ByteStream.h"
-#include "package/UTFile.h"
+#include "package/PackageTables.h"
 
 #include <array>
 #include <cstdint>
@@ -11,15 +11,15 @@
 namespace qs {
 
 struct BaseNameEntry {
-    const char* Name;
-    std::uint32_t Flags;
+    const char* name;
+    std::uint32_t flags;
 };
 
 /// The first 17 names of every package, in this order (see the BaseName indexes).
 extern const std::array<BaseNameEntry, 17> BaseNames;
 
 /// Adds the 17 base names to `names` (which should be empty).
-void AddBaseNames(TUTNames& names);
+void AddBaseNames(NameTable& names);
 
 /// The import table, byte for byte: six entries of class package, class name (compact name indexes),
 /// package (int32 object reference) and object name (compact name index). The imports are, as
@@ -29,13 +29,13 @@ extern const std::array<std::uint8_t, 42> ImportTable;
 /// Writes one entry per name, index 0 first: the compact index of (length + 1), the characters,
 /// a zero byte and the int32 flags. Then writes the name count into the header (file offset 12)
 /// and returns to the end of the table; returns that position.
-std::int64_t WriteNameTable(ByteStream& file, const TUTNames& names);
+std::int64_t WriteNameTable(ByteStream& file, const NameTable& names);
 
 /// Writes the 42 bytes of ImportTable.
 void WriteImportTable(ByteStream& file);
 
 /// Writes one entry per export, export 1 first: class and super (compact), package (int32),
 /// name (compact), flags (int32), size and offset (compact; the offset is written for every export).
-void WriteExportTable(ByteStream& file, const TUTExports& exports);
+void WriteExportTable(ByteStream& file, const ExportTable& exports);
 
 }  // namespace qs

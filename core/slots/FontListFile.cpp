@@ -7,18 +7,18 @@
 
 namespace qs {
 
-SaveStatus SaveFontList(const std::filesystem::path& path, const TFontSlotTable& table, const StreamOpener& opener)
+SaveStatus SaveFontList(const std::filesystem::path& path, const SlotTable& table, const StreamOpener& opener)
 {
     return SaveAtomically(
         path,
         [&table](ByteStream& out) {
-            out.Write(table.Data(), TFontSlotTable::kBlockSize);
+            out.Write(table.Data(), SlotTable::kBlockSize);
             return std::string();
         },
         opener);
 }
 
-LoadStatus LoadFontList(const std::filesystem::path& path, TFontSlotTable& table)
+LoadStatus LoadFontList(const std::filesystem::path& path, SlotTable& table)
 {
     auto fail = [&path](const std::string& reason) {
         return LoadStatus{false, 0, "Cannot open file \"" + DisplayPath(path) + "\". " + reason};
@@ -30,7 +30,7 @@ LoadStatus LoadFontList(const std::filesystem::path& path, TFontSlotTable& table
     if (file == nullptr)
         return fail(std::strerror(errno));
     // Read into a buffer first so that a read error part-way changes nothing.
-    std::vector<std::uint8_t> buffer(TFontSlotTable::kBlockSize);
+    std::vector<std::uint8_t> buffer(SlotTable::kBlockSize);
     const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
     const bool readError = std::ferror(file) != 0;
     const int err = errno;

@@ -12,7 +12,7 @@ namespace qs {
 
 /// Writes the table's 9400 bytes, unchanged, in one write. The file is replaced only when every
 /// byte was written (see SaveAtomically); a failed save leaves the earlier file as it was.
-SaveStatus SaveFontList(const std::filesystem::path& path, const TFontSlotTable& table,
+SaveStatus SaveFontList(const std::filesystem::path& path, const SlotTable& table,
                         const StreamOpener& opener = OpenFileForWriting);
 
 struct LoadStatus {
@@ -25,6 +25,6 @@ struct LoadStatus {
 /// Reads up to 9400 bytes of the file into the table from its first byte: a shorter file replaces
 /// only what it holds (a record it cuts through is part new, part old), a longer one is read to
 /// 9400 bytes. Nothing in the bytes is checked. A file that cannot be opened or read changes nothing.
-LoadStatus LoadFontList(const std::filesystem::path& path, TFontSlotTable& table);
+LoadStatus LoadFontList(const std::filesystem::path& path, SlotTable& table);
 
 }  // namespace qs

@@ -6,13 +6,13 @@
 
 namespace qs {
 
-std::string TFontSlot::Text(std::size_t offset) const
+std::string FontSlot::Text(std::size_t offset) const
 {
     const std::size_t n = std::min<std::size_t>(bytes_[offset], kTextCapacity);
     return std::string(reinterpret_cast<const char*>(bytes_.data() + offset + 1), n);
 }
 
-void TFontSlot::SetText(std::size_t offset, std::string_view text)
+void FontSlot::SetText(std::size_t offset, std::string_view text)
 {
     const std::size_t n = std::min(text.size(), kTextCapacity);
     bytes_[offset] = static_cast<std::uint8_t>(n);
@@ -20,14 +20,14 @@ void TFontSlot::SetText(std::size_t offset, std::string_view text)
         std::memcpy(bytes_.data() + offset + 1, text.data(), n);
 }
 
-std::int32_t TFontSlot::Int(std::size_t offset) const
+std::int32_t FontSlot::Int(std::size_t offset) const
 {
     const std::uint32_t v = std::uint32_t(bytes_[offset]) | std::uint32_t(bytes_[offset + 1]) << 8 |
                             std::uint32_t(bytes_[offset + 2]) << 16 | std::uint32_t(bytes_[offset + 3]) << 24;
     return static_cast<std::int32_t>(v);
 }
 
-void TFontSlot::SetInt(std::size_t offset, std::int32_t v)
+void FontSlot::SetInt(std::size_t offset, std::int32_t v)
 {
     const auto u = static_cast<std::uint32_t>(v);
     bytes_[offset] = static_cast<std::uint8_t>(u);
@@ -36,28 +36,28 @@ void TFontSlot::SetInt(std::size_t offset, std::int32_t v)
     bytes_[offset + 3] = static_cast<std::uint8_t>(u >> 24);
 }
 
-TFontSlot& TFontSlotTable::Slot(int k)
+FontSlot& SlotTable::Slot(int k)
 {
     assert(k >= 1 && k <= kSlotCount);
     return slots_[static_cast<std::size_t>(k - 1)];
 }
 
-const TFontSlot& TFontSlotTable::Slot(int k) const
+const FontSlot& SlotTable::Slot(int k) const
 {
     assert(k >= 1 && k <= kSlotCount);
     return slots_[static_cast<std::size_t>(k - 1)];
 }
 
-std::array<std::string, 8> RowForm(const TFontSlot& slot)
+std::array<std::string, 8> RowForm(const FontSlot& slot)
 {
     return {slot.Name(),
-            slot.FontName(),
-            std::to_string(slot.FontSize()),
-            std::to_string(slot.FontOffset()),
-            std::to_string(slot.FontSpace()),
-            std::to_string(slot.ImgWidth()),
-            std::to_string(slot.ImgHeight()),
-            std::to_string(slot.ImgOffset())};
+            slot.FaceName(),
+            std::to_string(slot.PointSize()),
+            std::to_string(slot.Offset()),
+            std::to_string(slot.Spacing()),
+            std::to_string(slot.PageWidth()),
+            std::to_string(slot.PageHeight()),
+            std::to_string(slot.LineStep())};
 }
 
 }  // namespace qs

@@ -18,19 +18,19 @@ std::int32_t SpinnerValue(std::int32_t stored, SpinRange range)
     return std::clamp<std::int32_t>(low16, range.min, range.max);
 }
 
-TFontSlot SlotAsSelected(const TFontSlot& stored, const std::string& listedFace, const std::string& previousFace,
+FontSlot SlotAsSelected(const FontSlot& stored, const std::string& listedFace, const std::string& previousFace,
                          std::int32_t previousWidth, std::int32_t previousHeight)
 {
-    TFontSlot s = stored;
+    FontSlot s = stored;
     s.SetName(stored.Name());
-    s.SetFontName(listedFace.empty() ? previousFace : listedFace);
-    s.SetFontSize(SpinnerValue(stored.FontSize(), kFontSizeRange));
-    s.SetFontOffset(SpinnerValue(stored.FontOffset(), kFontOffsetRange));
-    s.SetFontSpace(SpinnerValue(stored.FontSpace(), kFontSpaceRange));
-    s.SetImgOffset(SpinnerValue(stored.ImgOffset(), kLineStepRange));
-    const bool usable = PageExtentUsable(stored.ImgWidth()) && PageExtentUsable(stored.ImgHeight());
-    s.SetImgWidth(usable ? stored.ImgWidth() : previousWidth);
-    s.SetImgHeight(usable ? stored.ImgHeight() : previousHeight);
+    s.SetFaceName(listedFace.empty() ? previousFace : listedFace);
+    s.SetPointSize(SpinnerValue(stored.PointSize(), kPointSizeRange));
+    s.SetOffset(SpinnerValue(stored.Offset(), kOffsetRange));
+    s.SetSpacing(SpinnerValue(stored.Spacing(), kSpacingRange));
+    s.SetLineStep(SpinnerValue(stored.LineStep(), kLineStepRange));
+    const bool usable = PageExtentUsable(stored.PageWidth()) && PageExtentUsable(stored.PageHeight());
+    s.SetPageWidth(usable ? stored.PageWidth() : previousWidth);
+    s.SetPageHeight(usable ? stored.PageHeight() : previousHeight);
     return s;
 }
 

@@ -14,15 +14,15 @@ struct SpinRange {
     bool Contains(std::int64_t v) const { return v >= min && v <= max; }
 };
 
-inline constexpr SpinRange kFontSizeRange{10, 100};    // UpDown2
-inline constexpr SpinRange kFontOffsetRange{-100, 100};  // UpDown3
-inline constexpr SpinRange kFontSpaceRange{-100, 100};   // UpDown4
-inline constexpr SpinRange kLineStepRange{16, 128};     // UpDown1
+inline constexpr SpinRange kPointSizeRange{10, 100};  // the size spinner
+inline constexpr SpinRange kOffsetRange{-100, 100};  // the offset spinner
+inline constexpr SpinRange kSpacingRange{-100, 100}; // the spacing spinner
+inline constexpr SpinRange kLineStepRange{16, 128};   // the line step spinner
 
 /// The editor's values before anything is edited.
-inline constexpr std::int32_t kInitialFontSize = 24;
-inline constexpr std::int32_t kInitialFontOffset = 0;
-inline constexpr std::int32_t kInitialFontSpace = 3;
+inline constexpr std::int32_t kInitialPointSize = 24;
+inline constexpr std::int32_t kInitialOffset = 0;
+inline constexpr std::int32_t kInitialSpacing = 3;
 inline constexpr std::int32_t kInitialPageSize = 256;
 inline constexpr std::int32_t kInitialLineStep = 32;
 inline constexpr const char* kInitialSlotName = "UnrealFont";
@@ -44,13 +44,13 @@ inline bool PageExtentUsable(std::int32_t v) { return v >= 1 && v <= kMaxPageExt
 
 /// What selecting the filled slot `stored` in the editor leaves in that slot (the last commit wins):
 /// - Name as stored (at most 80 characters);
-/// - FontName: `listedFace`, the face list's entry equal to the stored face without regard to case,
+/// - FaceName: `listedFace`, the face list's entry equal to the stored face without regard to case,
 ///   or, when there is none, `previousFace` (the list's selection before, or "Arial");
-/// - FontSize, FontOffset, FontSpace, ImgOffset: the spinners' values (SpinnerValue);
-/// - ImgWidth, ImgHeight: as stored when both are usable page extents, otherwise the size the
+/// - PointSize, Offset, Spacing, LineStep: the spinners' values (SpinnerValue);
+/// - PageWidth, PageHeight: as stored when both are usable page extents, otherwise the size the
 ///   preview had before (`previousWidth` x `previousHeight`; 256 x 256 at start-up).
 /// The bytes that carry no meaning are kept.
-TFontSlot SlotAsSelected(const TFontSlot& stored, const std::string& listedFace, const std::string& previousFace,
+FontSlot SlotAsSelected(const FontSlot& stored, const std::string& listedFace, const std::string& previousFace,
                          std::int32_t previousWidth = kInitialPageSize, std::int32_t previousHeight = kInitialPageSize);
 
 }  // namespace qs

@@ -18,22 +18,22 @@ using test::CliResult;
 using test::RunCli;
 using test::TempDir;
 
-TFontSlot GoodSlot(const std::string& name = "Good")
+FontSlot GoodSlot(const std::string& name = "Good")
 {
-    TFontSlot s;
+    FontSlot s;
     s.SetName(name);
-    s.SetFontName("Liberation Sans");
-    s.SetFontSize(12);
-    s.SetFontSpace(1);
-    s.SetImgWidth(64);
-    s.SetImgHeight(64);
-    s.SetImgOffset(16);
+    s.SetFaceName("Liberation Sans");
+    s.SetPointSize(12);
+    s.SetSpacing(1);
+    s.SetPageWidth(64);
+    s.SetPageHeight(64);
+    s.SetLineStep(16);
     return s;
 }
 
-std::vector<std::uint8_t> ListBytes(const TFontSlotTable& t)
+std::vector<std::uint8_t> ListBytes(const SlotTable& t)
 {
-    return {t.Data(), t.Data() + TFontSlotTable::kBlockSize};
+    return {t.Data(), t.Data() + SlotTable::kBlockSize};
 }
 
 struct ListCase {
@@ -46,7 +46,7 @@ struct ListCase {
 
 std::vector<std::uint8_t> Sized(std::size_t size)
 {
-    TFontSlotTable t;
+    SlotTable t;
     for (int k = 1; k <= 50; ++k)
         t.Slot(k) = GoodSlot("S" + std::to_string(k));
     std::vector<std::uint8_t> b = ListBytes(t);
@@ -54,9 +54,9 @@ std::vector<std::uint8_t> Sized(std::size_t size)
     return b;
 }
 
-std::vector<std::uint8_t> OneSlot(const std::function<void(TFontSlot&)>& change)
+std::vector<std::uint8_t> OneSlot(const std::function<void(FontSlot&)>& change)
 {
-    TFontSlotTable t;
+    SlotTable t;
     t.Slot(1) = GoodSlot();
     change(t.Slot(1));
     return ListBytes(t);
@@ -72,31 +72,31 @@ std::vector<ListCase> ListCases()
         {"9399 bytes", [] { return Sized(9399); }, 0, "", 50},
         {"9400 bytes", [] { return Sized(9400); }, 0, "", 50},
         {"20000 bytes", [] { return Sized(20000); }, 0, "", 50},
-        {"name length byte 81", [] { return OneSlot([](TFontSlot& s) { s.Bytes()[0] = 81; }); }, 1,
+        {"name length byte 81", [] { return OneSlot([](FontSlot& s) { s.Bytes()[0] = 81; }); }, 1,
          "Slot 1: the name is 80 characters long", 0},
-        {"name length byte 255", [] { return OneSlot([](TFontSlot& s) { s.Bytes()[0] = 255; }); }, 1,
+        {"name length byte 255", [] { return OneSlot([](FontSlot& s) { s.Bytes()[0] = 255; }); }, 1,
          "Slot 1: the name is 80 characters long", 0},
-        {"face length byte 255", [] { return OneSlot([](TFontSlot& s) { s.Bytes()[81] = 255; }); }, 0,
+        {"face length byte 255", [] { return OneSlot([](FontSlot& s) { s.Bytes()[81] = 255; }); }, 0,
          "is not installed", 1},
-        {"font size 0", [] { return OneSlot([](TFontSlot& s) { s.SetFontSize(0); }); }, 0, "", 1},
-        {"font size -5", [] { return OneSlot([](TFontSlot& s) { s.SetFontSize(-5); }); }, 0, "", 1},
-        {"font size 2^31-1", [] { return OneSlot([](TFontSlot& s) { s.SetFontSize(INT32_MAX); }); }, 0, "", 1},
-        {"page size 0", [] { return OneSlot([](TFontSlot& s) { s.SetImgWidth(0); }); }, 0, "", 1},
-        {"page size 100", [] { return OneSlot([](TFontSlot& s) { s.SetImgHeight(100); }); }, 0, "", 1},
-        {"page size -1", [] { return OneSlot([](TFontSlot& s) { s.SetImgWidth(-1); }); }, 0, "", 1},
-        {"page size 65536", [] { return OneSlot([](TFontSlot& s) { s.SetImgHeight(65536); }); }, 0, "", 1},
-        {"page size 2^31-1", [] { return OneSlot([](TFontSlot& s) { s.SetImgWidth(INT32_MAX); s.SetImgHeight(INT32_MAX); }); }, 0, "", 1},
-        {"line step 0", [] { return OneSlot([](TFontSlot& s) { s.SetImgOffset(0); }); }, 0, "", 1},
-        {"line step -100", [] { return OneSlot([](TFontSlot& s) { s.SetImgOffset(-100); }); }, 0, "", 1},
-        {"face not installed", [] { return OneSlot([](TFontSlot& s) { s.SetFontName("Nowhere Grotesk"); }); }, 0,
+        {"font size 0", [] { return OneSlot([](FontSlot& s) { s.SetPointSize(0); }); }, 0, "", 1},
+        {"font size -5", [] { return OneSlot([](FontSlot& s) { s.SetPointSize(-5); }); }, 0, "", 1},
+        {"font size 2^31-1", [] { return OneSlot([](FontSlot& s) { s.SetPointSize(INT32_MAX); }); }, 0, "", 1},
+        {"page size 0", [] { return OneSlot([](FontSlot& s) { s.SetPageWidth(0); }); }, 0, "", 1},
+        {"page size 100", [] { return OneSlot([](FontSlot& s) { s.SetPageHeight(100); }); }, 0, "", 1},
+        {"page size -1", [] { return OneSlot([](FontSlot& s) { s.SetPageWidth(-1); }); }, 0, "", 1},
+        {"page size 65536", [] { return OneSlot([](FontSlot& s) { s.SetPageHeight(65536); }); }, 0, "", 1},
+        {"page size 2^31-1", [] { return OneSlot([](FontSlot& s) { s.SetPageWidth(INT32_MAX); s.SetPageHeight(INT32_MAX); }); }, 0, "", 1},
+        {"line step 0", [] { return OneSlot([](FontSlot& s) { s.SetLineStep(0); }); }, 0, "", 1},
+        {"line step -100", [] { return OneSlot([](FontSlot& s) { s.SetLineStep(-100); }); }, 0, "", 1},
+        {"face not installed", [] { return OneSlot([](FontSlot& s) { s.SetFaceName("Nowhere Grotesk"); }); }, 0,
          "slot 1: face \"Nowhere Grotesk\" is not installed", 1},
-        {"name of 62", [] { return OneSlot([](TFontSlot& s) { s.SetName(std::string(62, 'n')); }); }, 0, "", 1},
-        {"name of 63", [] { return OneSlot([](TFontSlot& s) { s.SetName(std::string(63, 'n')); }); }, 0, "", 1},
-        {"name of 64", [] { return OneSlot([](TFontSlot& s) { s.SetName(std::string(64, 'n')); }); }, 1,
+        {"name of 62", [] { return OneSlot([](FontSlot& s) { s.SetName(std::string(62, 'n')); }); }, 0, "", 1},
+        {"name of 63", [] { return OneSlot([](FontSlot& s) { s.SetName(std::string(63, 'n')); }); }, 0, "", 1},
+        {"name of 64", [] { return OneSlot([](FontSlot& s) { s.SetName(std::string(64, 'n')); }); }, 1,
          "Slot 1: the name is 64 characters long", 0},
-        {"name of 200", [] { return OneSlot([](TFontSlot& s) { s.SetName(std::string(200, 'n')); }); }, 1,
+        {"name of 200", [] { return OneSlot([](FontSlot& s) { s.SetName(std::string(200, 'n')); }); }, 1,
          "Slot 1: the name is 80 characters long", 0},
-        {"name bytes 128..255", [] { return OneSlot([](TFontSlot& s) { s.SetName("\x80\x9F\xE9\xFF"); }); }, 0, "", 1},
+        {"name bytes 128..255", [] { return OneSlot([](FontSlot& s) { s.SetName("\x80\x9F\xE9\xFF"); }); }, 0, "", 1},
     };
 }
 
@@ -138,10 +138,10 @@ struct Sample {
 
 Sample SmallPackage(const TempDir& dir)
 {
-    TFontSlotTable t;
+    SlotTable t;
     t.Slot(1) = GoodSlot("Small");
-    t.Slot(1).SetImgWidth(32);
-    t.Slot(1).SetImgHeight(32);
+    t.Slot(1).SetPageWidth(32);
+    t.Slot(1).SetPageHeight(32);
     EXPECT_TRUE(SaveFontList(dir / "small.utfl", t).ok);
     EXPECT_EQ(RunCli({"build", (dir / "small.utfl").string(), "-o", (dir / "small.utx").string()}).exitCode, 0);
     Sample s{test::ReadBytes(dir / "small.utx"), {}};
@@ -199,7 +199,7 @@ TEST(BadInput, BrokenPackagesAreFaultsWithAnOffset)
 TEST(BadInput, PathsThatAreMissingOrFoldersAreFailures)
 {
     TempDir dir;
-    test::WriteBytes(dir / "list.utfl", ListBytes(TFontSlotTable{}));
+    test::WriteBytes(dir / "list.utfl", ListBytes(SlotTable{}));
     const std::string list = (dir / "list.utfl").string();
     struct Case { std::vector<std::string> args; const char* errHas; };
     const Case cases[] = {
@@ -226,10 +226,10 @@ TEST(BadInput, PathsThatAreMissingOrFoldersAreFailures)
 TEST(BadInput, AFullDiskLosesNoFileAndSaysSo)
 {
     TempDir dir;
-    TFontSlotTable t;
+    SlotTable t;
     t.Slot(1) = GoodSlot("Big");
-    t.Slot(1).SetImgWidth(256);
-    t.Slot(1).SetImgHeight(256);
+    t.Slot(1).SetPageWidth(256);
+    t.Slot(1).SetPageHeight(256);
     const std::string list = (dir / "l.utfl").string();
     const std::string pkg = (dir / "p.utx").string();
     ASSERT_TRUE(SaveFontList(list, t).ok);

@@ -66,7 +66,7 @@ TEST(PackageCli, SetListBuildAndInspectGoRoundTrip)
         EXPECT_EQ(r.err, "");
     }
     EXPECT_EQ(fs::file_size(list), 9400u);
-    TFontSlotTable table;
+    SlotTable table;
     ASSERT_TRUE(LoadFontList(list, table).ok);
     EXPECT_EQ(table.Slot(3).Name(), "Gr\xFC\xDF" "e \"q\" \\ x");  // Windows-1252 in the file
 
@@ -151,15 +151,15 @@ TEST(PackageCli, SetWritesOnlyTheFieldsGivenAsTheEditorWouldStoreThem)
         ASSERT_EQ(r.exitCode, 0) << Joined(s.args) << r.err;
         EXPECT_EQ(test::LineCount(r.err), s.errLines) << r.err;
     }
-    TFontSlotTable table;
+    SlotTable table;
     ASSERT_TRUE(LoadFontList(list, table).ok);
-    const TFontSlot& four = table.Slot(4);
+    const FontSlot& four = table.Slot(4);
     EXPECT_EQ(four.Name(), std::string(80, '\xE9'));  // cut to 80 characters, not 16
-    EXPECT_EQ(four.FontName(), "Liberation Sans");   // as the face list spells it
-    EXPECT_EQ(four.FontSize(), 12);
-    EXPECT_EQ(four.ImgOffset(), 40);
-    EXPECT_EQ(four.ImgWidth(), 0);  // never given
-    EXPECT_EQ(table.Slot(9).FontName(), "No Such Face Xyz");
+    EXPECT_EQ(four.FaceName(), "Liberation Sans");   // as the face list spells it
+    EXPECT_EQ(four.PointSize(), 12);
+    EXPECT_EQ(four.LineStep(), 40);
+    EXPECT_EQ(four.PageWidth(), 0);  // never given
+    EXPECT_EQ(table.Slot(9).FaceName(), "No Such Face Xyz");
 }
 
 TEST(PackageCli, UsageErrorsExitTwoWithOneLine)

@@ -1,7 +1,7 @@
 // quillstone-cli faces and render, run as a user runs them.
 
 #include "glyphs/FaceLibrary.h"
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 #include "io/Png.h"
 #include "slots/FontListFile.h"
 #include "support/RunCli.h"
@@ -50,15 +50,15 @@ TEST(RenderCli, PagesAndRectanglesAreWhatFreeTypeAndTheWalkGive)
     }
 
     // Each page's pixels: the walk drawn with plain FreeType.
-    TFontSlot slot;
-    slot.SetFontName("Liberation Sans");
-    slot.SetFontSize(24);
-    slot.SetFontSpace(3);
-    slot.SetImgWidth(256);
-    slot.SetImgHeight(256);
-    slot.SetImgOffset(36);
+    FontSlot slot;
+    slot.SetFaceName("Liberation Sans");
+    slot.SetPointSize(24);
+    slot.SetSpacing(3);
+    slot.SetPageWidth(256);
+    slot.SetPageHeight(256);
+    slot.SetLineStep(36);
     auto atlas = std::make_unique<GlyphAtlas>();
-    const TUTFont* font = &atlas->font;
+    const GameFont* font = &atlas->font;
     RenderGlyphPages(atlas->font, slot, ft);
     for (int p = 0; p < 4; ++p) {
         int w = 0, h = 0;
@@ -66,21 +66,21 @@ TEST(RenderCli, PagesAndRectanglesAreWhatFreeTypeAndTheWalkGive)
         ASSERT_TRUE(ReadGrayPng(dir / ("page" + std::to_string(p) + ".png"), w, h, px));
         EXPECT_EQ(w, 256);
         EXPECT_EQ(h, 256);
-        EXPECT_EQ(px, font->Pages[p].Bitmap.Pixels()) << "page " << p;
+        EXPECT_EQ(px, font->pages[p].bitmap.Pixels()) << "page " << p;
     }
 }
 
 TEST(RenderCli, ASlotFromAListIsRenderedAsTheEditorLeavesIt)
 {
     TempDir dir;
-    TFontSlotTable table;
-    TFontSlot& s = table.Slot(7);
+    SlotTable table;
+    FontSlot& s = table.Slot(7);
     s.SetName("Odd");
-    s.SetFontName("No Such Face");
-    s.SetFontSize(0);  // the size spinner shows 10
-    s.SetImgWidth(64);
-    s.SetImgHeight(32);
-    s.SetImgOffset(500);  // the line step spinner shows 128
+    s.SetFaceName("No Such Face");
+    s.SetPointSize(0);  // the size spinner shows 10
+    s.SetPageWidth(64);
+    s.SetPageHeight(32);
+    s.SetLineStep(500);  // the line step spinner shows 128
     ASSERT_TRUE(SaveFontList(dir / "odd.utfl", table).ok);
 
     const CliResult r = RunCli({"render", "--list", (dir / "odd.utfl").string(), "--slot", "7", "--out", (dir / "o").string()});

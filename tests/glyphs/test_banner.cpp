@@ -1,5 +1,5 @@
 #include "glyphs/Banner.h"
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +11,20 @@
 namespace qs {
 namespace {
 
-// A glyph font whose page p is a bitmap of `side` x `side` pixels of grey level PageLevel(p), every
+// A game font whose page p is a bitmap of `side` x `side` pixels of grey level PageLevel(p), every
 // glyph's rectangle being (0, 0, width, height) of its page.
 constexpr std::uint8_t PageLevel(int p) { return static_cast<std::uint8_t>(40 + 50 * p); }
 
-std::unique_ptr<TUTFont> StripedFont(int width, int height, int side = 256)
+std::unique_ptr<GameFont> StripedFont(int width, int height, int side = 256)
 {
-    auto font = std::make_unique<TUTFont>();
-    font->PageCount = 4;
+    auto font = std::make_unique<GameFont>();
+    font->pageCount = 4;
     for (int p = 0; p < 4; ++p) {
-        TFontPage& page = font->Pages[static_cast<std::size_t>(p)];
-        page.Count = 64;
-        page.Bitmap = GrayBitmap(side, side, PageLevel(p));
+        FontPage& page = font->pages[static_cast<std::size_t>(p)];
+        page.count = 64;
+        page.bitmap = GrayBitmap(side, side, PageLevel(p));
         for (int i = 0; i < 64; ++i)
-            page.Chars[static_cast<std::size_t>(i)] = {0, 0, width, height};
+            page.glyphs[static_cast<std::size_t>(i)] = {0, 0, width, height};
     }
     return font;
 }
@@ -70,10 +70,10 @@ TEST(BannerText, FourCopiesWithTwoSpacesBetween)
 
 TEST(Banner, IsWhiteBeforeAnySlotIsRendered)
 {
-    auto font = std::make_unique<TUTFont>();
+    auto font = std::make_unique<GameFont>();
     GrayBitmap preview;
-    TGrayPalette palette;
-    InitGlyphFont(*font, preview, palette);
+    GrayPalette palette;
+    InitGameFont(*font, preview, palette);
     BannerPixels banner;
     ComposeBanner(*font, "This is the sample text 123456789", StepBannerScroll(0), banner);
     for (int y = 0; y < kBannerHeight; ++y)
@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Banner, AGlyphOfWidthZeroDoesNotMoveThePen)
 {
     auto font = StripedFont(30, 32);
-    font->Pages[0].Bitmap.Row(0)[0] = 1;        // every glyph of page 0 starts with a marker pixel
-    font->Pages[1].Chars['x' - 64] = {0, 0, 0, 32};  // 'x' has width 0
+    font->pages[0].bitmap.Row(0)[0] = 1;        // every glyph of page 0 starts with a marker pixel
+    font->pages[1].glyphs['x' - 64] = {0, 0, 0, 32};  // 'x' has width 0
     BannerPixels banner;
     ComposeBanner(*font, "x!", 0, banner);
     // "x!  x!  x!  x!": '!' at 0, spaces at 30 and 60, 'x' draws nothing, '!' at 90, ...
@@ -167,7 +167,7 @@ TEST(Banner, CopiesThePixelsOfTheGlyphRectangleUnscaled)
 {
     auto font = StripedFont(8, 32);
     // Give the glyphs of page 1 a diagonal: pixel (k, k) = k.
-    GrayBitmap& bm = font->Pages[1].Bitmap;
+    GrayBitmap& bm = font->pages[1].bitmap;
     for (int k = 0; k < 8; ++k)
         bm.Row(k)[k] = static_cast<std::uint8_t>(k);
     BannerPixels banner;
@@ -183,9 +183,9 @@ TEST(Banner, LeavesBlackWhereARectangleLeavesItsPage)
 {
     auto font = StripedFont(10, 32, 64);
     // 'A' lies half off the left of its page and 'B' wholly below it.
-    font->Pages[1].Chars['A' - 64] = {-5, 0, 10, 32};
-    font->Pages[1].Chars['B' - 64] = {0, 100, 10, 32};
-    font->Pages[0].Chars[' '] = {0, 0, 0, 32};
+    font->pages[1].glyphs['A' - 64] = {-5, 0, 10, 32};
+    font->pages[1].glyphs['B' - 64] = {0, 100, 10, 32};
+    font->pages[0].glyphs[' '] = {0, 0, 0, 32};
     BannerPixels banner;
     ComposeBanner(*font, "AB", 0, banner);
     // "AB  AB  AB  AB" with spaces of width 0: A, B, A, B, ... 10 pixels each.

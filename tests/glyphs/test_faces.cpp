@@ -2,7 +2,7 @@
 
 #include "glyphs/CodePage.h"
 #include "glyphs/FaceLibrary.h"
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 #include "support/UncachedFreeType.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +12,16 @@
 namespace qs {
 namespace {
 
-TFontSlot LiberationSlot(int size, int line)
+FontSlot LiberationSlot(int size, int line)
 {
-    TFontSlot s;
+    FontSlot s;
     s.SetName("UnrealFont");
-    s.SetFontName("Liberation Sans");
-    s.SetFontSize(size);
-    s.SetFontSpace(3);
-    s.SetImgWidth(256);
-    s.SetImgHeight(256);
-    s.SetImgOffset(line);
+    s.SetFaceName("Liberation Sans");
+    s.SetPointSize(size);
+    s.SetSpacing(3);
+    s.SetPageWidth(256);
+    s.SetPageHeight(256);
+    s.SetLineStep(line);
     return s;
 }
 
@@ -76,7 +76,7 @@ TEST(FaceLibrary, CachedGlyphsDrawExactlyWhatFreeTypeDraws)
     const FaceMatch m = lib.Match("Liberation Sans");
     for (int size : {10, 24, 48}) {
         SCOPED_TRACE(size);
-        const TFontSlot slot = LiberationSlot(size, size + 12);
+        const FontSlot slot = LiberationSlot(size, size + 12);
         const int em = EmPixels(size, 96);
         test::UncachedFreeType plain(m.file, m.index, em);
         ASSERT_TRUE(plain.Ok());
@@ -88,14 +88,14 @@ TEST(FaceLibrary, CachedGlyphsDrawExactlyWhatFreeTypeDraws)
         RenderGlyphPages(cached->font, slot, *raster);  // second run from the cache
         RenderGlyphPages(reference->font, slot, plain);
         for (int p = 0; p < 4; ++p) {
-            EXPECT_EQ(cached->font.Pages[p].Bitmap, reference->font.Pages[p].Bitmap) << "page " << p;
-            EXPECT_EQ(cached->font.Pages[p].Chars, reference->font.Pages[p].Chars) << "page " << p;
+            EXPECT_EQ(cached->font.pages[p].bitmap, reference->font.pages[p].bitmap) << "page " << p;
+            EXPECT_EQ(cached->font.pages[p].glyphs, reference->font.pages[p].glyphs) << "page " << p;
             GrayBitmap target(256, 256, 9);
             DrawGlyphPage(target, p, slot, *raster);
-            EXPECT_EQ(target, cached->font.Pages[p].Bitmap);
+            EXPECT_EQ(target, cached->font.pages[p].bitmap);
         }
         // Something was drawn: 'A' is on page 1.
-        const auto& px = cached->font.Pages[1].Bitmap.Pixels();
+        const auto& px = cached->font.pages[1].bitmap.Pixels();
         EXPECT_GT(std::count(px.begin(), px.end(), 255), 50);
     }
 }

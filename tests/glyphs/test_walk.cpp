@@ -1,4 +1,4 @@
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 #include "glyphs/GlyphRenderer.h"
 #include "support/StandInRaster.h"
 
@@ -12,43 +12,43 @@ namespace {
 
 using test::StandInRaster;
 
-TFontSlot Slot(int width, int height, int line, int offset = 0, int space = 0)
+FontSlot Slot(int width, int height, int line, int offset = 0, int space = 0)
 {
-    TFontSlot s;
+    FontSlot s;
     s.SetName("T");
-    s.SetFontName("Stand-in");
-    s.SetImgWidth(width);
-    s.SetImgHeight(height);
-    s.SetImgOffset(line);
-    s.SetFontOffset(offset);
-    s.SetFontSpace(space);
+    s.SetFaceName("Stand-in");
+    s.SetPageWidth(width);
+    s.SetPageHeight(height);
+    s.SetLineStep(line);
+    s.SetOffset(offset);
+    s.SetSpacing(space);
     return s;
 }
 
-TFontPage& Page(GlyphAtlas& a, int p)
+FontPage& Page(GlyphAtlas& a, int p)
 {
-    return a.font.Pages[static_cast<std::size_t>(p)];
+    return a.font.pages[static_cast<std::size_t>(p)];
 }
 
 TEST(GlyphFont, StartsWithWhitePagesAndPlaceholderRectangles)
 {
     auto a = std::make_unique<GlyphAtlas>();
-    EXPECT_EQ(a->font.PageCount, 4);
-    EXPECT_EQ(a->palette.Version, 0x300);
-    EXPECT_EQ(a->palette.Entries[128].Red, 128);
-    EXPECT_EQ(a->palette.Entries[255].Blue, 255);
-    EXPECT_EQ(a->palette.Entries[255].Flags, 0);
+    EXPECT_EQ(a->font.pageCount, 4);
+    EXPECT_EQ(a->palette.version, 0x300);
+    EXPECT_EQ(a->palette.entries[128].red, 128);
+    EXPECT_EQ(a->palette.entries[255].blue, 255);
+    EXPECT_EQ(a->palette.entries[255].flags, 0);
     EXPECT_EQ(a->preview.Width(), 256);
     EXPECT_TRUE(std::all_of(a->preview.Pixels().begin(), a->preview.Pixels().end(), [](auto v) { return v == 0; }));
     for (int p = 0; p < 4; ++p) {
-        const TFontPage& page = Page(*a, p);
-        EXPECT_EQ(page.TextureRef, 4 + p);
-        EXPECT_EQ(page.Count, 64);
-        EXPECT_EQ(page.Chars[0], (TFontChar{0, 0, 32, 32}));
-        EXPECT_EQ(page.Chars[63], (TFontChar{0, 0, 32, 32}));
-        EXPECT_EQ(page.Chars[64], TFontChar{});
-        EXPECT_EQ(page.Bitmap.Height(), 256);
-        EXPECT_TRUE(std::all_of(page.Bitmap.Pixels().begin(), page.Bitmap.Pixels().end(), [](auto v) { return v == 255; }));
+        const FontPage& page = Page(*a, p);
+        EXPECT_EQ(page.textureRef, 4 + p);
+        EXPECT_EQ(page.count, 64);
+        EXPECT_EQ(page.glyphs[0], (GlyphRect{0, 0, 32, 32}));
+        EXPECT_EQ(page.glyphs[63], (GlyphRect{0, 0, 32, 32}));
+        EXPECT_EQ(page.glyphs[64], GlyphRect{});
+        EXPECT_EQ(page.bitmap.Height(), 256);
+        EXPECT_TRUE(std::all_of(page.bitmap.Pixels().begin(), page.bitmap.Pixels().end(), [](auto v) { return v == 255; }));
     }
 }
 
@@ -69,7 +69,7 @@ struct WalkCase {
     const char* name;
     int pageWidth, line, space;
     std::vector<int> widths;  // widths of codes 0, 1, 2, ...; the rest are 0
-    std::vector<TFontChar> expect;  // the first rectangles of page 0
+    std::vector<GlyphRect> expect;  // the first rectangles of page 0
     friend void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -84,7 +84,7 @@ TEST_P(Walk, RecordsTheRectanglesAsComputed)
     auto a = std::make_unique<GlyphAtlas>();
     RenderGlyphPages(a->font, Slot(c.pageWidth, 64, c.line, 0, c.space), raster);
     for (std::size_t i = 0; i < c.expect.size(); ++i)
-        EXPECT_EQ(Page(*a, 0).Chars[i], c.expect[i]) << "glyph " << i;
+        EXPECT_EQ(Page(*a, 0).glyphs[i], c.expect[i]) << "glyph " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,13 +106,13 @@ TEST(WalkRules, ALaterBoxErasesAnEarlierGlyphsOverhang)
     raster.inkRight = 15;  // each glyph's ink runs 5 columns past its advance
     auto a = std::make_unique<GlyphAtlas>();
     RenderGlyphPages(a->font, Slot(256, 64, 16), raster);
-    const GrayBitmap& page = Page(*a, 0).Bitmap;
+    const GrayBitmap& page = Page(*a, 0).bitmap;
     // Code 0 inked columns 0..14, but code 1's box (from x = 10) was filled black before code 1 drew.
     EXPECT_EQ(page.Pixel(9, 2), StandInRaster::InkValue(0));
     EXPECT_EQ(page.Pixel(10, 2), StandInRaster::InkValue(1));
     // The last glyph of a row keeps its overhang.
-    const TFontChar last = Page(*a, 0).Chars[24];  // 25 glyphs of 10 fit in 256
-    EXPECT_EQ(last.X, 240);
+    const GlyphRect last = Page(*a, 0).glyphs[24];  // 25 glyphs of 10 fit in 256
+    EXPECT_EQ(last.x, 240);
     EXPECT_EQ(page.Pixel(254, 2), StandInRaster::InkValue(24));
 }
 
@@ -123,7 +123,7 @@ TEST(WalkRules, ABoxIsClippedToItsBandAndAnOffsetOfALineStepLeavesItBlack)
     raster.inkBottom = 20;  // and below the band
     auto a = std::make_unique<GlyphAtlas>();
     RenderGlyphPages(a->font, Slot(256, 64, 16), raster);
-    const GrayBitmap& page = Page(*a, 0).Bitmap;
+    const GrayBitmap& page = Page(*a, 0).bitmap;
     EXPECT_EQ(page.Pixel(0, 0), StandInRaster::InkValue(0));
     EXPECT_EQ(page.Pixel(0, 15), StandInRaster::InkValue(0));
     EXPECT_EQ(page.Pixel(0, 16), StandInRaster::InkValue(25));  // the next row's first glyph, not the overhang
@@ -133,9 +133,9 @@ TEST(WalkRules, ABoxIsClippedToItsBandAndAnOffsetOfALineStepLeavesItBlack)
         SCOPED_TRACE(offset);
         auto b = std::make_unique<GlyphAtlas>();
         RenderGlyphPages(b->font, Slot(256, 64, 16, offset), shortInk);
-        const auto& px = Page(*b, 0).Bitmap.Pixels();
+        const auto& px = Page(*b, 0).bitmap.Pixels();
         EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](auto v) { return v == 0; }));
-        EXPECT_EQ(Page(*b, 0).Chars[1], (TFontChar{10, 0, 10, 16}));
+        EXPECT_EQ(Page(*b, 0).glyphs[1], (GlyphRect{10, 0, 10, 16}));
     }
 }
 
@@ -143,15 +143,15 @@ TEST(WalkRules, EachPageStartsAFreshWalkAndTheRestIsUntouched)
 {
     StandInRaster raster(100);
     auto a = std::make_unique<GlyphAtlas>();
-    Page(*a, 2).TextureRef = 42;
+    Page(*a, 2).textureRef = 42;
     RenderGlyphPages(a->font, Slot(256, 256, 32), raster);
     for (int p = 0; p < 4; ++p) {
-        EXPECT_EQ(Page(*a, p).Chars[0], (TFontChar{0, 0, 100, 32}));
-        EXPECT_EQ(Page(*a, p).Chars[64], TFontChar{});
-        EXPECT_EQ(Page(*a, p).Count, 64);
+        EXPECT_EQ(Page(*a, p).glyphs[0], (GlyphRect{0, 0, 100, 32}));
+        EXPECT_EQ(Page(*a, p).glyphs[64], GlyphRect{});
+        EXPECT_EQ(Page(*a, p).count, 64);
     }
-    EXPECT_EQ(Page(*a, 2).TextureRef, 42);
-    EXPECT_EQ(Page(*a, 1).Bitmap.Pixel(0, 0), StandInRaster::InkValue(64));
+    EXPECT_EQ(Page(*a, 2).textureRef, 42);
+    EXPECT_EQ(Page(*a, 1).bitmap.Pixel(0, 0), StandInRaster::InkValue(64));
 }
 
 TEST(WalkRules, PagesTakeTheSlotsSizeAndAreNotRemadeWhenItStays)
@@ -159,11 +159,11 @@ TEST(WalkRules, PagesTakeTheSlotsSizeAndAreNotRemadeWhenItStays)
     StandInRaster raster(10);
     auto a = std::make_unique<GlyphAtlas>();
     RenderGlyphPages(a->font, Slot(64, 128, 16), raster);
-    EXPECT_EQ(Page(*a, 3).Bitmap.Width(), 64);
-    EXPECT_EQ(Page(*a, 3).Bitmap.Height(), 128);
-    const std::uint8_t* before = Page(*a, 3).Bitmap.Pixels().data();
+    EXPECT_EQ(Page(*a, 3).bitmap.Width(), 64);
+    EXPECT_EQ(Page(*a, 3).bitmap.Height(), 128);
+    const std::uint8_t* before = Page(*a, 3).bitmap.Pixels().data();
     RenderGlyphPages(a->font, Slot(64, 128, 20), raster);
-    EXPECT_EQ(Page(*a, 3).Bitmap.Pixels().data(), before);
+    EXPECT_EQ(Page(*a, 3).bitmap.Pixels().data(), before);
 }
 
 TEST(WalkRules, DrawGlyphPageMatchesThePageAndCutsToItsTarget)
@@ -171,16 +171,16 @@ TEST(WalkRules, DrawGlyphPageMatchesThePageAndCutsToItsTarget)
     StandInRaster raster(13);
     raster.inkRight = 20;
     auto a = std::make_unique<GlyphAtlas>();
-    const TFontSlot slot = Slot(128, 64, 24, 3, -2);
+    const FontSlot slot = Slot(128, 64, 24, 3, -2);
     RenderGlyphPages(a->font, slot, raster);
     for (int p = 0; p < 4; ++p) {
         GrayBitmap target(128, 64, 77);
         DrawGlyphPage(target, p, slot, raster);
-        EXPECT_EQ(target, Page(*a, p).Bitmap) << "page " << p;
+        EXPECT_EQ(target, Page(*a, p).bitmap) << "page " << p;
     }
     GrayBitmap small(20, 10, 77);
     DrawGlyphPage(small, 0, slot, raster);
-    EXPECT_EQ(small.Pixel(19, 9), Page(*a, 0).Bitmap.Pixel(19, 9));
+    EXPECT_EQ(small.Pixel(19, 9), Page(*a, 0).bitmap.Pixel(19, 9));
 
     GrayBitmap none(0, 256);
     DrawGlyphPage(none, 0, slot, raster);  // no pixels: nothing to do, nothing fails
@@ -199,7 +199,7 @@ TEST(WalkRules, SettingsNoControlGivesStayBounded)
         auto a = std::make_unique<GlyphAtlas>();
         RenderGlyphPages(a->font, Slot(o.w, o.h, o.line, o.offset, o.space), raster);
         const int w = (o.w >= 1 && o.w <= 4096) ? o.w : 0;
-        EXPECT_EQ(Page(*a, 0).Bitmap.Width(), w);
+        EXPECT_EQ(Page(*a, 0).bitmap.Width(), w);
         GrayBitmap preview(256, 256);
         DrawGlyphPage(preview, 3, Slot(o.w, o.h, o.line, o.offset, o.space), raster);
     }

@@ -63,35 +63,35 @@ std::function<std::uint32_t()> FixedRandom()
     };
 }
 
-TFontSlot MakeSlot(const std::string& name, int width, int height, int line, int space, int size)
+FontSlot MakeSlot(const std::string& name, int width, int height, int line, int space, int size)
 {
-    TFontSlot s;
+    FontSlot s;
     s.SetName(name);
-    s.SetFontName("Arial");
-    s.SetFontSize(size);
-    s.SetFontSpace(space);
-    s.SetImgWidth(width);
-    s.SetImgHeight(height);
-    s.SetImgOffset(line);
+    s.SetFaceName("Arial");
+    s.SetPointSize(size);
+    s.SetSpacing(space);
+    s.SetPageWidth(width);
+    s.SetPageHeight(height);
+    s.SetLineStep(line);
     return s;
 }
 
-SaveFixture::SaveFixture() : font(std::make_unique<TUTFont>())
+SaveFixture::SaveFixture() : font(std::make_unique<GameFont>())
 {
     GrayBitmap preview;
-    TGrayPalette palette;
-    InitGlyphFont(*font, preview, palette);
+    GrayPalette palette;
+    InitGameFont(*font, preview, palette);
 }
 
 std::function<TextureBits(int)> SaveFixture::Select()
 {
     return [this](int k) -> TextureBits {
         selected.push_back(k);
-        if (k < 1 || k > TFontSlotTable::kSlotCount)
+        if (k < 1 || k > SlotTable::kSlotCount)
             return {};
-        const TFontSlot& s = table.Slot(k);
+        const FontSlot& s = table.Slot(k);
         RenderGlyphPages(*font, s, raster);
-        return {SizeIndex(s.ImgWidth()) + 5, SizeIndex(s.ImgHeight()) + 5};
+        return {SizeIndex(s.PageWidth()) + 5, SizeIndex(s.PageHeight()) + 5};
     };
 }
 

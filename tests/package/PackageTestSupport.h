@@ -2,7 +2,7 @@
 // What the package tests share: hex byte tables, a fixed clock and generator for the GUID, and a
 // save fixture that renders slots with a stand-in rasteriser and reads every package back.
 
-#include "glyphs/GlyphFont.h"
+#include "glyphs/GameFont.h"
 #include "io/ByteStream.h"
 #include "package/Assembly.h"
 #include "package/PackageReader.h"
@@ -38,7 +38,7 @@ inline constexpr double kFixedDay = 45000.5;
 std::function<std::uint32_t()> FixedRandom();
 
 /// A slot as a test fills it: name, face "Arial", the sizes given.
-TFontSlot MakeSlot(const std::string& name, int width = 256, int height = 256, int line = 32, int space = 3,
+FontSlot MakeSlot(const std::string& name, int width = 256, int height = 256, int line = 32, int space = 3,
                    int size = 24);
 
 /// A save of a slot table with a stand-in rasteriser (fixed glyph widths) doing the rendering.
@@ -46,8 +46,8 @@ class SaveFixture {
 public:
     SaveFixture();
 
-    TFontSlotTable table;
-    std::unique_ptr<TUTFont> font;
+    SlotTable table;
+    std::unique_ptr<GameFont> font;
     StandInRaster raster{10};
     std::vector<int> selected;  ///< every slot number selectSlot was called with, in order
 

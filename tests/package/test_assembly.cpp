@@ -42,7 +42,7 @@ TEST(Assembly, WithNoFilledSlotThePackageIs1353Bytes)
     EXPECT_EQ(HexOf(Slice(file, 0, 64)),
               "C1 83 2A 9E 44 00 00 00 01 00 00 00 11 00 00 00 40 00 00 00 01 00 00 00 3A 05 00 00 06 00 00 00 "
               "10 05 00 00 00 0E 6F 41 89 03 00 00 44 33 22 11 DD CC BB AA 01 00 00 00 01 00 00 00 06 00 00 00");
-    TUTNames base;
+    NameTable base;
     AddBaseNames(base);
     MemoryStream names;
     names.Write(file.data(), 16);
@@ -110,7 +110,7 @@ TEST(Assembly, NamesExportsAndBodiesFollowTheFilledSlots)
             const int w = 32 << (slot % 4), h = 32 << ((slot / 4) % 4);
             f.table.Slot(slot) = test::MakeSlot("Font\xE9" + std::to_string(slot), w, h, 16 + slot % 20);
         }
-        f.table.Slot(4).SetFontSize(40);  // an empty slot with other fields set is left out
+        f.table.Slot(4).SetPointSize(40);  // an empty slot with other fields set is left out
         const auto target = dir / "pack.utx";
         ASSERT_TRUE(f.Save(target, 4).ok);
         const Bytes file = test::ReadBytes(target);
@@ -164,10 +164,10 @@ TEST(Assembly, NamesExportsAndBodiesFollowTheFilledSlots)
             EXPECT_EQ(font.package, 0);
 
             // Render the slot again on its own: the package holds exactly its pages and rectangles.
-            TUTFont alone;
+            GameFont alone;
             GrayBitmap preview;
-            TGrayPalette palette;
-            InitGlyphFont(alone, preview, palette);
+            GrayPalette palette;
+            InitGameFont(alone, preview, palette);
             RenderGlyphPages(alone, f.table.Slot(slot), f.raster);
             const FontObject* fo = nullptr;
             for (const FontObject& x : pkg.fonts)
@@ -185,16 +185,16 @@ TEST(Assembly, NamesExportsAndBodiesFollowTheFilledSlots)
                 EXPECT_EQ(fo->pages[static_cast<std::size_t>(p)].textureRef, texture);
                 EXPECT_EQ(pkg.ObjectPath(texture), "Font\xE9" + std::to_string(slot) + ".Texture" +
                                                         std::to_string(4 * k + static_cast<std::size_t>(p)));
-                const TFontPage& page = alone.Pages[static_cast<std::size_t>(p)];
+                const FontPage& page = alone.pages[static_cast<std::size_t>(p)];
                 EXPECT_EQ(fo->pages[static_cast<std::size_t>(p)].chars,
-                          std::vector<TFontChar>(page.Chars.begin(), page.Chars.begin() + 64));
+                          std::vector<GlyphRect>(page.glyphs.begin(), page.glyphs.begin() + 64));
                 const TextureObject* to = pkg.TextureAt(texture);
                 ASSERT_NE(to, nullptr);
                 ASSERT_EQ(to->mips.size(), 1u);
                 EXPECT_EQ(to->paletteRef, kPaletteExport);
-                EXPECT_EQ(to->mips[0].uSize, page.Bitmap.Width());
-                EXPECT_EQ(to->mips[0].vSize, page.Bitmap.Height());
-                EXPECT_EQ(to->mips[0].pixels, page.Bitmap.Pixels());
+                EXPECT_EQ(to->mips[0].uSize, page.bitmap.Width());
+                EXPECT_EQ(to->mips[0].vSize, page.bitmap.Height());
+                EXPECT_EQ(to->mips[0].pixels, page.bitmap.Pixels());
             }
         }
     }
@@ -239,7 +239,7 @@ TEST(Assembly, ThePagesKeepTheTextureReferencesOfTheLastSlot)
     f.table.Slot(2) = test::MakeSlot("B", 32, 32);
     ASSERT_TRUE(f.Save(dir / "pack.utx", 3).ok);
     for (int p = 0; p < 4; ++p)
-        EXPECT_EQ(f.font->Pages[static_cast<std::size_t>(p)].TextureRef, 10 + p);
+        EXPECT_EQ(f.font->pages[static_cast<std::size_t>(p)].textureRef, 10 + p);
 }
 
 TEST(Assembly, TheGuidIsTheClockInMillisecondsAndTwoRandomValues)
@@ -315,7 +315,7 @@ TEST(Assembly, APageOfAnotherSizeThanItsTextureIsCroppedOrPadded)
             const TextureMip& mip = r.package.textures[static_cast<std::size_t>(p)].mips.at(0);
             ASSERT_EQ(mip.uSize, 256);
             ASSERT_EQ(mip.vSize, 256);
-            const GrayBitmap& page = f.font->Pages[static_cast<std::size_t>(p)].Bitmap;
+            const GrayBitmap& page = f.font->pages[static_cast<std::size_t>(p)].bitmap;
             ASSERT_EQ(page.Width(), c.width);
             int wrong = 0;
             for (int y = 0; y < 256; ++y)

@@ -139,15 +139,15 @@ TEST(FontBody, FourPagesOf64GlyphsTake4114BytesPlusOnePerLargeReference)
     } cases[] = {{4, 4114, "00 04 04 40 01"}, {60, 4114, "00 04 3C 40 01"}, {61, 4115, "00 04 3D 40 01"},
                  {63, 4117, "00 04 3F 40 01"},
                  {64, 4118, "00 04 40 01 40 01"}, {298, 4118, "00 04 6A 04 40 01"}};
-    TUTFont font;
+    GameFont font;
     GrayBitmap preview;
-    TGrayPalette palette;
-    InitGlyphFont(font, preview, palette);
-    font.Pages[2].Chars[5] = {-3, 1000, 17, 32};
+    GrayPalette palette;
+    InitGameFont(font, preview, palette);
+    font.pages[2].glyphs[5] = {-3, 1000, 17, 32};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstRef);
         for (int p = 0; p < 4; ++p)
-            font.Pages[static_cast<std::size_t>(p)].TextureRef = c.firstRef + p;
+            font.pages[static_cast<std::size_t>(p)].textureRef = c.firstRef + p;
         MemoryStream s;
         const std::vector<std::uint8_t> stale(5000, 0xEE);
         s.Write(stale.data(), stale.size());  // the body starts at position 0 whatever came before
@@ -160,9 +160,9 @@ TEST(FontBody, FourPagesOf64GlyphsTake4114BytesPlusOnePerLargeReference)
         EXPECT_EQ(HexOf(Slice(body, body.size() - 4, 4)), "40 00 00 00");
     }
     // Page 2's sixth glyph, as it stands: 2 + 2 pages of (1 + 2 + 1024), then its ref, count, 5 glyphs.
-    font.Pages[0].TextureRef = 4;
-    font.Pages[1].TextureRef = 5;
-    font.Pages[2].TextureRef = 6;
+    font.pages[0].textureRef = 4;
+    font.pages[1].textureRef = 5;
+    font.pages[2].textureRef = 6;
     const Bytes body = Written([&](ByteStream& s) { WriteFont(s, font); });
     const std::size_t at = 2 + 2 * (1 + 2 + 1024) + 3 + 5 * 16;
     EXPECT_EQ(HexOf(Slice(body, at, 16)), "FD FF FF FF E8 03 00 00 11 00 00 00 20 00 00 00");

@@ -2,7 +2,7 @@
 
 #include "package/PackageFormat.h"
 #include "package/Tables.h"
-#include "package/UTFile.h"
+#include "package/PackageTables.h"
 #include "PackageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ using test::Written;
 
 TEST(NameTable, BaseNamesTake205BytesAndFillTheHeaderCount)
 {
-    TUTNames names;
+    NameTable names;
     AddBaseNames(names);
     ASSERT_EQ(names.Count(), 17);
     EXPECT_EQ(names.GetSize(), 205);
@@ -44,7 +44,7 @@ TEST(NameTable, LengthsAreCompactIndexesAndGetSizeAgrees)
     } cases[] = {{0, "01"}, {1, "02"}, {62, "3F"}, {63, "40 01"}, {80, "51 01"}, {200, "49 03"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        TUTNames names;
+        NameTable names;
         names.Add(std::string(c.length, 'x'), kObjectNameFlags);
         MemoryStream file;
         const std::vector<std::uint8_t> header(16, 0);
@@ -60,7 +60,7 @@ TEST(NameTable, LengthsAreCompactIndexesAndGetSizeAgrees)
 
 TEST(Tables, OutOfRangeLookUpsGiveNothing)
 {
-    TUTNames names;
+    NameTable names;
     EXPECT_EQ(names.Add("None", kNativeNameFlags), 0);
     EXPECT_EQ(names.Add("None", kNativeNameFlags), 1);  // no check for duplicates
     EXPECT_EQ(names.GetName(-1), "");
@@ -70,18 +70,18 @@ TEST(Tables, OutOfRangeLookUpsGiveNothing)
     names.Clear();
     EXPECT_EQ(names.Count(), 0);
 
-    TUTExports exports;
+    ExportTable exports;
     EXPECT_EQ(exports.Add(16, -4, 0, 0, kExportFlags), 1);
-    TUTExport* first = exports.Get(1);
+    ExportEntry* first = exports.Get(1);
     for (int i = 0; i < 300; ++i)
         exports.Add(17, -3, 0, 2, kExportFlags);
     EXPECT_EQ(exports.Get(1), first);  // entries stay where they are while the list grows
     EXPECT_EQ(exports.Get(0), nullptr);
     EXPECT_EQ(exports.Get(exports.Count() + 1), nullptr);
-    EXPECT_EQ(first->ObjectName, 16);
-    EXPECT_EQ(first->ClassIndex, -4);
-    EXPECT_EQ(first->SerialSize, 0);
-    EXPECT_EQ(first->Data.Size(), 0);
+    EXPECT_EQ(first->objectName, 16);
+    EXPECT_EQ(first->classIndex, -4);
+    EXPECT_EQ(first->serialSize, 0);
+    EXPECT_EQ(first->data.Size(), 0);
     exports.Clear();
     EXPECT_EQ(exports.Count(), 0);
 }
@@ -97,10 +97,10 @@ TEST(ExportTable, EntriesAreCompactExceptPackageAndFlags)
         {-6, 0, 0, 17, 1, 1368, "86 00 00 00 00 00 11 04 00 0F 00 01 58 15"},
     };
     for (const Case& c : cases) {
-        TUTExports exports;
-        TUTExport& e = *exports.Get(exports.Add(c.name, c.cls, c.super, c.package, kExportFlags));
-        e.SerialSize = c.size;
-        e.SerialOffset = c.offset;
+        ExportTable exports;
+        ExportEntry& e = *exports.Get(exports.Add(c.name, c.cls, c.super, c.package, kExportFlags));
+        e.serialSize = c.size;
+        e.serialOffset = c.offset;
         EXPECT_EQ(HexOf(Written([&](ByteStream& s) { WriteExportTable(s, exports); })), c.bytes);
     }
 }

@@ -15,15 +15,15 @@ using test::TempDir;
 
 TEST(FontSlot, FieldsSitAtTheirByteOffsetsLittleEndian)
 {
-    TFontSlot s;
+    FontSlot s;
     s.SetName("Ab");
-    s.SetFontName("Xyz");
-    s.SetFontSize(0x01020304);
-    s.SetFontOffset(-2);
-    s.SetFontSpace(3);
-    s.SetImgWidth(256);
-    s.SetImgHeight(128);
-    s.SetImgOffset(32);
+    s.SetFaceName("Xyz");
+    s.SetPointSize(0x01020304);
+    s.SetOffset(-2);
+    s.SetSpacing(3);
+    s.SetPageWidth(256);
+    s.SetPageHeight(128);
+    s.SetLineStep(32);
     const auto& b = s.Bytes();
     EXPECT_EQ(b[0], 2);
     EXPECT_EQ(b[1], 'A');
@@ -41,17 +41,17 @@ TEST(FontSlot, FieldsSitAtTheirByteOffsetsLittleEndian)
 
 TEST(FontSlot, StoringAShorterTextKeepsTheBytesAfterIt)
 {
-    TFontSlot s;
-    s.SetFontName("Arial");
-    s.SetFontName("Ta");
-    EXPECT_EQ(s.FontName(), "Ta");
+    FontSlot s;
+    s.SetFaceName("Arial");
+    s.SetFaceName("Ta");
+    EXPECT_EQ(s.FaceName(), "Ta");
     EXPECT_EQ(s.Bytes()[81], 2);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&s.Bytes()[82]), 5), "Taial");
 }
 
 TEST(FontSlot, TextsAreCutTo80AndALengthByteAbove80ReadsAs80)
 {
-    TFontSlot s;
+    FontSlot s;
     s.SetName(std::string(100, 'n'));
     EXPECT_EQ(s.Name(), std::string(80, 'n'));
     EXPECT_EQ(RowForm(s)[0], std::string(80, 'n'));
@@ -64,9 +64,9 @@ TEST(FontSlot, TextsAreCutTo80AndALengthByteAbove80ReadsAs80)
 
 TEST(FontSlot, FilledLooksAtTheNameLengthAlone)
 {
-    TFontSlot s;
-    s.SetFontName("Arial");
-    s.SetFontSize(24);
+    FontSlot s;
+    s.SetFaceName("Arial");
+    s.SetPointSize(24);
     EXPECT_FALSE(s.Filled());
     EXPECT_EQ(RowForm(s), (std::array<std::string, 8>{"", "Arial", "24", "0", "0", "0", "0", "0"}));
     s.SetName("x");
@@ -75,10 +75,10 @@ TEST(FontSlot, FilledLooksAtTheNameLengthAlone)
 
 TEST(FontSlot, RowFormShowsSignedDecimal)
 {
-    TFontSlot s;
-    s.SetFontOffset(-7);
-    s.SetFontSpace(-100);
-    s.SetImgWidth(INT32_MIN);
+    FontSlot s;
+    s.SetOffset(-7);
+    s.SetSpacing(-100);
+    s.SetPageWidth(INT32_MIN);
     const auto row = RowForm(s);
     EXPECT_EQ(row[2], "0");
     EXPECT_EQ(row[3], "-7");
@@ -88,19 +88,19 @@ TEST(FontSlot, RowFormShowsSignedDecimal)
 
 TEST(FontSlotTable, IsOneZeroBlockWithSlotKAtItsOffset)
 {
-    TFontSlotTable t;
-    EXPECT_TRUE(std::all_of(t.Data(), t.Data() + TFontSlotTable::kBlockSize, [](std::uint8_t b) { return b == 0; }));
+    SlotTable t;
+    EXPECT_TRUE(std::all_of(t.Data(), t.Data() + SlotTable::kBlockSize, [](std::uint8_t b) { return b == 0; }));
     t.Slot(2).SetName("two");
-    t.Slot(50).SetImgOffset(7);
+    t.Slot(50).SetLineStep(7);
     EXPECT_EQ(t.Data()[188], 3);
     EXPECT_EQ(t.Data()[9212 + 184], 7);
 }
 
 // A table whose every byte differs, so that round trips show any byte out of place.
-TFontSlotTable PatternTable()
+SlotTable PatternTable()
 {
-    TFontSlotTable t;
-    for (std::size_t i = 0; i < TFontSlotTable::kBlockSize; ++i)
+    SlotTable t;
+    for (std::size_t i = 0; i < SlotTable::kBlockSize; ++i)
         t.Data()[i] = static_cast<std::uint8_t>(i * 7 + 1);
     return t;
 }
@@ -108,13 +108,13 @@ TFontSlotTable PatternTable()
 TEST(FontListFile, RoundTripsEveryByte)
 {
     TempDir dir;
-    const TFontSlotTable saved = PatternTable();
+    const SlotTable saved = PatternTable();
     ASSERT_TRUE(SaveFontList(dir / "a.utfl", saved).ok);
     const auto bytes = test::ReadBytes(dir / "a.utfl");
     ASSERT_EQ(bytes.size(), 9400u);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), saved.Data()));
 
-    TFontSlotTable loaded;
+    SlotTable loaded;
     const LoadStatus st = LoadFontList(dir / "a.utfl", loaded);
     EXPECT_TRUE(st.ok);
     EXPECT_EQ(st.bytesRead, 9400u);
@@ -131,8 +131,8 @@ TEST(FontListFile, ShortFilesReplaceWhatTheyHoldAndLongOnesAreReadTo9400)
         std::iota(file.begin(), file.end(), std::uint8_t{1});
         test::WriteBytes(dir / "f.utfl", file);
 
-        TFontSlotTable t = PatternTable();
-        const TFontSlotTable before = t;
+        SlotTable t = PatternTable();
+        const SlotTable before = t;
         const LoadStatus st = LoadFontList(dir / "f.utfl", t);
         ASSERT_TRUE(st.ok);
         const std::size_t n = std::min<std::size_t>(size, 9400);
@@ -145,8 +145,8 @@ TEST(FontListFile, ShortFilesReplaceWhatTheyHoldAndLongOnesAreReadTo9400)
 TEST(FontListFile, AnUnreadableFileChangesNothing)
 {
     TempDir dir;
-    TFontSlotTable t = PatternTable();
-    const TFontSlotTable before = t;
+    SlotTable t = PatternTable();
+    const SlotTable before = t;
     for (const auto& path : {dir / "missing.utfl", dir.path()}) {
         const LoadStatus st = LoadFontList(path, t);
         EXPECT_FALSE(st.ok);
@@ -162,7 +162,7 @@ TEST(FontListFile, AFailedSaveKeepsTheEarlierList)
     ASSERT_TRUE(SaveFontList(target, PatternTable()).ok);
     const auto before = test::ReadBytes(target);
 
-    const SaveStatus st = SaveFontList(target, TFontSlotTable{}, test::FailingOpener(1));
+    const SaveStatus st = SaveFontList(target, SlotTable{}, test::FailingOpener(1));
     EXPECT_EQ(st.message, "Stream write error");
     EXPECT_EQ(test::ReadBytes(target), before);
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"keep.utfl"});
@@ -179,9 +179,9 @@ TEST(SlotRules, SizeIndexAndSpinnerValues)
 
     struct Case { std::int32_t stored; SpinRange range; std::int32_t shown; };
     const Case cases[] = {
-        {24, kFontSizeRange, 24},       {5, kFontSizeRange, 10},          {0, kFontSizeRange, 10},
-        {-5, kFontSizeRange, 10},       {65536 + 20, kFontSizeRange, 20},  {INT32_MAX, kFontSizeRange, 10},
-        {-100, kFontOffsetRange, -100}, {-101, kFontOffsetRange, -100},    {32767, kFontSpaceRange, 100},
+        {24, kPointSizeRange, 24},       {5, kPointSizeRange, 10},          {0, kPointSizeRange, 10},
+        {-5, kPointSizeRange, 10},       {65536 + 20, kPointSizeRange, 20},  {INT32_MAX, kPointSizeRange, 10},
+        {-100, kOffsetRange, -100}, {-101, kOffsetRange, -100},    {32767, kSpacingRange, 100},
         {0, kLineStepRange, 16},        {-100, kLineStepRange, 16},        {200, kLineStepRange, 128},
     };
     for (const Case& c : cases)
@@ -190,24 +190,24 @@ TEST(SlotRules, SizeIndexAndSpinnerValues)
 
 TEST(SlotRules, SelectionClampsToTheControlsAndKeepsUsablePageSizes)
 {
-    TFontSlot stored;
+    FontSlot stored;
     stored.SetName("Big");
-    stored.SetFontName("liberation sans");
-    stored.SetFontSize(0);
-    stored.SetFontOffset(500);
-    stored.SetFontSpace(-3);
-    stored.SetImgWidth(100);
-    stored.SetImgHeight(64);
-    stored.SetImgOffset(0);
+    stored.SetFaceName("liberation sans");
+    stored.SetPointSize(0);
+    stored.SetOffset(500);
+    stored.SetSpacing(-3);
+    stored.SetPageWidth(100);
+    stored.SetPageHeight(64);
+    stored.SetLineStep(0);
 
-    const TFontSlot s = SlotAsSelected(stored, "Liberation Sans", "Arial");
+    const FontSlot s = SlotAsSelected(stored, "Liberation Sans", "Arial");
     EXPECT_EQ(RowForm(s), (std::array<std::string, 8>{"Big", "Liberation Sans", "10", "100", "-3", "100", "64", "16"}));
 
-    stored.SetImgHeight(0);  // no pixels: the preview keeps its size
-    const TFontSlot t = SlotAsSelected(stored, "", "DejaVu Sans", 128, 32);
-    EXPECT_EQ(t.FontName(), "DejaVu Sans");
-    EXPECT_EQ(t.ImgWidth(), 128);
-    EXPECT_EQ(t.ImgHeight(), 32);
+    stored.SetPageHeight(0);  // no pixels: the preview keeps its size
+    const FontSlot t = SlotAsSelected(stored, "", "DejaVu Sans", 128, 32);
+    EXPECT_EQ(t.FaceName(), "DejaVu Sans");
+    EXPECT_EQ(t.PageWidth(), 128);
+    EXPECT_EQ(t.PageHeight(), 32);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ QStringList RowTexts(const TStringGridLabeled& grid, int row)
     return texts;
 }
 
-QStringList RowFormTexts(const qs::TFontSlot& slot)
+QStringList RowFormTexts(const qs::FontSlot& slot)
 {
     QStringList texts;
     for (const std::string& t : qs::RowForm(slot))
@@ -89,29 +89,29 @@ QStringList RowFormTexts(const qs::TFontSlot& slot)
 }
 
 // The meaningful fields of a slot, for messages and comparisons.
-QStringList Fields(const qs::TFontSlot& s)
+QStringList Fields(const qs::FontSlot& s)
 {
     return RowFormTexts(s);
 }
 
-qs::TFontSlot MakeSlot(const char* name, const char* face, int size, int offset, int space, int width, int height,
+qs::FontSlot MakeSlot(const char* name, const char* face, int size, int offset, int space, int width, int height,
                        int line)
 {
-    qs::TFontSlot s;
+    qs::FontSlot s;
     s.SetName(name);
-    s.SetFontName(face);
-    s.SetFontSize(size);
-    s.SetFontOffset(offset);
-    s.SetFontSpace(space);
-    s.SetImgWidth(width);
-    s.SetImgHeight(height);
-    s.SetImgOffset(line);
+    s.SetFaceName(face);
+    s.SetPointSize(size);
+    s.SetOffset(offset);
+    s.SetSpacing(space);
+    s.SetPageWidth(width);
+    s.SetPageHeight(height);
+    s.SetLineStep(line);
     return s;
 }
 
 }  // namespace
 
-Q_DECLARE_METATYPE(qs::TFontSlot)
+Q_DECLARE_METATYPE(qs::FontSlot)
 
 class TestMain : public QObject {
     Q_OBJECT
@@ -160,11 +160,11 @@ private:
     void SelectRow(int row);
     void Press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     /// Saves `table` as a font list and loads it through "Load Font List".
-    void LoadTable(const qs::TFontSlotTable& table);
+    void LoadTable(const qs::SlotTable& table);
 
     const EditorState& St() const { return form_->State(); }
     /// Checks that the glyph pages are what the core renders from `slot`.
-    void ComparePagesWith(const qs::TFontSlot& slot);
+    void ComparePagesWith(const qs::FontSlot& slot);
 
     std::unique_ptr<TForm1> form_;
     ScriptedDialogs dialogs_;
@@ -235,7 +235,7 @@ void TestMain::SelectRow(int row)
     QCOMPARE(grid->Row(), row);
 }
 
-void TestMain::LoadTable(const qs::TFontSlotTable& table)
+void TestMain::LoadTable(const qs::SlotTable& table)
 {
     const QString file = dir_->filePath("list.utfl");
     QVERIFY(qs::SaveFontList(ToPath(file), table));
@@ -243,21 +243,21 @@ void TestMain::LoadTable(const qs::TFontSlotTable& table)
     Press(form_->Button4);
 }
 
-void TestMain::ComparePagesWith(const qs::TFontSlot& slot)
+void TestMain::ComparePagesWith(const qs::FontSlot& slot)
 {
-    auto expected = std::make_unique<qs::TUTFont>();
+    auto expected = std::make_unique<qs::GameFont>();
     qs::GrayBitmap preview;
-    qs::TGrayPalette palette;
-    qs::InitGlyphFont(*expected, preview, palette);
+    qs::GrayPalette palette;
+    qs::InitGameFont(*expected, preview, palette);
     qs::RenderGlyphPages(*expected, slot, *faces_.FontForSlot(slot, St().Dpi));
     for (int p = 0; p < 4; ++p) {
-        const qs::TFontPage& got = St().GlyphFont.Pages[static_cast<std::size_t>(p)];
-        const qs::TFontPage& want = expected->Pages[static_cast<std::size_t>(p)];
-        QCOMPARE(got.Bitmap.Width(), slot.ImgWidth());
-        QCOMPARE(got.Bitmap.Height(), slot.ImgHeight());
-        QVERIFY2(got.Bitmap == want.Bitmap, qPrintable(QString("page %1 pixels").arg(p)));
+        const qs::FontPage& got = St().GlyphFont.pages[static_cast<std::size_t>(p)];
+        const qs::FontPage& want = expected->pages[static_cast<std::size_t>(p)];
+        QCOMPARE(got.bitmap.Width(), slot.PageWidth());
+        QCOMPARE(got.bitmap.Height(), slot.PageHeight());
+        QVERIFY2(got.bitmap == want.bitmap, qPrintable(QString("page %1 pixels").arg(p)));
         for (int i = 0; i < 64; ++i)
-            QVERIFY2(got.Chars[static_cast<std::size_t>(i)] == want.Chars[static_cast<std::size_t>(i)],
+            QVERIFY2(got.glyphs[static_cast<std::size_t>(i)] == want.glyphs[static_cast<std::size_t>(i)],
                      qPrintable(QString("page %1 glyph %2").arg(p).arg(i)));
     }
 }
@@ -341,7 +341,7 @@ void TestMain::layout()
 void TestMain::startsWithNothingRendered()
 {
     QCOMPARE(St().CurrentSlot, 1);
-    QVERIFY(std::all_of(St().FontSlots.Data(), St().FontSlots.Data() + qs::TFontSlotTable::kBlockSize,
+    QVERIFY(std::all_of(St().FontSlots.Data(), St().FontSlots.Data() + qs::SlotTable::kBlockSize,
                         [](std::uint8_t b) { return b == 0; }));
     for (int row = 1; row <= 50; ++row)
         QCOMPARE(RowTexts(*form_->StringGridLabeled1, row), QStringList(8, QString()));
@@ -353,8 +353,8 @@ void TestMain::startsWithNothingRendered()
     QCOMPARE(form_->UpDown4->Value(), 3);
     QCOMPARE(form_->UpDown1->Value(), 32);
     QCOMPARE(form_->TrackBar1->Position(), 0);
-    for (const qs::TFontPage& page : St().GlyphFont.Pages)
-        QVERIFY(std::all_of(page.Bitmap.Pixels().begin(), page.Bitmap.Pixels().end(),
+    for (const qs::FontPage& page : St().GlyphFont.pages)
+        QVERIFY(std::all_of(page.bitmap.Pixels().begin(), page.bitmap.Pixels().end(),
                             [](std::uint8_t v) { return v == 255; }));
 }
 
@@ -362,7 +362,7 @@ void TestMain::typingFiveIntoTheSizeEdit()
 {
     TypeInto(form_->Edit2, "5");
     QCOMPARE(form_->Edit2->text(), QString("5"));
-    const qs::TFontSlot expected = MakeSlot("UnrealFont", "Arial", 24, 0, 3, 256, 256, 32);
+    const qs::FontSlot expected = MakeSlot("UnrealFont", "Arial", 24, 0, 3, 256, 256, 32);
     QCOMPARE(Fields(St().FontSlots.Slot(1)), Fields(expected));
     QCOMPARE(RowTexts(*form_->StringGridLabeled1, 1), RowFormTexts(expected));
     ComparePagesWith(expected);
@@ -376,7 +376,7 @@ void TestMain::spinnerArrowsCommit()
     Press(form_->UpDown1->UpButton());
     TypeInto(form_->Edit1, "128");
     Press(form_->UpDown1->UpButton());  // stays at the top of 16..128
-    const qs::TFontSlot expected = MakeSlot("UnrealFont", "Arial", 25, -1, 2, 256, 256, 128);
+    const qs::FontSlot expected = MakeSlot("UnrealFont", "Arial", 25, -1, 2, 256, 256, 128);
     QCOMPARE(form_->Edit1->text(), QString("128"));
     QCOMPARE(Fields(St().FontSlots.Slot(1)), Fields(expected));
     QCOMPARE(RowTexts(*form_->StringGridLabeled1, 1), RowFormTexts(expected));
@@ -389,7 +389,7 @@ void TestMain::pickingPageSizes()
     PickItem(form_->ComboBox2, 2);
     QCOMPARE(QSize(St().Preview.Width(), St().Preview.Height()), QSize(64, 128));
     QCOMPARE(QSize(form_->Image1->Width(), form_->Image1->Height()), QSize(64, 128));
-    const qs::TFontSlot expected = MakeSlot("UnrealFont", "Arial", 24, 0, 3, 64, 128, 32);
+    const qs::FontSlot expected = MakeSlot("UnrealFont", "Arial", 24, 0, 3, 64, 128, 32);
     QCOMPARE(RowTexts(*form_->StringGridLabeled1, 1), RowFormTexts(expected));
     ComparePagesWith(expected);
 }
@@ -397,12 +397,12 @@ void TestMain::pickingPageSizes()
 void TestMain::movingTheSliderRedrawsThePreview()
 {
     ClickFace("Liberation Sans");
-    QVERIFY(St().Preview == St().GlyphFont.Pages[0].Bitmap);
+    QVERIFY(St().Preview == St().GlyphFont.pages[0].bitmap);
     form_->TrackBar1->setFocus();
     QTest::keyClick(form_->TrackBar1, Qt::Key_Right);
     QCOMPARE(form_->TrackBar1->Position(), 1);
-    QVERIFY(St().Preview == St().GlyphFont.Pages[1].Bitmap);
-    QVERIFY(!(St().Preview == St().GlyphFont.Pages[0].Bitmap));
+    QVERIFY(St().Preview == St().GlyphFont.pages[1].bitmap);
+    QVERIFY(!(St().Preview == St().GlyphFont.pages[0].bitmap));
 }
 
 void TestMain::editingStepsTheBanner()
@@ -426,7 +426,7 @@ void TestMain::editingStepsTheBanner()
 
 void TestMain::selectingAStoredSlot_data()
 {
-    QTest::addColumn<qs::TFontSlot>("stored");
+    QTest::addColumn<qs::FontSlot>("stored");
     QTest::addColumn<QString>("faceBefore");  // a face clicked before the selection ("" for none)
     QTest::addColumn<QString>("listed");      // the face list's entry for the stored face
 
@@ -444,11 +444,11 @@ void TestMain::selectingAStoredSlot_data()
 
 void TestMain::selectingAStoredSlot()
 {
-    QFETCH(qs::TFontSlot, stored);
+    QFETCH(qs::FontSlot, stored);
     QFETCH(QString, faceBefore);
     QFETCH(QString, listed);
 
-    qs::TFontSlotTable table;
+    qs::SlotTable table;
     table.Slot(2) = stored;
     LoadTable(table);
     if (!faceBefore.isEmpty())
@@ -459,20 +459,20 @@ void TestMain::selectingAStoredSlot()
 
     SelectRow(2);
 
-    const qs::TFontSlot expected = qs::SlotAsSelected(stored, qs::Utf8ToCp1252(listed.toStdString()),
+    const qs::FontSlot expected = qs::SlotAsSelected(stored, qs::Utf8ToCp1252(listed.toStdString()),
                                                       qs::Utf8ToCp1252(previousFace.toStdString()), previousWidth,
                                                       previousHeight);
     QCOMPARE(St().CurrentSlot, 2);
     QCOMPARE(Fields(St().FontSlots.Slot(2)), Fields(expected));
     QCOMPARE(RowTexts(*form_->StringGridLabeled1, 2), RowFormTexts(expected));
-    QCOMPARE(form_->ComboBox1->ItemIndex(), qs::SizeIndex(stored.ImgWidth()));
-    QCOMPARE(form_->ComboBox2->ItemIndex(), qs::SizeIndex(stored.ImgHeight()));
-    QCOMPARE(QSize(form_->Image1->Width(), form_->Image1->Height()), QSize(expected.ImgWidth(), expected.ImgHeight()));
-    const bool usable = qs::PageExtentUsable(stored.ImgWidth()) && qs::PageExtentUsable(stored.ImgHeight());
+    QCOMPARE(form_->ComboBox1->ItemIndex(), qs::SizeIndex(stored.PageWidth()));
+    QCOMPARE(form_->ComboBox2->ItemIndex(), qs::SizeIndex(stored.PageHeight()));
+    QCOMPARE(QSize(form_->Image1->Width(), form_->Image1->Height()), QSize(expected.PageWidth(), expected.PageHeight()));
+    const bool usable = qs::PageExtentUsable(stored.PageWidth()) && qs::PageExtentUsable(stored.PageHeight());
     QCOMPARE(St().Preview.HasPixels(), usable);
     ComparePagesWith(expected);
     if (usable)
-        QVERIFY(St().Preview == St().GlyphFont.Pages[0].Bitmap);
+        QVERIFY(St().Preview == St().GlyphFont.pages[0].bitmap);
 }
 
 void TestMain::selectingAnEmptySlot_data()
@@ -490,25 +490,25 @@ void TestMain::selectingAnEmptySlot()
     ClickFace("DejaVu Sans");
     Press(form_->UpDown2->UpButton());
     TypeInto(form_->Edit4, name);
-    const std::array<qs::TFontPage, 4> pagesBefore = St().GlyphFont.Pages;
+    const std::array<qs::FontPage, 4> pagesBefore = St().GlyphFont.pages;
 
     SelectRow(3);
 
     QCOMPARE(St().CurrentSlot, 3);
     QCOMPARE(form_->Edit4->text(), QString());
-    const qs::TFontSlot& slot = St().FontSlots.Slot(3);
+    const qs::FontSlot& slot = St().FontSlots.Slot(3);
     QVERIFY(!slot.Filled());
     if (name.isEmpty()) {
         // Nothing is committed: the slot, its row and the pages stay as they were.
         QVERIFY(std::all_of(slot.Bytes().begin(), slot.Bytes().end(), [](std::uint8_t b) { return b == 0; }));
         QCOMPARE(RowTexts(*form_->StringGridLabeled1, 3), QStringList(8, QString()));
         for (std::size_t p = 0; p < 4; ++p) {
-            QVERIFY(St().GlyphFont.Pages[p].Bitmap == pagesBefore[p].Bitmap);
-            QVERIFY(St().GlyphFont.Pages[p].Chars == pagesBefore[p].Chars);
+            QVERIFY(St().GlyphFont.pages[p].bitmap == pagesBefore[p].bitmap);
+            QVERIFY(St().GlyphFont.pages[p].glyphs == pagesBefore[p].glyphs);
         }
     } else {
         // One commit: an empty name with the face, the spinners and the view's size the controls hold.
-        const qs::TFontSlot expected = MakeSlot("", "DejaVu Sans", 25, 0, 3, 256, 256, 32);
+        const qs::FontSlot expected = MakeSlot("", "DejaVu Sans", 25, 0, 3, 256, 256, 32);
         QCOMPARE(Fields(slot), Fields(expected));
         QCOMPARE(RowTexts(*form_->StringGridLabeled1, 3), RowFormTexts(expected));
         ComparePagesWith(expected);
@@ -521,7 +521,7 @@ void TestMain::selectingAnEmptySlot()
     // Picking the width shown ("256") gives the preview its pixels back.
     PickItem(form_->ComboBox1, 3);
     QCOMPARE(QSize(St().Preview.Width(), St().Preview.Height()), QSize(256, 256));
-    QVERIFY(St().Preview == St().GlyphFont.Pages[0].Bitmap);
+    QVERIFY(St().Preview == St().GlyphFont.pages[0].bitmap);
 }
 
 void TestMain::createName_data()
@@ -581,7 +581,7 @@ void TestMain::saveUtxFonts()
     SelectRow(current);
     if (current == 3)
         ClickFace("DejaVu Sans Mono");  // something of its own in the empty slot
-    const qs::TFontSlot currentBefore = St().FontSlots.Slot(current);
+    const qs::FontSlot currentBefore = St().FontSlots.Slot(current);
 
     const QString file = dir_->filePath("FontPack.utx");
     dialogs_.answers.push_back(file);
@@ -617,7 +617,7 @@ void TestMain::saveUtxFonts()
     } else {
         // Edit4 still held Beta, the last slot written: the empty slot takes Beta's face, spinners and
         // page size under an empty name.
-        qs::TFontSlot expected = St().FontSlots.Slot(4);
+        qs::FontSlot expected = St().FontSlots.Slot(4);
         expected.SetName("");
         QCOMPARE(Fields(St().FontSlots.Slot(3)), Fields(expected));
         QVERIFY(Fields(St().FontSlots.Slot(3)) != Fields(currentBefore));
@@ -666,9 +666,9 @@ void TestMain::fontListRoundTrip()
     QCOMPARE(r.folder, ProgramFolder());
     QCOMPARE(QFileInfo(file).size(), qint64{9400});
 
-    qs::TFontSlotTable back;
+    qs::SlotTable back;
     QVERIFY(qs::LoadFontList(ToPath(file), back));
-    QVERIFY(std::equal(back.Data(), back.Data() + qs::TFontSlotTable::kBlockSize, St().FontSlots.Data()));
+    QVERIFY(std::equal(back.Data(), back.Data() + qs::SlotTable::kBlockSize, St().FontSlots.Data()));
 }
 
 void TestMain::loadingAListRefillsEveryRow_data()
@@ -686,9 +686,9 @@ void TestMain::loadingAListRefillsEveryRow()
 
     SelectRow(5);
     TypeInto(form_->Edit4, "Before");
-    const qs::TFontSlot fifthBefore = St().FontSlots.Slot(5);
+    const qs::FontSlot fifthBefore = St().FontSlots.Slot(5);
 
-    qs::TFontSlotTable table;
+    qs::SlotTable table;
     if (content == "50 slots")
         for (int k = 1; k <= 50; ++k)
             table.Slot(k) = MakeSlot(("S" + std::to_string(k)).c_str(), "DejaVu Sans", 10 + k, -k, k % 7, 64, 32,
@@ -696,7 +696,7 @@ void TestMain::loadingAListRefillsEveryRow()
     if (content == "missing file") {
         dialogs_.answers.push_back(dir_->filePath("gone.utfl"));
         Press(form_->Button4);
-        table = qs::TFontSlotTable();
+        table = qs::SlotTable();
         table.Slot(5) = fifthBefore;
     } else {
         LoadTable(table);
@@ -718,7 +718,7 @@ void TestMain::loadingAListRefillsEveryRow()
     // The current slot was selected again: its row shows what that left in it.
     QCOMPARE(RowTexts(*form_->StringGridLabeled1, 5), RowFormTexts(St().FontSlots.Slot(5)));
     if (content == "50 slots") {
-        const qs::TFontSlot expected = qs::SlotAsSelected(table.Slot(5), "DejaVu Sans", "Arial", 256, 256);
+        const qs::FontSlot expected = qs::SlotAsSelected(table.Slot(5), "DejaVu Sans", "Arial", 256, 256);
         QCOMPARE(Fields(St().FontSlots.Slot(5)), Fields(expected));
     }
 }
@@ -886,18 +886,18 @@ void TestMain::damagedListsKeepEveryRowTrue_data()
     }
     QTest::newRow("all 0xFF") << QByteArray(9400, '\xFF');
     // Filled slots with every number out of range, and a slot cut by the file's end.
-    qs::TFontSlotTable odd;
+    qs::SlotTable odd;
     const std::int32_t values[] = {0, -5, INT32_MAX, INT32_MIN, 65536, 100, -1, -100};
     for (int k = 1; k <= 50; ++k) {
-        qs::TFontSlot& s = odd.Slot(k);
+        qs::FontSlot& s = odd.Slot(k);
         s.SetName(std::string(static_cast<std::size_t>(k), static_cast<char>(0x80 + k)));
-        s.SetFontName(k % 3 ? "No Such Face" : "DejaVu Sans");
-        s.SetFontSize(values[k % 8]);
-        s.SetFontOffset(values[(k + 1) % 8]);
-        s.SetFontSpace(values[(k + 2) % 8]);
-        s.SetImgWidth(values[(k + 3) % 8]);
-        s.SetImgHeight(values[(k + 4) % 8]);
-        s.SetImgOffset(values[(k + 5) % 8]);
+        s.SetFaceName(k % 3 ? "No Such Face" : "DejaVu Sans");
+        s.SetPointSize(values[k % 8]);
+        s.SetOffset(values[(k + 1) % 8]);
+        s.SetSpacing(values[(k + 2) % 8]);
+        s.SetPageWidth(values[(k + 3) % 8]);
+        s.SetPageHeight(values[(k + 4) % 8]);
+        s.SetLineStep(values[(k + 5) % 8]);
         s.Bytes()[81] = static_cast<std::uint8_t>(k % 2 ? 81 : 255);  // face lengths over 80
     }
     QTest::newRow("out of range") << QByteArray(reinterpret_cast<const char*>(odd.Data()), 9400 - 100);

@@ -1,0 +1,28 @@
+#include "GameFont.h"
+
+namespace qs {
+
+void InitGameFont(GameFont& font, GrayBitmap& preview, GrayPalette& palette)
+{
+    palette.version = 0x300;
+    palette.count = 256;
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<std::uint8_t>(i);
+        palette.entries[static_cast<std::size_t>(i)] = {v, v, v, 0};
+    }
+
+    preview = GrayBitmap(256, 256, 0);
+
+    font.pageCount = GameFont::kPages;
+    for (int p = 0; p < GameFont::kPages; ++p) {
+        FontPage& page = font.pages[static_cast<std::size_t>(p)];
+        page.bitmap = GrayBitmap(256, 256, 255);
+        page.textureRef = 4 + p;
+        page.count = GameFont::kGlyphsPerPage;
+        page.glyphs.fill(GlyphRect{});
+        for (int i = 0; i < GameFont::kGlyphsPerPage; ++i)
+            page.glyphs[static_cast<std::size_t>(i)] = {0, 0, 32, 32};
+    }
+}
+
+}  // namespace qs

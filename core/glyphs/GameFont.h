@@ -1,0 +1,62 @@
+#pragma once
+// The game font being built: four pages of 64 glyphs (codes 0..255), each page with its
+// rectangles and its grey bitmap, and the grey palette that gives page pixels their meaning.
+
+#include "glyphs/GrayBitmap.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qs {
+
+/// The rectangle of one glyph on its page, in page pixels. It may lie partly or wholly outside
+/// the page (x may be negative, y at or below the page's height).
+struct GlyphRect {
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const GlyphRect&, const GlyphRect&) = default;
+};
+
+/// One page of glyphs. Entry i of page p is the rectangle of code 64 * p + i; only the first
+/// `count` entries are used.
+struct FontPage {
+    std::int32_t textureRef = 0;  ///< object reference of the Texture export carrying this page
+    std::int32_t count = 0;       ///< glyphs on the page: 64
+    std::array<GlyphRect, 256> glyphs{};
+    GrayBitmap bitmap;
+};
+
+/// One game font: four pages, page p holding the codes 64 * p .. 64 * p + 63.
+struct GameFont {
+    static constexpr int kPages = 4;
+    static constexpr int kGlyphsPerPage = 64;
+    std::uint8_t pageCount = 0;
+    std::array<FontPage, kPages> pages{};
+};
+
+struct PaletteEntry {
+    std::uint8_t red = 0, green = 0, blue = 0, flags = 0;
+};
+
+/// A logical palette record: version 0x300, 256 entries, entry i = (i, i, i, 0).
+struct GrayPalette {
+    std::uint16_t version = 0;
+    std::uint16_t count = 0;
+    std::array<PaletteEntry, 256> entries{};
+};
+
+/// Sets up the atlas at start-up: fills `palette` with the grey ramp; makes `preview` a black
+/// 256 x 256 bitmap; makes every page a white (255) 256 x 256 bitmap with textureRef 4 + p,
+/// count 64, rectangles 0..63 = (0, 0, 32, 32) and 64..255 all zero; pageCount 4.
+void InitGameFont(GameFont& font, GrayBitmap& preview, GrayPalette& palette);
+
+/// The game font with its preview picture and palette, as InitGameFont leaves them: what the
+/// command line, tests and benchmarks render into. About 16 KiB besides the bitmaps, so keep it on
+/// the heap (std::make_unique<GlyphAtlas>()).
+struct GlyphAtlas {
+    GameFont font;
+    GrayBitmap preview;
+    GrayPalette palette;
+    GlyphAtlas() { InitGameFont(font, preview, palette); }
+};
+
+}  // namespace qs
