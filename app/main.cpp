@@ -3,8 +3,8 @@
 //
 // --screenshot PATH  saves a picture of the main window to PATH once it is shown, then quits.
 
-#include "Help.h"
-#include "Main.h"
+#include "HelpWindow.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,15 +26,15 @@ int main(int argc, char** argv)
     parser.addOption(screenshot);
     parser.process(app);
 
-    TForm1 form1;
-    TForm2 form2;
-    form1.SetHelpWindow(&form2);
-    form1.show();
+    MainWindow window;
+    HelpWindow help;
+    window.setHelpWindow(&help);
+    window.show();
 
     if (parser.isSet(screenshot)) {
         const QString path = parser.value(screenshot);
-        QTimer::singleShot(500, &form1, [&form1, path] {
-            if (!form1.grab().save(path)) {
+        QTimer::singleShot(500, &window, [&window, path] {
+            if (!window.grab().save(path)) {
                 std::fprintf(stderr, "quillstone: cannot save %s\n", qPrintable(path));
                 QApplication::exit(1);
                 return;

@@ -2,7 +2,7 @@
 // sets off, and one run of the banner. Runs on Qt's offscreen platform unless another is chosen.
 
 #include "Controls.h"
-#include "Main.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -14,23 +14,22 @@
 
 namespace {
 
-TForm1& Window()
+MainWindow& Window()
 {
-    static std::unique_ptr<TForm1> form;
+    static std::unique_ptr<MainWindow> form;
     if (!form) {
-        form = std::make_unique<TForm1>();
-        form->Timer1->stop();
+        form = std::make_unique<MainWindow>();
+        form->bannerTimer->stop();
         // Two filled slots at 24 points that differ in name, face, offset and spacing, so that every
-        // selection changes Edit4 and two spinners and so runs RenderSlot four times.
+        // selection changes fontNameEdit and two spinners and so runs commitAndRender four times.
         const auto fill = [&](int row, const char* name, const char* face, int offset, int space) {
-            bool canSelect = true;
-            form->StringGridLabeled1SelectCell(nullptr, 1, row, canSelect);
-            form->Edit4->SetText(QString::fromLatin1(name));
-            form->ListBox1->SetItemIndex(form->ListBox1->IndexOf(QString::fromLatin1(face)));
-            form->UpDown2->SetPosition(24);
-            form->UpDown3->SetPosition(offset);
-            form->UpDown4->SetPosition(space);
-            form->RenderSlot();
+            form->selectSlot(row);
+            form->fontNameEdit->assignText(QString::fromLatin1(name));
+            form->faceList->selectRow(form->faceList->rowOf(QString::fromLatin1(face)));
+            form->sizeSpin->setValue(24);
+            form->offsetSpin->setValue(offset);
+            form->spaceSpin->setValue(space);
+            form->commitAndRender();
         };
         fill(1, "First", "Liberation Sans", 0, 3);
         fill(2, "Second", "DejaVu Sans", 2, 1);
@@ -40,25 +39,23 @@ TForm1& Window()
 
 void BM_SelectFilledSlot(benchmark::State& state)
 {
-    TForm1& form = Window();
+    MainWindow& form = Window();
     int row = 1;
     for (auto _ : state) {
         row = 3 - row;
-        bool canSelect = true;
-        form.StringGridLabeled1SelectCell(nullptr, 0, row, canSelect);
+        form.selectSlot(row);
     }
-    benchmark::DoNotOptimize(form.State().GlyphFont.pages[0].glyphs[65]);
+    benchmark::DoNotOptimize(form.state().gameFont.pages[0].glyphs[65]);
 }
 BENCHMARK(BM_SelectFilledSlot)->Unit(benchmark::kMicrosecond);
 
 void BM_BannerRun(benchmark::State& state)
 {
-    TForm1& form = Window();
-    bool canSelect = true;
-    form.StringGridLabeled1SelectCell(nullptr, 0, 1, canSelect);
+    MainWindow& form = Window();
+    form.selectSlot(1);
     for (auto _ : state)
-        form.PaintBoxpaint();
-    benchmark::DoNotOptimize(form.State().Banner[0][0]);
+        form.stepBanner();
+    benchmark::DoNotOptimize(form.state().bannerPixels[0][0]);
 }
 BENCHMARK(BM_BannerRun)->Unit(benchmark::kMicrosecond);
 

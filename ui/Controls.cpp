@@ -14,15 +14,15 @@
 #include <limits>
 
 // ---------------------------------------------------------------------------------------------
-// TEdit
+// LimitedEdit
 
-// Keeps what the user brings into a TEdit within its typing limit. QLineEdit runs its validator on
+// Keeps what the user brings into a LimitedEdit within its typing limit. QLineEdit runs its validator on
 // every change, its own setText included; the edit tells the two apart through programSetting_.
 // The inserted part is what lies between the longest common head and tail of the text before and
 // after the change.
 class TypingLimitValidator : public QValidator {
 public:
-    explicit TypingLimitValidator(TEdit* edit) : QValidator(edit), edit_(edit) {}
+    explicit TypingLimitValidator(LimitedEdit* edit) : QValidator(edit), edit_(edit) {}
 
     State validate(QString& input, int& pos) const override
     {
@@ -47,22 +47,22 @@ public:
     }
 
 private:
-    TEdit* edit_;
+    LimitedEdit* edit_;
 };
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+LimitedEdit::LimitedEdit(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new TypingLimitValidator(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text == lastText_)
             return;
         lastText_ = text;
-        if (OnChange)
-            OnChange();
+        if (onChange)
+            onChange();
     });
 }
 
-void TEdit::SetText(const QString& text)
+void LimitedEdit::assignText(const QString& text)
 {
     programSetting_ = true;
     setText(text);
@@ -70,7 +70,7 @@ void TEdit::SetText(const QString& text)
 }
 
 // ---------------------------------------------------------------------------------------------
-// TUpDown
+// SpinArrows
 
 namespace {
 
@@ -100,7 +100,7 @@ bool ParseWholeNumber(const QString& text, long long& value)
 
 }  // namespace
 
-TUpDown::TUpDown(QWidget* parent) : QWidget(parent)
+SpinArrows::SpinArrows(QWidget* parent) : QWidget(parent)
 {
     up_ = new QToolButton(this);
     up_->setArrowType(Qt::UpArrow);
@@ -111,29 +111,29 @@ TUpDown::TUpDown(QWidget* parent) : QWidget(parent)
         b->setFocusPolicy(Qt::NoFocus);
         b->setIconSize(QSize(5, 5));
     }
-    connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
-    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+    connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
+    connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
 }
 
-void TUpDown::Associate(TEdit* edit)
+void SpinArrows::setBuddy(LimitedEdit* edit)
 {
     if (edit_ != nullptr)
         edit_->removeEventFilter(this);
     edit_ = edit;
     if (edit_ != nullptr) {
         edit_->installEventFilter(this);
-        edit_->SetText(QString::number(position_));
+        edit_->assignText(QString::number(position_));
     }
 }
 
-void TUpDown::SetRange(int min, int max)
+void SpinArrows::setRange(int min, int max)
 {
     min_ = min;
     max_ = std::max(min, max);
     position_ = std::clamp(position_, min_, max_);
 }
 
-int TUpDown::Value() const
+int SpinArrows::value() const
 {
     long long v = 0;
     if (edit_ != nullptr && ParseWholeNumber(edit_->text(), v) && v >= min_ && v <= max_)
@@ -141,31 +141,31 @@ int TUpDown::Value() const
     return position_;
 }
 
-void TUpDown::SetPosition(int value)
+void SpinArrows::setValue(int value)
 {
     position_ = std::clamp(value, min_, max_);
     if (edit_ != nullptr)
-        edit_->SetText(QString::number(position_));
+        edit_->assignText(QString::number(position_));
 }
 
-void TUpDown::Step(int delta)
+void SpinArrows::stepBy(int delta)
 {
-    SetPosition(static_cast<int>(std::clamp<long long>(static_cast<long long>(Value()) + delta, min_, max_)));
+    setValue(static_cast<int>(std::clamp<long long>(static_cast<long long>(value()) + delta, min_, max_)));
 }
 
-bool TUpDown::eventFilter(QObject* watched, QEvent* event)
+bool SpinArrows::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            Step(key->key() == Qt::Key_Up ? 1 : -1);
+            stepBy(key->key() == Qt::Key_Up ? 1 : -1);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TUpDown::resizeEvent(QResizeEvent* event)
+void SpinArrows::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int half = height() / 2;
@@ -174,20 +174,20 @@ void TUpDown::resizeEvent(QResizeEvent* event)
 }
 
 // ---------------------------------------------------------------------------------------------
-// TListBox
+// PickList
 
-TListBox::TListBox(QWidget* parent) : QListWidget(parent)
+PickList::PickList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-int TListBox::ItemIndex() const
+int PickList::selectedRow() const
 {
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void TListBox::SetItemIndex(int index)
+void PickList::selectRow(int index)
 {
     if (index < 0 || index >= count()) {
         clearSelection();
@@ -196,7 +196,7 @@ void TListBox::SetItemIndex(int index)
     setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
-int TListBox::IndexOf(const QString& text) const
+int PickList::rowOf(const QString& text) const
 {
     for (int i = 0; i < count(); ++i)
         if (item(i)->text() == text)
@@ -204,65 +204,60 @@ int TListBox::IndexOf(const QString& text) const
     return -1;
 }
 
-void TListBox::mousePressEvent(QMouseEvent* event)
+void PickList::mousePressEvent(QMouseEvent* event)
 {
     QListWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) != nullptr && ItemIndex() >= 0 &&
-        OnClick)
-        OnClick();
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) != nullptr && selectedRow() >= 0 &&
+        onPick)
+        onPick();
 }
 
-void TListBox::mouseMoveEvent(QMouseEvent* event)
+void PickList::mouseMoveEvent(QMouseEvent* event)
 {
-    const int before = ItemIndex();
+    const int before = selectedRow();
     QListWidget::mouseMoveEvent(event);
-    if ((event->buttons() & Qt::LeftButton) && ItemIndex() != before && ItemIndex() >= 0 && OnClick)
-        OnClick();
+    if ((event->buttons() & Qt::LeftButton) && selectedRow() != before && selectedRow() >= 0 && onPick)
+        onPick();
 }
 
-void TListBox::keyPressEvent(QKeyEvent* event)
+void PickList::keyPressEvent(QKeyEvent* event)
 {
-    const int before = ItemIndex();
+    const int before = selectedRow();
     QListWidget::keyPressEvent(event);
-    if (ItemIndex() != before && ItemIndex() >= 0 && OnClick)
-        OnClick();
+    if (selectedRow() != before && selectedRow() >= 0 && onPick)
+        onPick();
 }
 
 // ---------------------------------------------------------------------------------------------
-// TComboBox
+// PickCombo
 
-TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
+PickCombo::PickCombo(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     // activated is raised for the user's choices only: a pick from the open list, also of the item
     // already shown, or a key that moves to another item.
     connect(this, &QComboBox::activated, this, [this] {
-        if (OnChange)
-            OnChange();
+        if (onPick)
+            onPick();
     });
 }
 
-void TComboBox::SetItemIndex(int index)
-{
-    setCurrentIndex(index);
-}
-
 // ---------------------------------------------------------------------------------------------
-// TTrackBar
+// PickSlider
 
-TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent)
+PickSlider::PickSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
 {
     setTickPosition(QSlider::TicksBelow);
     setTickInterval(1);
     setSingleStep(1);
     setPageStep(1);
     connect(this, &QSlider::valueChanged, this, [this] {
-        if (OnChange)
-            OnChange();
+        if (onMove)
+            onMove();
     });
 }
 
-void TTrackBar::SetPosition(int position)
+void PickSlider::setValueQuietly(int position)
 {
     // The program's moves run no event.
     const QSignalBlocker quiet(this);
@@ -270,17 +265,17 @@ void TTrackBar::SetPosition(int position)
 }
 
 // ---------------------------------------------------------------------------------------------
-// TImage
+// PictureView
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+PictureView::PictureView(QWidget* parent) : QWidget(parent) {}
 
-void TImage::SetPicture(const qs::GrayBitmap* picture)
+void PictureView::setPicture(const qs::GrayBitmap* picture)
 {
     picture_ = picture;
-    PictureChanged();
+    pictureChanged();
 }
 
-void TImage::PictureChanged()
+void PictureView::pictureChanged()
 {
     if (picture_ != nullptr && picture_->HasPixels()) {
         width_ = picture_->Width();
@@ -290,7 +285,7 @@ void TImage::PictureChanged()
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void PictureView::paintEvent(QPaintEvent*)
 {
     if (picture_ == nullptr || !picture_->HasPixels())
         return;
@@ -301,16 +296,16 @@ void TImage::paintEvent(QPaintEvent*)
 }
 
 // ---------------------------------------------------------------------------------------------
-// TPaintBox
+// PaintSurface
 
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
+PaintSurface::PaintSurface(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPaintBox::paintEvent(QPaintEvent*)
+void PaintSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (OnPaint)
-        OnPaint(painter);
+    if (onPaint)
+        onPaint(painter);
 }

@@ -21,25 +21,25 @@ namespace qs {
 class GrayBitmap;
 }
 
-/// A one-line edit. OnChange runs whenever the text changes to a different text, whether the user
+/// A one-line edit. onChange runs whenever the text changes to a different text, whether the user
 /// typed it or the program set it, and only then.
-class TEdit : public QLineEdit {
+class LimitedEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit TEdit(QWidget* parent = nullptr);
+    explicit LimitedEdit(QWidget* parent = nullptr);
 
-    /// Sets the text from the program: taken whole (the typing limit does not apply), and OnChange
+    /// Sets the text from the program: taken whole (the typing limit does not apply), and onChange
     /// runs when it differs from the text before.
-    void SetText(const QString& text);
+    void assignText(const QString& text);
 
     /// Most characters the user can bring in by typing, pasting or dropping; 0 means no limit.
     /// An insertion is cut to what still fits, and refused when the text is at or over the limit
     /// already (a longer text can only come from the program). Deleting is never refused.
-    int TypingLimit() const { return typingLimit_; }
-    void SetTypingLimit(int limit) { typingLimit_ = limit; }
+    int typingLimit() const { return typingLimit_; }
+    void setTypingLimit(int limit) { typingLimit_ = limit; }
 
-    std::function<void()> OnChange;
+    std::function<void()> onChange;
 
 private:
     friend class TypingLimitValidator;
@@ -53,43 +53,43 @@ private:
 /// A spinner bound to an edit: two arrow buttons beside it. The edit's text is the value in plain
 /// decimal. The arrows, and the Up and Down keys in the edit, move the value by 1 within the range,
 /// starting from the number in the edit when that is valid, and rewrite the edit's text (which runs
-/// the edit's OnChange). The spinner has no event of its own.
-class TUpDown : public QWidget {
+/// the edit's onChange). The spinner has no event of its own.
+class SpinArrows : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TUpDown(QWidget* parent = nullptr);
+    explicit SpinArrows(QWidget* parent = nullptr);
 
     /// Binds the spinner to `edit` (which must outlive it) and shows the current value there.
-    void Associate(TEdit* edit);
-    TEdit* Associated() const { return edit_; }
+    void setBuddy(LimitedEdit* edit);
+    LimitedEdit* buddy() const { return edit_; }
 
-    int Min() const { return min_; }
-    int Max() const { return max_; }
+    int minimum() const { return min_; }
+    int maximum() const { return max_; }
     /// Sets the range; the last valid value is brought into it. The edit is not rewritten.
-    void SetRange(int min, int max);
+    void setRange(int min, int max);
 
     /// The number in the edit's text when that is a whole number (an optional sign and digits)
     /// inside the range, which then also becomes the last valid value; otherwise the last valid
     /// value. The text is left as it is.
-    int Value() const;
+    int value() const;
 
     /// Sets the value from the program, clamped to the range, and writes it into the edit (whose
-    /// OnChange runs when the text differs).
-    void SetPosition(int value);
+    /// onChange runs when the text differs).
+    void setValue(int value);
 
-    /// Moves the value by `delta` from Value(), clamped to the range, as an arrow click does.
-    void Step(int delta);
+    /// Moves the value by `delta` from value(), clamped to the range, as an arrow click does.
+    void stepBy(int delta);
 
-    QToolButton* UpButton() const { return up_; }
-    QToolButton* DownButton() const { return down_; }
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TEdit* edit_ = nullptr;
+    LimitedEdit* edit_ = nullptr;
     QToolButton* up_ = nullptr;
     QToolButton* down_ = nullptr;
     int min_ = 0;
@@ -98,21 +98,21 @@ private:
 };
 
 /// A list box with one selectable item. The program's selection runs no event; the user's selection
-/// by mouse or keys runs OnClick (also a click on the item already selected).
-class TListBox : public QListWidget {
+/// by mouse or keys runs onPick (also a click on the item already selected).
+class PickList : public QListWidget {
     Q_OBJECT
 
 public:
-    explicit TListBox(QWidget* parent = nullptr);
+    explicit PickList(QWidget* parent = nullptr);
 
     /// The selected item's row, or -1 when no item is selected.
-    int ItemIndex() const;
+    int selectedRow() const;
     /// Selects row `index` from the program (-1 clears the selection); runs no event.
-    void SetItemIndex(int index);
+    void selectRow(int index);
     /// The row of the item whose text equals `text` exactly, or -1.
-    int IndexOf(const QString& text) const;
+    int rowOf(const QString& text) const;
 
-    std::function<void()> OnClick;
+    std::function<void()> onPick;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -121,52 +121,47 @@ protected:
 };
 
 /// A drop-down list without typing. The program's selection runs no event; the user's selection runs
-/// OnChange, also when the user picks the item already shown from the open list.
-class TComboBox : public QComboBox {
+/// onPick, also when the user picks the item already shown from the open list.
+class PickCombo : public QComboBox {
     Q_OBJECT
 
 public:
-    explicit TComboBox(QWidget* parent = nullptr);
+    explicit PickCombo(QWidget* parent = nullptr);
 
-    int ItemIndex() const { return currentIndex(); }
-    /// Selects item `index` from the program; runs no event.
-    void SetItemIndex(int index);
-
-    std::function<void()> OnChange;
+    std::function<void()> onPick;
 };
 
-/// A horizontal slider. The user's moves, by mouse or keys, run OnChange; the program's run none.
-class TTrackBar : public QSlider {
+/// A horizontal slider. The user's moves, by mouse or keys, run onMove; the program's run none.
+class PickSlider : public QSlider {
     Q_OBJECT
 
 public:
-    explicit TTrackBar(QWidget* parent = nullptr);
+    explicit PickSlider(QWidget* parent = nullptr);
 
-    int Position() const { return value(); }
     /// Moves the slider from the program; runs no event.
-    void SetPosition(int position);
+    void setValueQuietly(int position);
 
-    std::function<void()> OnChange;
+    std::function<void()> onMove;
 };
 
 /// An image view showing a grey picture that it does not own. It takes the picture's size whenever
 /// both sides of the picture are above 0; a picture without pixels leaves the view at its size and
 /// draws nothing.
-class TImage : public QWidget {
+class PictureView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TImage(QWidget* parent = nullptr);
+    explicit PictureView(QWidget* parent = nullptr);
 
     /// Shows `picture` (which must outlive the view, or be replaced first) and takes its size.
-    void SetPicture(const qs::GrayBitmap* picture);
+    void setPicture(const qs::GrayBitmap* picture);
     /// To be called after the picture changed its size or its pixels: takes the size (as above)
     /// and repaints.
-    void PictureChanged();
+    void pictureChanged();
 
     /// The view's size: the picture's last size with pixels.
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int pictureWidth() const { return width_; }
+    int pictureHeight() const { return height_; }
 
     QSize sizeHint() const override { return {width_, height_}; }
 
@@ -179,14 +174,14 @@ private:
     int height_ = 0;
 };
 
-/// A surface drawn by its owner: OnPaint runs in every paint event with a painter on the box.
-class TPaintBox : public QWidget {
+/// A surface drawn by its owner: onPaint runs in every paint event with a painter on the box.
+class PaintSurface : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TPaintBox(QWidget* parent = nullptr);
+    explicit PaintSurface(QWidget* parent = nullptr);
 
-    std::function<void(QPainter& painter)> OnPaint;
+    std::function<void(QPainter& painter)> onPaint;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -58,19 +58,19 @@ void TestControls::editChangeEvent()
     QFETCH(QString, expected);
     QFETCH(int, events);
 
-    TEdit edit;
-    edit.SetTypingLimit(16);
-    edit.SetText(start);
+    LimitedEdit edit;
+    edit.setTypingLimit(16);
+    edit.assignText(start);
     edit.end(false);
     int changes = 0;
     QStringList seen;
-    edit.OnChange = [&] {
+    edit.onChange = [&] {
         ++changes;
         seen << edit.text();
     };
 
     if (how == "program") {
-        edit.SetText(input);
+        edit.assignText(input);
     } else if (how == "keys") {
         QTest::keyClicks(&edit, input);
     } else if (how == "backspace") {
@@ -123,116 +123,116 @@ void TestControls::spinner()
     QFETCH(int, events);
 
     QWidget window;
-    auto* edit = new TEdit(&window);
-    auto* spinner = new TUpDown(&window);
+    auto* edit = new LimitedEdit(&window);
+    auto* spinner = new SpinArrows(&window);
     spinner->setGeometry(40, 0, 15, 21);
-    spinner->SetRange(min, max);
-    spinner->SetPosition(start);
-    spinner->Associate(edit);
+    spinner->setRange(min, max);
+    spinner->setValue(start);
+    spinner->setBuddy(edit);
     window.show();
     int changes = 0;
-    edit->OnChange = [&] { ++changes; };
+    edit->onChange = [&] { ++changes; };
 
     if (!typed.isEmpty()) {
         edit->selectAll();
         QTest::keyClicks(edit, typed);
     }
     if (action == "up")
-        QTest::mouseClick(spinner->UpButton(), Qt::LeftButton);
+        QTest::mouseClick(spinner->upButton(), Qt::LeftButton);
     else if (action == "down")
-        QTest::mouseClick(spinner->DownButton(), Qt::LeftButton);
+        QTest::mouseClick(spinner->downButton(), Qt::LeftButton);
     else if (action == "key up")
         QTest::keyClick(edit, Qt::Key_Up);
     else if (action == "key down")
         QTest::keyClick(edit, Qt::Key_Down);
     else if (action == "set 500")
-        spinner->SetPosition(500);
+        spinner->setValue(500);
 
     QCOMPARE(edit->text(), text);
-    QCOMPARE(spinner->Value(), value);
+    QCOMPARE(spinner->value(), value);
     QCOMPARE(edit->text(), text);  // reading leaves the text as it is
     QCOMPARE(changes, events);
 }
 
 void TestControls::listBoxEvents()
 {
-    TListBox list;
+    PickList list;
     list.addItems({"One", "Two", "Three"});
     list.resize(120, 100);
     list.show();
     int clicks = 0;
-    list.OnClick = [&] { ++clicks; };
-    QCOMPARE(list.ItemIndex(), -1);
+    list.onPick = [&] { ++clicks; };
+    QCOMPARE(list.selectedRow(), -1);
 
-    list.SetItemIndex(2);
-    QCOMPARE(list.ItemIndex(), 2);
+    list.selectRow(2);
+    QCOMPARE(list.selectedRow(), 2);
     QCOMPARE(clicks, 0);  // the program's selection runs no event
 
     const QPoint two = list.visualItemRect(list.item(1)).center();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, two);
-    QCOMPARE(list.ItemIndex(), 1);
+    QCOMPARE(list.selectedRow(), 1);
     QCOMPARE(clicks, 1);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, two);
     QCOMPARE(clicks, 2);  // a click on the item already selected is a click too
 
     QTest::keyClick(list.viewport(), Qt::Key_Down);
-    QCOMPARE(list.ItemIndex(), 2);
+    QCOMPARE(list.selectedRow(), 2);
     QCOMPARE(clicks, 3);
     QTest::keyClick(list.viewport(), Qt::Key_Down);  // already at the end: nothing changes
     QCOMPARE(clicks, 3);
 
-    list.SetItemIndex(-1);
-    QCOMPARE(list.ItemIndex(), -1);
+    list.selectRow(-1);
+    QCOMPARE(list.selectedRow(), -1);
     QCOMPARE(clicks, 3);
 }
 
 void TestControls::comboBoxEvents()
 {
-    TComboBox combo;
+    PickCombo combo;
     combo.addItems({"32", "64", "128", "256"});
-    combo.SetItemIndex(3);
+    combo.setCurrentIndex(3);
     combo.show();
     int changes = 0;
-    combo.OnChange = [&] { ++changes; };
+    combo.onPick = [&] { ++changes; };
 
-    combo.SetItemIndex(1);
-    QCOMPARE(combo.ItemIndex(), 1);
+    combo.setCurrentIndex(1);
+    QCOMPARE(combo.currentIndex(), 1);
     QCOMPARE(changes, 0);
 
     QTest::keyClick(&combo, Qt::Key_Down);
-    QCOMPARE(combo.ItemIndex(), 2);
+    QCOMPARE(combo.currentIndex(), 2);
     QCOMPARE(changes, 1);
 
     // Choosing from the open list runs the event once, also for the item already shown.
     combo.showPopup();
     QTest::keyClick(combo.view(), Qt::Key_Up);
     QTest::keyClick(combo.view(), Qt::Key_Return);
-    QCOMPARE(combo.ItemIndex(), 1);
+    QCOMPARE(combo.currentIndex(), 1);
     QCOMPARE(changes, 2);
     combo.showPopup();
     QTest::keyClick(combo.view(), Qt::Key_Return);
-    QCOMPARE(combo.ItemIndex(), 1);
+    QCOMPARE(combo.currentIndex(), 1);
     QCOMPARE(changes, 3);
     // A key that cannot move runs nothing.
     QTest::keyClick(&combo, Qt::Key_Home);
     QTest::keyClick(&combo, Qt::Key_Home);
-    QCOMPARE(combo.ItemIndex(), 0);
+    QCOMPARE(combo.currentIndex(), 0);
     QCOMPARE(changes, 4);
 }
 
 void TestControls::trackBarEvents()
 {
-    TTrackBar bar;
+    PickSlider bar;
     bar.setRange(0, 3);
     bar.show();
     int changes = 0;
-    bar.OnChange = [&] { ++changes; };
+    bar.onMove = [&] { ++changes; };
 
-    bar.SetPosition(2);
-    QCOMPARE(bar.Position(), 2);
+    bar.setValueQuietly(2);
+    QCOMPARE(bar.value(), 2);
     QCOMPARE(changes, 0);
     QTest::keyClick(&bar, Qt::Key_Right);
-    QCOMPARE(bar.Position(), 3);
+    QCOMPARE(bar.value(), 3);
     QCOMPARE(changes, 1);
     QTest::keyClick(&bar, Qt::Key_Right);  // at the end: no move, no event
     QCOMPARE(changes, 1);
@@ -255,14 +255,14 @@ void TestControls::imageSize()
     QFETCH(QSize, view);
 
     qs::GrayBitmap bitmap(256, 256);
-    TImage image;
-    image.SetPicture(&bitmap);
-    QCOMPARE(QSize(image.Width(), image.Height()), QSize(256, 256));
+    PictureView image;
+    image.setPicture(&bitmap);
+    QCOMPARE(QSize(image.pictureWidth(), image.pictureHeight()), QSize(256, 256));
     bitmap.Resize(picture.width(), picture.height());
-    image.PictureChanged();
-    QCOMPARE(QSize(image.Width(), image.Height()), view);
+    image.pictureChanged();
+    QCOMPARE(QSize(image.pictureWidth(), image.pictureHeight()), view);
     QCOMPARE(image.size(), view);
 }
 
 QTEST_MAIN(TestControls)
-#include "tst_main_controls.moc"
+#include "tst_controls.moc"

@@ -1,56 +1,56 @@
 // The labeled string grid: label row, row numbers, width bound, double-click column sizing, and the base
 // grid behaviour they rest on (cell hit testing, the selection callback, dragging a border).
 
-#include "StringGridLabeled.h"
+#include "LabeledGrid.h"
 
 #include <QMouseEvent>
 #include <QtTest>
 
 #include <climits>
 
-using G = TStringGrid;
+using G = TextGrid;
 
 namespace {
 
-QStringList RowTexts(const TStringGrid& grid, int row)
+QStringList RowTexts(const TextGrid& grid, int row)
 {
     QStringList texts;
-    for (int c = 0; c < grid.ColCount(); ++c)
-        texts << grid.Cells(c, row);
+    for (int c = 0; c < grid.colCount(); ++c)
+        texts << grid.cell(c, row);
     return texts;
 }
 
-QStringList ColumnTexts(const TStringGrid& grid, int col)
+QStringList ColumnTexts(const TextGrid& grid, int col)
 {
     QStringList texts;
-    for (int r = 0; r < grid.RowCount(); ++r)
-        texts << grid.Cells(col, r);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        texts << grid.cell(col, r);
     return texts;
 }
 
-QList<int> Widths(const TStringGrid& grid)
+QList<int> Widths(const TextGrid& grid)
 {
     QList<int> widths;
-    for (int c = 0; c < grid.ColCount(); ++c)
-        widths << grid.ColWidths(c);
+    for (int c = 0; c < grid.colCount(); ++c)
+        widths << grid.colWidth(c);
     return widths;
 }
 
-void SetWidths(TStringGrid& grid, const QList<int>& widths)
+void SetWidths(TextGrid& grid, const QList<int>& widths)
 {
-    grid.SetColCount(int(widths.size()));
+    grid.setColCount(int(widths.size()));
     for (int c = 0; c < widths.size(); ++c)
-        grid.SetColWidth(c, widths[c]);
+        grid.setColWidth(c, widths[c]);
 }
 
-void FillColumn(TStringGrid& grid, int col, const QString& text)
+void FillColumn(TextGrid& grid, int col, const QString& text)
 {
-    for (int r = 0; r < grid.RowCount(); ++r)
-        grid.SetCell(col, r, text);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        grid.setCell(col, r, text);
 }
 
 // Sends a real mouse move to the viewport (QTest's move does not carry the pressed button).
-void DragTo(TStringGrid& grid, QPoint at)
+void DragTo(TextGrid& grid, QPoint at)
 {
     QMouseEvent move(QEvent::MouseMove, at, grid.viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
@@ -110,15 +110,15 @@ void TestStringGridLabeled::labelsFillRow0()
     QFETCH(QStringList, labels);
     QFETCH(QStringList, expectedRow0);
 
-    TStringGridLabeled grid;
-    grid.SetColCount(colCount);
+    LabeledGrid grid;
+    grid.setColCount(colCount);
     for (int c = 0; c < colCount; ++c)
-        grid.SetCell(c, 0, QStringLiteral("old%1").arg(c));
-    grid.SetLabels(labels);
+        grid.setCell(c, 0, QStringLiteral("old%1").arg(c));
+    grid.setLabels(labels);
 
     QCOMPARE(RowTexts(grid, 0), expectedRow0);
-    QCOMPARE(grid.Labels(), labels);
-    QCOMPARE(grid.Cells(1, 1), QString());  // nothing outside row 0
+    QCOMPARE(grid.labels(), labels);
+    QCOMPARE(grid.cell(1, 1), QString());  // nothing outside row 0
 }
 
 void TestStringGridLabeled::numbering_data()
@@ -145,13 +145,13 @@ void TestStringGridLabeled::numbering()
     QFETCH(int, base);
     QFETCH(QStringList, expectedColumn0);
 
-    TStringGridLabeled grid;
-    grid.SetRowCount(rowCount);
-    grid.SetFixedRows(fixedRows);
+    LabeledGrid grid;
+    grid.setRowCount(rowCount);
+    grid.setFixedRows(fixedRows);
     FillColumn(grid, 0, "x");
-    grid.SetBaseNum(base);
+    grid.setBaseNumber(base);
     QCOMPARE(ColumnTexts(grid, 0), QStringList(rowCount, "x"));  // numbering is off: the base only waits
-    grid.SetNumbered(true);
+    grid.setNumbered(true);
 
     QCOMPARE(ColumnTexts(grid, 0), expectedColumn0);
     QCOMPARE(ColumnTexts(grid, 1), QStringList(rowCount, QString()));
@@ -159,20 +159,20 @@ void TestStringGridLabeled::numbering()
 
 void TestStringGridLabeled::numberingOffKeepsNumbersAndBaseWaits()
 {
-    TStringGridLabeled grid;
-    grid.SetRowCount(4);
-    grid.SetNumbered(true);
+    LabeledGrid grid;
+    grid.setRowCount(4);
+    grid.setNumbered(true);
     QCOMPARE(ColumnTexts(grid, 0), (QStringList{"", "0", "1", "2"}));
 
-    grid.SetNumbered(false);
+    grid.setNumbered(false);
     QCOMPARE(ColumnTexts(grid, 0), (QStringList{"", "0", "1", "2"}));
 
-    grid.SetCell(0, 2, "mine");
-    grid.SetBaseNum(5);
-    QCOMPARE(grid.BaseNum(), 5);
+    grid.setCell(0, 2, "mine");
+    grid.setBaseNumber(5);
+    QCOMPARE(grid.baseNumber(), 5);
     QCOMPARE(ColumnTexts(grid, 0), (QStringList{"", "0", "mine", "2"}));
 
-    grid.SetNumbered(true);
+    grid.setNumbered(true);
     QCOMPARE(ColumnTexts(grid, 0), (QStringList{"", "5", "6", "7"}));
 }
 
@@ -197,15 +197,15 @@ void TestStringGridLabeled::sizeChangeRefills()
     QFETCH(QStringList, expectedRow0);
     QFETCH(QStringList, expectedColumn0);
 
-    TStringGridLabeled grid;
-    grid.SetColCount(3);
-    grid.SetRowCount(3);
-    grid.SetLabels({"a", "b", "c", "d", "e"});
-    grid.SetNumbered(true);
-    grid.SetBaseNum(1);
+    LabeledGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    grid.setLabels({"a", "b", "c", "d", "e"});
+    grid.setNumbered(true);
+    grid.setBaseNumber(1);
 
-    grid.SetColCount(colCount);
-    grid.SetRowCount(rowCount);
+    grid.setColCount(colCount);
+    grid.setRowCount(rowCount);
     QCOMPARE(RowTexts(grid, 0), expectedRow0);
     QCOMPARE(ColumnTexts(grid, 0), expectedColumn0);
 }
@@ -213,7 +213,7 @@ void TestStringGridLabeled::sizeChangeRefills()
 void TestStringGridLabeled::paintRestoresClaimedCells_data()
 {
     QTest::addColumn<int>("fixedRows");  // written after the set-up; -1 leaves it at 1
-    QTest::addColumn<QString>("target");   // "cell": the text is written into the cell; "label": into Labels()[col]
+    QTest::addColumn<QString>("target");   // "cell": the text is written into the cell; "label": into labels()[col]
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("text");
@@ -243,23 +243,23 @@ void TestStringGridLabeled::paintRestoresClaimedCells()
     QFETCH(QString, beforePaint);
     QFETCH(QString, afterPaint);
 
-    TStringGridLabeled grid;
+    LabeledGrid grid;
     grid.resize(400, 300);
-    grid.SetColCount(4);
-    grid.SetRowCount(5);
-    grid.SetLabels({"", "Name", "Size"});
-    grid.SetNumbered(true);
-    grid.SetBaseNum(1);
+    grid.setColCount(4);
+    grid.setRowCount(5);
+    grid.setLabels({"", "Name", "Size"});
+    grid.setNumbered(true);
+    grid.setBaseNumber(1);
     if (fixedRows >= 0)
-        grid.SetFixedRows(fixedRows);
+        grid.setFixedRows(fixedRows);
     if (target == "cell")
-        grid.SetCell(col, row, text);
+        grid.setCell(col, row, text);
     else if (target == "label")
-        grid.Labels()[col] = text;
+        grid.labels()[col] = text;
 
-    QCOMPARE(grid.Cells(col, row), beforePaint);
+    QCOMPARE(grid.cell(col, row), beforePaint);
     grid.grab();
-    QCOMPARE(grid.Cells(col, row), afterPaint);
+    QCOMPARE(grid.cell(col, row), afterPaint);
 }
 
 void TestStringGridLabeled::paintSettles_data()
@@ -274,21 +274,21 @@ void TestStringGridLabeled::paintSettles()
 {
     QFETCH(int, fixedRows);
 
-    TStringGridLabeled grid;
+    LabeledGrid grid;
     grid.resize(400, 300);
-    grid.SetLabels({"Label", "Name"});
-    grid.SetNumbered(true);
-    grid.SetFixedRows(fixedRows);
-    grid.SetCell(1, 0, "junk");
-    grid.SetCell(0, 2, "junk");
+    grid.setLabels({"Label", "Name"});
+    grid.setNumbered(true);
+    grid.setFixedRows(fixedRows);
+    grid.setCell(1, 0, "junk");
+    grid.setCell(0, 2, "junk");
     int paints = 0;
-    grid.OnDrawCell = [&](TStringGrid*, int, int, const QRect&, G::State, QPainter&) { ++paints; };
+    grid.onDrawCell = [&](TextGrid*, int, int, const QRect&, G::State, QPainter&) { ++paints; };
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     QVERIFY(paints > 0);
-    QCOMPARE(grid.Cells(1, 0), QString("Name"));
+    QCOMPARE(grid.cell(1, 0), QString("Name"));
 
     paints = 0;
     for (int i = 0; i < 5; ++i)
@@ -317,22 +317,22 @@ void TestStringGridLabeled::maxColWidth()
     QFETCH(QList<int>, writes);
     QFETCH(QList<int>, expectedWidths);
 
-    TStringGridLabeled grid;
+    LabeledGrid grid;
     SetWidths(grid, {100, 80, 50, 120});
     for (int width : writes)
-        grid.SetMaxColWidth(width);
+        grid.setMaxColWidth(width);
 
     QCOMPARE(Widths(grid), expectedWidths);
-    QCOMPARE(grid.MaxColWidth(), writes.last());
+    QCOMPARE(grid.maxColWidth(), writes.last());
 }
 
 void TestStringGridLabeled::maxColWidthSameValueNarrowsNothing()
 {
-    TStringGridLabeled grid;
+    LabeledGrid grid;
     SetWidths(grid, {100, 80, 50, 120});
-    grid.SetMaxColWidth(60);
-    grid.SetColWidth(1, 90);  // a caller's width is not bounded
-    grid.SetMaxColWidth(60);
+    grid.setMaxColWidth(60);
+    grid.setColWidth(1, 90);  // a caller's width is not bounded
+    grid.setMaxColWidth(60);
     QCOMPARE(Widths(grid), (QList<int>{60, 90, 50, 60}));
 }
 
@@ -346,10 +346,10 @@ void TestStringGridLabeled::doubleClickSizing_data()
     QTest::addColumn<int>("sizedCol");  // -1: no width changes
     QTest::addColumn<int>("newWidth");
 
-    const TStringGrid probe;
-    const int wide = probe.TextWidth(kWideText) + 4;
-    const int mid = probe.TextWidth("Mid") + 4;
-    const int x = probe.TextWidth("x") + 4;
+    const TextGrid probe;
+    const int wide = probe.textWidth(kWideText) + 4;
+    const int mid = probe.textWidth("Mid") + 4;
+    const int x = probe.textWidth("x") + 4;
 
     // Widths 30 (fixed), 40, 44, 36, 2, 40 with 1-pixel lines and DefaultColWidth 48. Not scrolled, the
     // borders lie at 31 (fixed column), 72, 117, 154, 157 and 198; row 0 spans y 0..24.
@@ -372,7 +372,7 @@ void TestStringGridLabeled::doubleClickSizing_data()
     QTest::newRow("row 1") << 1 << 0 << true << true << QPoint(72, 30) << -1 << 0;
     QTest::newRow("below the last row") << 1 << 0 << true << true << QPoint(72, 20 * 25 + 1) << -1 << 0;
     QTest::newRow("sizing switched off") << 1 << 0 << false << true << row0 + QPoint(72, 0) << -1 << 0;
-    QTest::newRow("no goColSizing") << 1 << 0 << true << false << row0 + QPoint(72, 0) << -1 << 0;
+    QTest::newRow("no ColSizing") << 1 << 0 << true << false << row0 + QPoint(72, 0) << -1 << 0;
     // Scrolled to column 3: the borders lie at 31, 68 (column 3), 71 (column 4) and 112 (column 5).
     QTest::newRow("scrolled: first shown column") << 3 << 0 << true << true << row0 + QPoint(64, 0) << 3 << 48;
     QTest::newRow("scrolled: where column 1's border lies unscrolled") << 3 << 0 << true << true
@@ -389,30 +389,30 @@ void TestStringGridLabeled::doubleClickSizing()
     QFETCH(int, sizedCol);
     QFETCH(int, newWidth);
 
-    TStringGridLabeled grid;
+    LabeledGrid grid;
     grid.resize(150, 200);  // narrow and short: it scrolls both ways
-    grid.SetRowCount(20);
-    grid.SetDefaultColWidth(48);
+    grid.setRowCount(20);
+    grid.setDefaultColWidth(48);
     if (colSizing)
-        grid.SetOptions(grid.Options() | G::goColSizing);
+        grid.setOptions(grid.options() | G::ColSizing);
     const QList<int> widths{30, 40, 44, 36, 2, 40};
     SetWidths(grid, widths);
-    grid.SetCell(1, 15, kWideText);  // scrolled out of sight, still measured
-    grid.SetCell(1, 2, "short");
-    grid.SetCell(2, 0, "Mid");
-    grid.SetCell(5, 3, "x");
-    grid.SetDblClickSize(dblClickSize);
-    grid.SetMaxColWidth(maxColWidth);
+    grid.setCell(1, 15, kWideText);  // scrolled out of sight, still measured
+    grid.setCell(1, 2, "short");
+    grid.setCell(2, 0, "Mid");
+    grid.setCell(5, 3, "x");
+    grid.setDoubleClickSizing(dblClickSize);
+    grid.setMaxColWidth(maxColWidth);
     int dblClicks = 0;
-    grid.OnDblClick = [&](TStringGrid* sender) {
+    grid.onDoubleClick = [&](TextGrid* sender) {
         QCOMPARE(sender, &grid);
         ++dblClicks;
     };
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    grid.SetLeftCol(leftCol);
-    QCOMPARE(grid.LeftCol(), leftCol);
-    QCOMPARE(grid.TopRow(), 1);
+    grid.setLeftCol(leftCol);
+    QCOMPARE(grid.leftCol(), leftCol);
+    QCOMPARE(grid.topRow(), 1);
 
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, at);
 
@@ -425,28 +425,28 @@ void TestStringGridLabeled::doubleClickSizing()
 
 void TestStringGridLabeled::slotGridConfiguration()
 {
-    TStringGridLabeled grid;
-    ConfigureSlotGrid(grid);
+    LabeledGrid grid;
+    configureSlotGrid(grid);
 
     QCOMPARE(grid.size(), QSize(617, 412));
-    QCOMPARE(grid.ColCount(), 9);
-    QCOMPARE(grid.RowCount(), 51);
-    QCOMPARE(grid.FixedCols(), 1);
-    QCOMPARE(grid.FixedRows(), 1);
-    QCOMPARE(grid.DefaultColWidth(), 56);
-    QCOMPARE(grid.DefaultRowHeight(), 16);
-    QCOMPARE(grid.GridLineWidth(), 1);
-    QCOMPARE(grid.Options(), G::goFixedVertLine | G::goFixedHorzLine | G::goVertLine | G::goHorzLine
-                                 | G::goRowSelect | G::goThumbTracking);
-    QVERIFY(grid.Numbered());
-    QVERIFY(grid.DblClickSize());
-    QCOMPARE(grid.BaseNum(), 1);
-    QCOMPARE(grid.MaxColWidth(), 0);
+    QCOMPARE(grid.colCount(), 9);
+    QCOMPARE(grid.rowCount(), 51);
+    QCOMPARE(grid.fixedCols(), 1);
+    QCOMPARE(grid.fixedRows(), 1);
+    QCOMPARE(grid.defaultColWidth(), 56);
+    QCOMPARE(grid.defaultRowHeight(), 16);
+    QCOMPARE(grid.gridLineWidth(), 1);
+    QCOMPARE(grid.options(), G::FixedVertLine | G::FixedHorzLine | G::VertLine | G::HorzLine
+                                 | G::RowSelect | G::ThumbTracking);
+    QVERIFY(grid.numbered());
+    QVERIFY(grid.doubleClickSizing());
+    QCOMPARE(grid.baseNumber(), 1);
+    QCOMPARE(grid.maxColWidth(), 0);
     QCOMPARE(Widths(grid), (QList<int>{28, 116, 106, 56, 56, 56, 56, 56, 56}));
 
     const QStringList labels{"",           "Name",      "Font Name",  "Font Size", "Font Offset",
                              "Font Space", "Img Width", "Img Height", "Img Offset"};
-    QCOMPARE(grid.Labels(), labels);
+    QCOMPARE(grid.labels(), labels);
     QCOMPARE(RowTexts(grid, 0), labels);
     QStringList numbers{""};
     for (int slot = 1; slot <= 50; ++slot)
@@ -456,20 +456,20 @@ void TestStringGridLabeled::slotGridConfiguration()
 
 void TestStringGridLabeled::slotGridIgnoresDoubleClicks()
 {
-    TStringGridLabeled grid;
-    ConfigureSlotGrid(grid);
-    for (int c = 1; c < grid.ColCount(); ++c)
-        grid.SetCell(c, 5, kWideText + kWideText);
+    LabeledGrid grid;
+    configureSlotGrid(grid);
+    for (int c = 1; c < grid.colCount(); ++c)
+        grid.setCell(c, 5, kWideText + kWideText);
     int dblClicks = 0;
-    grid.OnDblClick = [&](TStringGrid*) { ++dblClicks; };
+    grid.onDoubleClick = [&](TextGrid*) { ++dblClicks; };
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     const QList<int> widths = Widths(grid);
 
     int clicks = 0;
     int border = 0;
-    for (int c = 0; c < grid.ColCount(); ++c) {
-        border += grid.ColWidths(c) + grid.GridLineWidth();
+    for (int c = 0; c < grid.colCount(); ++c) {
+        border += grid.colWidth(c) + grid.gridLineWidth();
         for (int dx = -6; dx <= 6; ++dx) {
             for (int y : {2, 20}) {
                 QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(border + dx, y));
@@ -510,16 +510,16 @@ void TestStringGridLabeled::mouseToCell()
     QFETCH(int, col);
     QFETCH(int, row);
 
-    TStringGrid grid;
+    TextGrid grid;
     grid.resize(200, 200);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    grid.SetLeftCol(leftCol);
-    QCOMPARE(grid.LeftCol(), leftCol);
+    grid.setLeftCol(leftCol);
+    QCOMPARE(grid.leftCol(), leftCol);
 
     int hitCol = 0;
     int hitRow = 0;
-    QCOMPARE(grid.MouseToCell(at.x(), at.y(), hitCol, hitRow), inCell);
+    QCOMPARE(grid.cellAt(at.x(), at.y(), hitCol, hitRow), inCell);
     QCOMPARE(hitCol, col);
     QCOMPARE(hitRow, row);
 }
@@ -530,7 +530,7 @@ void TestStringGridLabeled::selectCell_data()
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("allow");
-    QTest::addColumn<QPoint>("asked");  // the cell OnSelectCell is asked about; (-1, -1): not raised
+    QTest::addColumn<QPoint>("asked");  // the cell onSelectCell is asked about; (-1, -1): not raised
     QTest::addColumn<QPoint>("current");
 
     // 5 x 5 cells of 65 x 25 pixels with their lines; the current cell starts at (1, 1).
@@ -555,12 +555,12 @@ void TestStringGridLabeled::selectCell()
     QFETCH(QPoint, asked);
     QFETCH(QPoint, current);
 
-    TStringGrid grid;
+    TextGrid grid;
     grid.resize(400, 300);
     QPoint seen(-1, -1);
-    grid.OnSelectCell = [&](TStringGrid*, int col, int row, bool& canSelect) {
+    grid.onSelectCell = [&](TextGrid*, int col, int row, bool& canSelect) {
         QVERIFY(canSelect);
-        QCOMPARE(QPoint(grid.Col(), grid.Row()), QPoint(1, 1));  // raised before the selection moves
+        QCOMPARE(QPoint(grid.currentCol(), grid.currentRow()), QPoint(1, 1));  // raised before the selection moves
         seen = QPoint(col, row);
         canSelect = allow;
     };
@@ -572,14 +572,14 @@ void TestStringGridLabeled::selectCell()
     else
         QTest::keyClick(&grid, Qt::Key(key));
     QCOMPARE(seen, asked);
-    QCOMPARE(QPoint(grid.Col(), grid.Row()), current);
+    QCOMPARE(QPoint(grid.currentCol(), grid.currentRow()), current);
 }
 
 void TestStringGridLabeled::dragBorderResizes()
 {
-    TStringGrid grid;
+    TextGrid grid;
     grid.resize(400, 300);
-    grid.SetOptions(grid.Options() | G::goColSizing);
+    grid.setOptions(grid.options() | G::ColSizing);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
 
@@ -593,4 +593,4 @@ void TestStringGridLabeled::dragBorderResizes()
 }
 
 QTEST_MAIN(TestStringGridLabeled)
-#include "tst_stringgridlabeled.moc"
+#include "tst_labeled_grid.moc"

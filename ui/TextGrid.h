@@ -16,118 +16,118 @@
 
 class QPainter;
 
-class TStringGrid : public QAbstractScrollArea {
+class TextGrid : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
     enum GridOption {
-        goFixedVertLine = 0x01,  ///< draw vertical lines between fixed cells
-        goFixedHorzLine = 0x02,  ///< draw horizontal lines between fixed cells
-        goVertLine = 0x04,       ///< draw vertical lines between scrollable cells
-        goHorzLine = 0x08,       ///< draw horizontal lines between scrollable cells
-        goRowSelect = 0x10,      ///< the selection covers the whole row
-        goThumbTracking = 0x20,  ///< scroll while a scroll-bar thumb is dragged, not only when it is let go
-        goColSizing = 0x40,      ///< column borders in the fixed rows can be dragged
-        goEditing = 0x80,        ///< accepted and kept; this grid has no in-place editor
+        FixedVertLine = 0x01,  ///< draw vertical lines between fixed cells
+        FixedHorzLine = 0x02,  ///< draw horizontal lines between fixed cells
+        VertLine = 0x04,       ///< draw vertical lines between scrollable cells
+        HorzLine = 0x08,       ///< draw horizontal lines between scrollable cells
+        RowSelect = 0x10,      ///< the selection covers the whole row
+        ThumbTracking = 0x20,  ///< scroll while a scroll-bar thumb is dragged, not only when it is let go
+        ColSizing = 0x40,      ///< column borders in the fixed rows can be dragged
+        Editing = 0x80,        ///< accepted and kept; this grid has no in-place editor
     };
     Q_DECLARE_FLAGS(GridOptions, GridOption)
 
-    /// How a cell is drawn: gdFixed for a fixed cell, gdSelected for a selected one (the current cell, or
-    /// every scrollable cell of the current row under goRowSelect), gdFocused for the current cell while
+    /// How a cell is drawn: Fixed for a fixed cell, Selected for a selected one (the current cell, or
+    /// every scrollable cell of the current row under RowSelect), Focused for the current cell while
     /// the grid has the keyboard focus.
-    enum StateFlag { gdSelected = 0x1, gdFocused = 0x2, gdFixed = 0x4 };
+    enum StateFlag { Selected = 0x1, Focused = 0x2, Fixed = 0x4 };
     Q_DECLARE_FLAGS(State, StateFlag)
 
     /// A grid of 5 x 5 cells, one fixed row and column, all cells empty.
-    explicit TStringGrid(QWidget* parent = nullptr);
+    explicit TextGrid(QWidget* parent = nullptr);
 
     /// The text of cell (col, row); an empty string for a cell outside the grid.
-    QString Cells(int col, int row) const;
+    QString cell(int col, int row) const;
     /// Sets the text of cell (col, row) and repaints that cell when the text changed. A cell outside the
     /// grid is refused: nothing happens.
-    void SetCell(int col, int row, const QString& text);
+    void setCell(int col, int row, const QString& text);
 
-    int ColCount() const { return colCount_; }
+    int colCount() const { return colCount_; }
     /// Sets the number of columns (negative counts as 0). Cells that still fit keep their text, new
     /// columns are empty and DefaultColWidth wide. FixedCols shrinks with the count. Runs SizeChanged
     /// when the count changed.
-    void SetColCount(int count);
-    int RowCount() const { return rowCount_; }
+    void setColCount(int count);
+    int rowCount() const { return rowCount_; }
     /// As SetColCount, for rows.
-    void SetRowCount(int count);
+    void setRowCount(int count);
 
-    int FixedCols() const { return fixedCols_; }
+    int fixedCols() const { return fixedCols_; }
     /// Number of leading columns that do not scroll and are drawn as fixed cells; kept within 0..ColCount.
-    void SetFixedCols(int count);
-    int FixedRows() const { return fixedRows_; }
+    void setFixedCols(int count);
+    int fixedRows() const { return fixedRows_; }
     /// As SetFixedCols, for rows (0..RowCount).
-    void SetFixedRows(int count);
+    void setFixedRows(int count);
 
-    int DefaultColWidth() const { return defaultColWidth_; }
+    int defaultColWidth() const { return defaultColWidth_; }
     /// Sets the width new columns get, and gives every existing column that width (pixels, at least 0).
-    void SetDefaultColWidth(int width);
-    int DefaultRowHeight() const { return defaultRowHeight_; }
+    void setDefaultColWidth(int width);
+    int defaultRowHeight() const { return defaultRowHeight_; }
     /// Sets the height of every row (pixels, at least 0).
-    void SetDefaultRowHeight(int height);
+    void setDefaultRowHeight(int height);
 
     /// The width of column `col` in pixels, without its grid line; 0 for a column outside the grid.
-    int ColWidths(int col) const;
+    int colWidth(int col) const;
     /// Sets the width of column `col` (pixels, negative counts as 0); a column outside the grid is refused.
-    void SetColWidth(int col, int width);
+    void setColWidth(int col, int width);
 
-    int GridLineWidth() const { return gridLineWidth_; }
+    int gridLineWidth() const { return gridLineWidth_; }
     /// Sets the width of the grid lines in pixels (at least 0).
-    void SetGridLineWidth(int width);
+    void setGridLineWidth(int width);
 
-    GridOptions Options() const { return options_; }
-    void SetOptions(GridOptions options);
+    GridOptions options() const { return options_; }
+    void setOptions(GridOptions options);
 
     /// The first scrollable column shown after the fixed columns: FixedCols when not scrolled sideways.
-    int LeftCol() const { return leftCol_; }
+    int leftCol() const { return leftCol_; }
     /// Scrolls sideways so that `col` comes first after the fixed columns, as far as the scroll range allows.
-    void SetLeftCol(int col);
+    void setLeftCol(int col);
     /// The first scrollable row shown below the fixed rows: FixedRows when not scrolled.
-    int TopRow() const { return topRow_; }
-    void SetTopRow(int row);
+    int topRow() const { return topRow_; }
+    void setTopRow(int row);
 
     /// The current cell. It starts at (FixedCols, FixedRows).
-    int Col() const { return col_; }
-    int Row() const { return row_; }
-    /// Moves the current cell from the program: no OnSelectCell is raised. The cell is scrolled into view.
-    void SetCol(int col);
-    void SetRow(int row);
+    int currentCol() const { return col_; }
+    int currentRow() const { return row_; }
+    /// Moves the current cell from the program: no onSelectCell is raised. The cell is scrolled into view.
+    void setCurrentCol(int col);
+    void setCurrentRow(int row);
 
     /// Maps a viewport point to the cell drawn there. A grid line belongs to the cell before it (left of
     /// it, or above it). Returns false, leaving col and row unchanged, for a point left of or above the
     /// grid, right of the last column or below the last row.
-    bool MouseToCell(int x, int y, int& col, int& row) const;
+    bool cellAt(int x, int y, int& col, int& row) const;
     /// The rectangle of cell (col, row) in viewport pixels without its grid lines; an empty rectangle for
     /// a cell outside the grid or scrolled out of view to the left or above. A cell past the right or
     /// bottom edge gets its rectangle there, outside the viewport.
-    QRect CellRect(int col, int row) const;
+    QRect cellRect(int col, int row) const;
 
     /// The width of `text` in pixels, in the grid's font.
-    int TextWidth(const QString& text) const;
+    int textWidth(const QString& text) const;
 
     /// Raised before the current cell moves because the user clicked a cell or pressed a key; setting
     /// canSelect (true on entry) to false keeps the current cell where it is.
-    std::function<void(TStringGrid* sender, int col, int row, bool& canSelect)> OnSelectCell;
+    std::function<void(TextGrid* sender, int col, int row, bool& canSelect)> onSelectCell;
     /// Raised by the base cell drawing after it filled the cell and drew its text.
-    std::function<void(TStringGrid* sender, int col, int row, const QRect& rect, State state, QPainter& painter)> OnDrawCell;
+    std::function<void(TextGrid* sender, int col, int row, const QRect& rect, State state, QPainter& painter)> onDrawCell;
     /// Raised by the base mouse handling for a left double-click anywhere in the grid.
-    std::function<void(TStringGrid* sender)> OnDblClick;
+    std::function<void(TextGrid* sender)> onDoubleClick;
 
 protected:
     /// Called after ColCount or RowCount changed, with the counts from before the change. Does nothing here.
-    virtual void SizeChanged(int oldColCount, int oldRowCount);
+    virtual void sizeChanged(int oldColCount, int oldRowCount);
     /// Draws cell (col, row) into `rect` (viewport pixels, grid lines excluded): fills it, draws its text
     /// clipped to the rectangle 2 pixels right of the left edge and 2 pixels below the top edge, then
-    /// raises OnDrawCell.
-    virtual void DrawCell(int col, int row, const QRect& rect, State state, QPainter& painter);
+    /// raises onDrawCell.
+    virtual void drawCell(int col, int row, const QRect& rect, State state, QPainter& painter);
     /// A mouse button went down at viewport point (x, y); doubleClick is set for the second press of a
-    /// double-click. Here: takes the focus, starts a column drag (goColSizing, in the fixed rows), moves
-    /// the current cell to a clicked scrollable cell, and raises OnDblClick for a double-click.
-    virtual void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, bool doubleClick, int x, int y);
+    /// double-click. Here: takes the focus, starts a column drag (ColSizing, in the fixed rows), moves
+    /// the current cell to a clicked scrollable cell, and raises onDoubleClick for a double-click.
+    virtual void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, bool doubleClick, int x, int y);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -141,30 +141,30 @@ protected:
 
 private:
     /// Width of the line after a column, and height of the line below a row.
-    int VertLineWidth() const;
-    int HorzLineHeight() const;
+    int vertLineWidth() const;
+    int horzLineHeight() const;
     /// Height of a row together with its line.
-    int RowStride() const { return defaultRowHeight_ + HorzLineHeight(); }
+    int rowStride() const { return defaultRowHeight_ + horzLineHeight(); }
     /// Calls visit(col, left) for the columns as they are drawn: the fixed ones, then LeftCol onwards,
     /// with each column's left pixel; stops early when visit returns false.
-    template <class Visit> void ForShownCols(Visit visit) const;
+    template <class Visit> void forShownCols(Visit visit) const;
     /// Left pixel of column `col`, top pixel of row `row` in the viewport; -1 when scrolled out of view.
-    int ColLeft(int col) const;
-    int RowTop(int row) const;
+    int colLeft(int col) const;
+    int rowTop(int row) const;
     /// The row drawn in the slot-th row position from the top (fixed rows first, then TopRow onwards).
-    int RowInSlot(int slot) const;
+    int rowInSlot(int slot) const;
     /// Largest LeftCol / TopRow that still fills the viewport.
-    int MaxLeftCol() const;
-    int MaxTopRow() const;
+    int maxLeftCol() const;
+    int maxTopRow() const;
     /// Number of scrollable rows that fit in the viewport below the fixed rows (at least 1).
-    int VisibleRows() const;
+    int visibleRows() const;
     /// Brings LeftCol, TopRow and the current cell back into range, sets up the scroll bars, repaints.
-    void Relayout();
-    /// Runs OnSelectCell and, when it allows, makes (col, row) current (kept within the scrollable cells).
-    void TrySelect(int col, int row);
-    void MoveCurrent(int col, int row);
-    void ScrollIntoView(int col, int row);
-    bool IsSelected(int col, int row) const;
+    void relayout();
+    /// Runs onSelectCell and, when it allows, makes (col, row) current (kept within the scrollable cells).
+    void trySelect(int col, int row);
+    void moveCurrent(int col, int row);
+    void scrollIntoView(int col, int row);
+    bool isSelected(int col, int row) const;
 
     int colCount_ = 5;
     int rowCount_ = 5;
@@ -173,7 +173,7 @@ private:
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
     int gridLineWidth_ = 1;
-    GridOptions options_ = GridOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine);
+    GridOptions options_ = GridOptions(FixedVertLine | FixedHorzLine | VertLine | HorzLine);
     int leftCol_ = 1;
     int topRow_ = 1;
     int col_ = 1;
@@ -185,5 +185,5 @@ private:
     int sizingStartWidth_ = 0;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(TStringGrid::GridOptions)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TStringGrid::State)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TextGrid::GridOptions)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TextGrid::State)

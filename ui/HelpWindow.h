@@ -9,35 +9,35 @@
 class QPushButton;
 class QTextEdit;
 
-class TForm2 : public QWidget {
+class HelpWindow : public QWidget {
     Q_OBJECT
 
 public:
-    /// Creates the window hidden, its text filled with HelpLines of the settings' addresses.
-    explicit TForm2(QWidget* parent = nullptr);
+    /// Creates the window hidden, its text filled with helpLines of the settings' addresses.
+    explicit HelpWindow(QWidget* parent = nullptr);
 
     /// The 21 lines of the help text, with `mail` and `web` (the latter shown without its scheme).
-    static QStringList HelpLines(const QString& mail, const QString& web);
+    static QStringList helpLines(const QString& mail, const QString& web);
 
     /// The address "Email Me" opens: mailto:MAIL?subject=UT%20font%20editor%20help.
-    static QUrl MailAddress(const QString& mail);
+    static QUrl mailAddress(const QString& mail);
 
     /// Shows the window without waiting for it and brings it to the front; centred on the screen the
     /// first time, afterwards where the user left it.
-    void ShowHelp();
+    void showHelp();
 
     /// "Email Me": asks the desktop to open a new message to HelpMailAddress.
-    void Button1Click();
+    void openMail();
     /// "visit Website": asks the desktop to open HelpWebAddress.
-    void Button2Click();
+    void openWebsite();
 
-    QTextEdit* RichEdit1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QTextEdit* helpText = nullptr;
+    QPushButton* mailButton = nullptr;
+    QPushButton* webButton = nullptr;
 
 private:
     /// Makes the help text's font as large as 19 pixels allows without lines falling out of the box.
-    void FitHelpText();
+    void fitHelpText();
 
     bool placed_ = false;
 };

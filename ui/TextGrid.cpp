@@ -1,4 +1,4 @@
-#include "StringGrid.h"
+#include "TextGrid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,25 +22,25 @@ QStringList BlankRow(int colCount)
 
 }  // namespace
 
-TStringGrid::TStringGrid(QWidget* parent)
+TextGrid::TextGrid(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
     colWidths_.resize(colCount_, defaultColWidth_);
     cells_.resize(rowCount_, BlankRow(colCount_));
     setFocusPolicy(Qt::StrongFocus);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TStringGrid::SetLeftCol);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TStringGrid::SetTopRow);
-    SetOptions(options_);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TextGrid::setLeftCol);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextGrid::setTopRow);
+    setOptions(options_);
 }
 
-QString TStringGrid::Cells(int col, int row) const
+QString TextGrid::cell(int col, int row) const
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return {};
     return cells_[row][col];
 }
 
-void TStringGrid::SetCell(int col, int row, const QString& text)
+void TextGrid::setCell(int col, int row, const QString& text)
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return;
@@ -48,10 +48,10 @@ void TStringGrid::SetCell(int col, int row, const QString& text)
     if (cell == text)
         return;
     cell = text;
-    viewport()->update(CellRect(col, row));
+    viewport()->update(cellRect(col, row));
 }
 
-void TStringGrid::SetColCount(int count)
+void TextGrid::setColCount(int count)
 {
     count = std::max(0, count);
     if (count == colCount_)
@@ -62,11 +62,11 @@ void TStringGrid::SetColCount(int count)
         row.resize(count);
     colWidths_.resize(count, defaultColWidth_);
     fixedCols_ = std::min(fixedCols_, count);
-    Relayout();
-    SizeChanged(oldCount, rowCount_);
+    relayout();
+    sizeChanged(oldCount, rowCount_);
 }
 
-void TStringGrid::SetRowCount(int count)
+void TextGrid::setRowCount(int count)
 {
     count = std::max(0, count);
     if (count == rowCount_)
@@ -75,49 +75,49 @@ void TStringGrid::SetRowCount(int count)
     rowCount_ = count;
     cells_.resize(count, BlankRow(colCount_));
     fixedRows_ = std::min(fixedRows_, count);
-    Relayout();
-    SizeChanged(colCount_, oldCount);
+    relayout();
+    sizeChanged(colCount_, oldCount);
 }
 
-void TStringGrid::SetFixedCols(int count)
+void TextGrid::setFixedCols(int count)
 {
     count = std::clamp(count, 0, colCount_);
     if (count == fixedCols_)
         return;
     fixedCols_ = count;
     leftCol_ = count;
-    Relayout();
+    relayout();
 }
 
-void TStringGrid::SetFixedRows(int count)
+void TextGrid::setFixedRows(int count)
 {
     count = std::clamp(count, 0, rowCount_);
     if (count == fixedRows_)
         return;
     fixedRows_ = count;
     topRow_ = count;
-    Relayout();
+    relayout();
 }
 
-void TStringGrid::SetDefaultColWidth(int width)
+void TextGrid::setDefaultColWidth(int width)
 {
     defaultColWidth_ = std::max(0, width);
     colWidths_.fill(defaultColWidth_);
-    Relayout();
+    relayout();
 }
 
-void TStringGrid::SetDefaultRowHeight(int height)
+void TextGrid::setDefaultRowHeight(int height)
 {
     defaultRowHeight_ = std::max(0, height);
-    Relayout();
+    relayout();
 }
 
-int TStringGrid::ColWidths(int col) const
+int TextGrid::colWidth(int col) const
 {
     return col >= 0 && col < colCount_ ? colWidths_[col] : 0;
 }
 
-void TStringGrid::SetColWidth(int col, int width)
+void TextGrid::setColWidth(int col, int width)
 {
     if (col < 0 || col >= colCount_)
         return;
@@ -125,27 +125,27 @@ void TStringGrid::SetColWidth(int col, int width)
     if (colWidths_[col] == width)
         return;
     colWidths_[col] = width;
-    Relayout();
+    relayout();
 }
 
-void TStringGrid::SetGridLineWidth(int width)
+void TextGrid::setGridLineWidth(int width)
 {
     gridLineWidth_ = std::max(0, width);
-    Relayout();
+    relayout();
 }
 
-void TStringGrid::SetOptions(GridOptions options)
+void TextGrid::setOptions(GridOptions options)
 {
     options_ = options;
-    const bool tracking = options_.testFlag(goThumbTracking);
+    const bool tracking = options_.testFlag(ThumbTracking);
     horizontalScrollBar()->setTracking(tracking);
     verticalScrollBar()->setTracking(tracking);
-    Relayout();
+    relayout();
 }
 
-void TStringGrid::SetLeftCol(int col)
+void TextGrid::setLeftCol(int col)
 {
-    col = std::clamp(col, fixedCols_, MaxLeftCol());
+    col = std::clamp(col, fixedCols_, maxLeftCol());
     if (col == leftCol_)
         return;
     leftCol_ = col;
@@ -153,9 +153,9 @@ void TStringGrid::SetLeftCol(int col)
     viewport()->update();
 }
 
-void TStringGrid::SetTopRow(int row)
+void TextGrid::setTopRow(int row)
 {
-    row = std::clamp(row, fixedRows_, MaxTopRow());
+    row = std::clamp(row, fixedRows_, maxTopRow());
     if (row == topRow_)
         return;
     topRow_ = row;
@@ -163,30 +163,30 @@ void TStringGrid::SetTopRow(int row)
     viewport()->update();
 }
 
-void TStringGrid::SetCol(int col)
+void TextGrid::setCurrentCol(int col)
 {
-    MoveCurrent(col, row_);
+    moveCurrent(col, row_);
 }
 
-void TStringGrid::SetRow(int row)
+void TextGrid::setCurrentRow(int row)
 {
-    MoveCurrent(col_, row);
+    moveCurrent(col_, row);
 }
 
-int TStringGrid::VertLineWidth() const
+int TextGrid::vertLineWidth() const
 {
-    return options_ & (goFixedVertLine | goVertLine) ? gridLineWidth_ : 0;
+    return options_ & (FixedVertLine | VertLine) ? gridLineWidth_ : 0;
 }
 
-int TStringGrid::HorzLineHeight() const
+int TextGrid::horzLineHeight() const
 {
-    return options_ & (goFixedHorzLine | goHorzLine) ? gridLineWidth_ : 0;
+    return options_ & (FixedHorzLine | HorzLine) ? gridLineWidth_ : 0;
 }
 
 template <class Visit>
-void TStringGrid::ForShownCols(Visit visit) const
+void TextGrid::forShownCols(Visit visit) const
 {
-    const int line = VertLineWidth();
+    const int line = vertLineWidth();
     int left = 0;
     for (int c = 0; c < fixedCols_; ++c) {
         if (!visit(c, left))
@@ -200,10 +200,10 @@ void TStringGrid::ForShownCols(Visit visit) const
     }
 }
 
-int TStringGrid::ColLeft(int col) const
+int TextGrid::colLeft(int col) const
 {
     int found = -1;
-    ForShownCols([&](int c, int left) {
+    forShownCols([&](int c, int left) {
         if (c == col)
             found = left;
         return c != col;
@@ -211,46 +211,46 @@ int TStringGrid::ColLeft(int col) const
     return found;
 }
 
-int TStringGrid::RowInSlot(int slot) const
+int TextGrid::rowInSlot(int slot) const
 {
     return slot < fixedRows_ ? slot : topRow_ + slot - fixedRows_;
 }
 
-int TStringGrid::RowTop(int row) const
+int TextGrid::rowTop(int row) const
 {
     if (row < 0 || row >= rowCount_)
         return -1;
     if (row < fixedRows_)
-        return row * RowStride();
+        return row * rowStride();
     if (row < topRow_)
         return -1;
-    return (fixedRows_ + row - topRow_) * RowStride();
+    return (fixedRows_ + row - topRow_) * rowStride();
 }
 
-QRect TStringGrid::CellRect(int col, int row) const
+QRect TextGrid::cellRect(int col, int row) const
 {
-    const int left = ColLeft(col);
-    const int top = RowTop(row);
+    const int left = colLeft(col);
+    const int top = rowTop(row);
     if (left < 0 || top < 0)
         return {};
     return QRect(left, top, colWidths_[col], defaultRowHeight_);
 }
 
-bool TStringGrid::MouseToCell(int x, int y, int& col, int& row) const
+bool TextGrid::cellAt(int x, int y, int& col, int& row) const
 {
     if (x < 0 || y < 0)
         return false;
     int hitCol = -1;
-    const int line = VertLineWidth();
-    ForShownCols([&](int c, int left) {
+    const int line = vertLineWidth();
+    forShownCols([&](int c, int left) {
         if (x < left + colWidths_[c] + line)
             hitCol = c;
         return hitCol < 0;
     });
-    const int stride = RowStride();
+    const int stride = rowStride();
     if (hitCol < 0 || stride <= 0)
         return false;
-    const int hitRow = RowInSlot(y / stride);
+    const int hitRow = rowInSlot(y / stride);
     if (hitRow >= rowCount_)
         return false;
     col = hitCol;
@@ -258,21 +258,21 @@ bool TStringGrid::MouseToCell(int x, int y, int& col, int& row) const
     return true;
 }
 
-int TStringGrid::TextWidth(const QString& text) const
+int TextGrid::textWidth(const QString& text) const
 {
     return fontMetrics().horizontalAdvance(text);
 }
 
-int TStringGrid::MaxLeftCol() const
+int TextGrid::maxLeftCol() const
 {
     int fixedWidth = 0;
     for (int c = 0; c < fixedCols_; ++c)
-        fixedWidth += colWidths_[c] + VertLineWidth();
+        fixedWidth += colWidths_[c] + vertLineWidth();
     const int room = viewport()->width() - fixedWidth;
     int maxLeft = colCount_ - 1;
     int used = 0;
     for (int c = colCount_ - 1; c >= fixedCols_; --c) {
-        used += colWidths_[c] + VertLineWidth();
+        used += colWidths_[c] + vertLineWidth();
         if (used > room)
             break;
         maxLeft = c;
@@ -280,96 +280,96 @@ int TStringGrid::MaxLeftCol() const
     return std::max(fixedCols_, maxLeft);
 }
 
-int TStringGrid::VisibleRows() const
+int TextGrid::visibleRows() const
 {
-    const int stride = RowStride();
+    const int stride = rowStride();
     if (stride <= 0)
         return 1;
     return std::max(1, (viewport()->height() - fixedRows_ * stride) / stride);
 }
 
-int TStringGrid::MaxTopRow() const
+int TextGrid::maxTopRow() const
 {
-    return std::max(fixedRows_, rowCount_ - VisibleRows());
+    return std::max(fixedRows_, rowCount_ - visibleRows());
 }
 
-void TStringGrid::Relayout()
+void TextGrid::relayout()
 {
-    leftCol_ = std::clamp(leftCol_, fixedCols_, MaxLeftCol());
-    topRow_ = std::clamp(topRow_, fixedRows_, MaxTopRow());
+    leftCol_ = std::clamp(leftCol_, fixedCols_, maxLeftCol());
+    topRow_ = std::clamp(topRow_, fixedRows_, maxTopRow());
     col_ = std::max(fixedCols_, std::min(col_, colCount_ - 1));
     row_ = std::max(fixedRows_, std::min(row_, rowCount_ - 1));
 
     QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setRange(fixedCols_, MaxLeftCol());
+    horizontal->setRange(fixedCols_, maxLeftCol());
     horizontal->setPageStep(1);
     horizontal->setValue(leftCol_);
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(fixedRows_, MaxTopRow());
-    vertical->setPageStep(VisibleRows());
+    vertical->setRange(fixedRows_, maxTopRow());
+    vertical->setPageStep(visibleRows());
     vertical->setValue(topRow_);
     viewport()->update();
 }
 
-bool TStringGrid::IsSelected(int col, int row) const
+bool TextGrid::isSelected(int col, int row) const
 {
     if (col < fixedCols_ || row < fixedRows_ || row != row_)
         return false;
-    return options_.testFlag(goRowSelect) || col == col_;
+    return options_.testFlag(RowSelect) || col == col_;
 }
 
-void TStringGrid::TrySelect(int col, int row)
+void TextGrid::trySelect(int col, int row)
 {
     if (colCount_ <= fixedCols_ || rowCount_ <= fixedRows_)
         return;
     col = std::clamp(col, fixedCols_, colCount_ - 1);
     row = std::clamp(row, fixedRows_, rowCount_ - 1);
     bool canSelect = true;
-    if (OnSelectCell)
-        OnSelectCell(this, col, row, canSelect);
+    if (onSelectCell)
+        onSelectCell(this, col, row, canSelect);
     if (canSelect)
-        MoveCurrent(col, row);
+        moveCurrent(col, row);
 }
 
-void TStringGrid::MoveCurrent(int col, int row)
+void TextGrid::moveCurrent(int col, int row)
 {
     if (colCount_ <= fixedCols_ || rowCount_ <= fixedRows_)
         return;
     col_ = std::clamp(col, fixedCols_, colCount_ - 1);
     row_ = std::clamp(row, fixedRows_, rowCount_ - 1);
-    ScrollIntoView(col_, row_);
+    scrollIntoView(col_, row_);
     viewport()->update();
 }
 
-void TStringGrid::ScrollIntoView(int col, int row)
+void TextGrid::scrollIntoView(int col, int row)
 {
     if (row < topRow_)
-        SetTopRow(row);
-    else if (row >= topRow_ + VisibleRows())
-        SetTopRow(row - VisibleRows() + 1);
-    if (options_.testFlag(goRowSelect))
+        setTopRow(row);
+    else if (row >= topRow_ + visibleRows())
+        setTopRow(row - visibleRows() + 1);
+    if (options_.testFlag(RowSelect))
         return;
     if (col < leftCol_)
-        SetLeftCol(col);
-    while (leftCol_ < col && ColLeft(col) + colWidths_[col] > viewport()->width()) {
+        setLeftCol(col);
+    while (leftCol_ < col && colLeft(col) + colWidths_[col] > viewport()->width()) {
         const int before = leftCol_;
-        SetLeftCol(leftCol_ + 1);
+        setLeftCol(leftCol_ + 1);
         if (leftCol_ == before)
             break;
     }
 }
 
-void TStringGrid::SizeChanged(int, int) {}
+void TextGrid::sizeChanged(int, int) {}
 
-void TStringGrid::DrawCell(int col, int row, const QRect& rect, State state, QPainter& painter)
+void TextGrid::drawCell(int col, int row, const QRect& rect, State state, QPainter& painter)
 {
     const QPalette& colours = palette();
     QPalette::ColorRole fill = QPalette::Base;
     QPalette::ColorRole ink = QPalette::Text;
-    if (state.testFlag(gdFixed)) {
+    if (state.testFlag(Fixed)) {
         fill = QPalette::Button;
         ink = QPalette::ButtonText;
-    } else if (state.testFlag(gdSelected)) {
+    } else if (state.testFlag(Selected)) {
         fill = QPalette::Highlight;
         ink = QPalette::HighlightedText;
     }
@@ -377,22 +377,22 @@ void TStringGrid::DrawCell(int col, int row, const QRect& rect, State state, QPa
     painter.save();
     painter.setClipRect(rect);
     painter.setPen(colours.color(ink));
-    painter.drawText(rect.left() + 2, rect.top() + 2 + painter.fontMetrics().ascent(), Cells(col, row));
+    painter.drawText(rect.left() + 2, rect.top() + 2 + painter.fontMetrics().ascent(), cell(col, row));
     painter.restore();
-    if (OnDrawCell)
-        OnDrawCell(this, col, row, rect, state, painter);
+    if (onDrawCell)
+        onDrawCell(this, col, row, rect, state, painter);
 }
 
-void TStringGrid::paintEvent(QPaintEvent* event)
+void TextGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     painter.setFont(font());
     const QRect dirty = event->rect();
     painter.fillRect(dirty, palette().color(QPalette::Base));
 
-    const int line = VertLineWidth();
-    const int lineHeight = HorzLineHeight();
-    const int stride = RowStride();
+    const int line = vertLineWidth();
+    const int lineHeight = horzLineHeight();
+    const int stride = rowStride();
     if (stride <= 0)
         return;
     const QSize area = viewport()->size();
@@ -400,11 +400,11 @@ void TStringGrid::paintEvent(QPaintEvent* event)
     const QColor cellLine = palette().color(QPalette::Mid);
 
     for (int slot = 0; slot * stride < area.height(); ++slot) {
-        const int row = RowInSlot(slot);
+        const int row = rowInSlot(slot);
         if (row >= rowCount_)
             break;
         const int top = slot * stride;
-        ForShownCols([&](int col, int left) {
+        forShownCols([&](int col, int left) {
             if (left >= area.width())
                 return false;
             const QRect cell(left, top, colWidths_[col], defaultRowHeight_);
@@ -413,37 +413,37 @@ void TStringGrid::paintEvent(QPaintEvent* event)
             const bool fixed = col < fixedCols_ || row < fixedRows_;
             State state;
             if (fixed)
-                state |= gdFixed;
-            else if (IsSelected(col, row))
-                state |= gdSelected;
+                state |= Fixed;
+            else if (isSelected(col, row))
+                state |= Selected;
             if (!fixed && col == col_ && row == row_ && hasFocus())
-                state |= gdFocused;
-            DrawCell(col, row, cell, state, painter);
-            if (options_.testFlag(fixed ? goFixedVertLine : goVertLine))
+                state |= Focused;
+            drawCell(col, row, cell, state, painter);
+            if (options_.testFlag(fixed ? FixedVertLine : VertLine))
                 painter.fillRect(cell.right() + 1, top, line, defaultRowHeight_ + lineHeight, fixed ? fixedLine : cellLine);
-            if (options_.testFlag(fixed ? goFixedHorzLine : goHorzLine))
+            if (options_.testFlag(fixed ? FixedHorzLine : HorzLine))
                 painter.fillRect(left, cell.bottom() + 1, cell.width() + line, lineHeight, fixed ? fixedLine : cellLine);
             return true;
         });
     }
 }
 
-void TStringGrid::resizeEvent(QResizeEvent* event)
+void TextGrid::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    Relayout();
+    relayout();
 }
 
-void TStringGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, bool doubleClick, int x, int y)
+void TextGrid::mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, bool doubleClick, int x, int y)
 {
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
     if (button != Qt::LeftButton)
         return;
 
-    if (options_.testFlag(goColSizing) && y >= 0 && y < fixedRows_ * RowStride()) {
-        const int line = VertLineWidth();
-        ForShownCols([&](int c, int left) {
+    if (options_.testFlag(ColSizing) && y >= 0 && y < fixedRows_ * rowStride()) {
+        const int line = vertLineWidth();
+        forShownCols([&](int c, int left) {
             const int edge = left + colWidths_[c];
             if (x >= edge - kSizingReach && x < edge + line + kSizingReach)
                 sizingCol_ = c;
@@ -457,34 +457,34 @@ void TStringGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, bool 
     }
     int col = 0;
     int row = 0;
-    if (sizingCol_ < 0 && MouseToCell(x, y, col, row) && col >= fixedCols_ && row >= fixedRows_)
-        TrySelect(col, row);
-    if (doubleClick && OnDblClick)
-        OnDblClick(this);
+    if (sizingCol_ < 0 && cellAt(x, y, col, row) && col >= fixedCols_ && row >= fixedRows_)
+        trySelect(col, row);
+    if (doubleClick && onDoubleClick)
+        onDoubleClick(this);
 }
 
-void TStringGrid::mousePressEvent(QMouseEvent* event)
+void TextGrid::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    MouseDown(event->button(), event->modifiers(), false, at.x(), at.y());
+    mouseDown(event->button(), event->modifiers(), false, at.x(), at.y());
 }
 
-void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event)
+void TextGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    MouseDown(event->button(), event->modifiers(), true, at.x(), at.y());
+    mouseDown(event->button(), event->modifiers(), true, at.x(), at.y());
 }
 
-void TStringGrid::mouseMoveEvent(QMouseEvent* event)
+void TextGrid::mouseMoveEvent(QMouseEvent* event)
 {
     if (sizingCol_ < 0) {
         QAbstractScrollArea::mouseMoveEvent(event);
         return;
     }
-    SetColWidth(sizingCol_, sizingStartWidth_ + event->position().toPoint().x() - sizingStartX_);
+    setColWidth(sizingCol_, sizingStartWidth_ + event->position().toPoint().x() - sizingStartX_);
 }
 
-void TStringGrid::mouseReleaseEvent(QMouseEvent*)
+void TextGrid::mouseReleaseEvent(QMouseEvent*)
 {
     if (sizingCol_ < 0)
         return;
@@ -492,22 +492,22 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent*)
     viewport()->unsetCursor();
 }
 
-void TStringGrid::keyPressEvent(QKeyEvent* event)
+void TextGrid::keyPressEvent(QKeyEvent* event)
 {
     int col = col_;
     int row = row_;
     switch (event->key()) {
     case Qt::Key_Up: --row; break;
     case Qt::Key_Down: ++row; break;
-    case Qt::Key_PageUp: row -= VisibleRows(); break;
-    case Qt::Key_PageDown: row += VisibleRows(); break;
+    case Qt::Key_PageUp: row -= visibleRows(); break;
+    case Qt::Key_PageDown: row += visibleRows(); break;
     case Qt::Key_Home: row = fixedRows_; break;
     case Qt::Key_End: row = rowCount_ - 1; break;
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const int step = event->key() == Qt::Key_Left ? -1 : 1;
-        if (options_.testFlag(goRowSelect))
-            SetLeftCol(leftCol_ + step);  // the whole row is selected: left and right only scroll
+        if (options_.testFlag(RowSelect))
+            setLeftCol(leftCol_ + step);  // the whole row is selected: left and right only scroll
         else
             col += step;
         break;
@@ -519,17 +519,17 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
     col = std::clamp(col, fixedCols_, std::max(fixedCols_, colCount_ - 1));
     row = std::clamp(row, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
     if (col != col_ || row != row_)
-        TrySelect(col, row);
+        trySelect(col, row);
 }
 
-void TStringGrid::focusInEvent(QFocusEvent* event)
+void TextGrid::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    viewport()->update(CellRect(col_, row_));
+    viewport()->update(cellRect(col_, row_));
 }
 
-void TStringGrid::focusOutEvent(QFocusEvent* event)
+void TextGrid::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update(CellRect(col_, row_));
+    viewport()->update(cellRect(col_, row_));
 }

@@ -5,10 +5,10 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
-#include "Help.h"
-#include "Main.h"
+#include "HelpWindow.h"
+#include "MainWindow.h"
 #include "Platform.h"
-#include "StringGridLabeled.h"
+#include "LabeledGrid.h"
 
 #include "glyphs/Banner.h"
 #include "glyphs/CodePage.h"
@@ -72,11 +72,11 @@ std::filesystem::path ToPath(const QString& s)
     return std::filesystem::path(s.toStdU16String());
 }
 
-QStringList RowTexts(const TStringGridLabeled& grid, int row)
+QStringList RowTexts(const LabeledGrid& grid, int row)
 {
     QStringList texts;
     for (int col = 1; col <= 8; ++col)
-        texts << grid.Cells(col, row);
+        texts << grid.cell(col, row);
     return texts;
 }
 
@@ -154,19 +154,19 @@ private slots:
 
 private:
     // User actions.
-    void TypeInto(TEdit* edit, const QString& text);
+    void TypeInto(LimitedEdit* edit, const QString& text);
     void ClickFace(const QString& face);
-    void PickItem(TComboBox* combo, int index);
+    void PickItem(PickCombo* combo, int index);
     void SelectRow(int row);
     void Press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     /// Saves `table` as a font list and loads it through "Load Font List".
     void LoadTable(const qs::SlotTable& table);
 
-    const EditorState& St() const { return form_->State(); }
+    const EditorState& St() const { return form_->state(); }
     /// Checks that the glyph pages are what the core renders from `slot`.
     void ComparePagesWith(const qs::FontSlot& slot);
 
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<QTemporaryDir> dir_;
     qs::FaceLibrary faces_;  ///< renders the expected pages
@@ -183,8 +183,8 @@ void TestMain::init()
     dialogs_ = ScriptedDialogs();
     InstallDialogs(&dialogs_);
     dir_ = std::make_unique<QTemporaryDir>();
-    form_ = std::make_unique<TForm1>();
-    form_->Timer1->stop();
+    form_ = std::make_unique<MainWindow>();
+    form_->bannerTimer->stop();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -196,7 +196,7 @@ void TestMain::cleanup()
     QSettings(kSettingsOrganisation, kSettingsApplication).clear();
 }
 
-void TestMain::TypeInto(TEdit* edit, const QString& text)
+void TestMain::TypeInto(LimitedEdit* edit, const QString& text)
 {
     edit->setFocus();
     edit->selectAll();
@@ -208,31 +208,31 @@ void TestMain::TypeInto(TEdit* edit, const QString& text)
 
 void TestMain::ClickFace(const QString& face)
 {
-    TListBox* list = form_->ListBox1;
-    const int index = list->IndexOf(face);
+    PickList* list = form_->faceList;
+    const int index = list->rowOf(face);
     QVERIFY2(index >= 0, qPrintable(face + " is not installed"));
     list->scrollToItem(list->item(index));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(index)).center());
-    QCOMPARE(list->ItemIndex(), index);
+    QCOMPARE(list->selectedRow(), index);
 }
 
-void TestMain::PickItem(TComboBox* combo, int index)
+void TestMain::PickItem(PickCombo* combo, int index)
 {
     combo->showPopup();
-    const int steps = index - combo->ItemIndex();
+    const int steps = index - combo->currentIndex();
     for (int i = 0; i < std::abs(steps); ++i)
         QTest::keyClick(combo->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
     QTest::keyClick(combo->view(), Qt::Key_Return);
-    QCOMPARE(combo->ItemIndex(), index);
+    QCOMPARE(combo->currentIndex(), index);
 }
 
 void TestMain::SelectRow(int row)
 {
-    TStringGridLabeled* grid = form_->StringGridLabeled1;
-    const QRect cell = grid->CellRect(1, row);
+    LabeledGrid* grid = form_->slotGrid;
+    const QRect cell = grid->cellRect(1, row);
     QVERIFY2(!cell.isEmpty() && grid->viewport()->rect().contains(cell.center()), "row not in view");
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QCOMPARE(grid->Row(), row);
+    QCOMPARE(grid->currentRow(), row);
 }
 
 void TestMain::LoadTable(const qs::SlotTable& table)
@@ -240,7 +240,7 @@ void TestMain::LoadTable(const qs::SlotTable& table)
     const QString file = dir_->filePath("list.utfl");
     QVERIFY(qs::SaveFontList(ToPath(file), table));
     dialogs_.answers.push_back(file);
-    Press(form_->Button4);
+    Press(form_->loadListButton);
 }
 
 void TestMain::ComparePagesWith(const qs::FontSlot& slot)
@@ -249,9 +249,9 @@ void TestMain::ComparePagesWith(const qs::FontSlot& slot)
     qs::GrayBitmap preview;
     qs::GrayPalette palette;
     qs::InitGameFont(*expected, preview, palette);
-    qs::RenderGlyphPages(*expected, slot, *faces_.FontForSlot(slot, St().Dpi));
+    qs::RenderGlyphPages(*expected, slot, *faces_.FontForSlot(slot, St().dpi));
     for (int p = 0; p < 4; ++p) {
-        const qs::FontPage& got = St().GlyphFont.pages[static_cast<std::size_t>(p)];
+        const qs::FontPage& got = St().gameFont.pages[static_cast<std::size_t>(p)];
         const qs::FontPage& want = expected->pages[static_cast<std::size_t>(p)];
         QCOMPARE(got.bitmap.Width(), slot.PageWidth());
         QCOMPARE(got.bitmap.Height(), slot.PageHeight());
@@ -340,86 +340,86 @@ void TestMain::layout()
 
 void TestMain::startsWithNothingRendered()
 {
-    QCOMPARE(St().CurrentSlot, 1);
-    QVERIFY(std::all_of(St().FontSlots.Data(), St().FontSlots.Data() + qs::SlotTable::kBlockSize,
+    QCOMPARE(St().currentSlot, 1);
+    QVERIFY(std::all_of(St().slotTable.Data(), St().slotTable.Data() + qs::SlotTable::kBlockSize,
                         [](std::uint8_t b) { return b == 0; }));
     for (int row = 1; row <= 50; ++row)
-        QCOMPARE(RowTexts(*form_->StringGridLabeled1, row), QStringList(8, QString()));
-    QCOMPARE(form_->ListBox1->ItemIndex(), -1);
-    QVERIFY(form_->ListBox1->IndexOf(qs::kDefaultFaceEntry) >= 0);
-    QCOMPARE(QSize(form_->Image1->Width(), form_->Image1->Height()), QSize(256, 256));
-    QCOMPARE(form_->UpDown2->Value(), 24);
-    QCOMPARE(form_->UpDown3->Value(), 0);
-    QCOMPARE(form_->UpDown4->Value(), 3);
-    QCOMPARE(form_->UpDown1->Value(), 32);
-    QCOMPARE(form_->TrackBar1->Position(), 0);
-    for (const qs::FontPage& page : St().GlyphFont.pages)
+        QCOMPARE(RowTexts(*form_->slotGrid, row), QStringList(8, QString()));
+    QCOMPARE(form_->faceList->selectedRow(), -1);
+    QVERIFY(form_->faceList->rowOf(qs::kDefaultFaceEntry) >= 0);
+    QCOMPARE(QSize(form_->preview->pictureWidth(), form_->preview->pictureHeight()), QSize(256, 256));
+    QCOMPARE(form_->sizeSpin->value(), 24);
+    QCOMPARE(form_->offsetSpin->value(), 0);
+    QCOMPARE(form_->spaceSpin->value(), 3);
+    QCOMPARE(form_->lineStepSpin->value(), 32);
+    QCOMPARE(form_->pageSlider->value(), 0);
+    for (const qs::FontPage& page : St().gameFont.pages)
         QVERIFY(std::all_of(page.bitmap.Pixels().begin(), page.bitmap.Pixels().end(),
                             [](std::uint8_t v) { return v == 255; }));
 }
 
 void TestMain::typingFiveIntoTheSizeEdit()
 {
-    TypeInto(form_->Edit2, "5");
-    QCOMPARE(form_->Edit2->text(), QString("5"));
+    TypeInto(form_->sizeEdit, "5");
+    QCOMPARE(form_->sizeEdit->text(), QString("5"));
     const qs::FontSlot expected = MakeSlot("UnrealFont", "Arial", 24, 0, 3, 256, 256, 32);
-    QCOMPARE(Fields(St().FontSlots.Slot(1)), Fields(expected));
-    QCOMPARE(RowTexts(*form_->StringGridLabeled1, 1), RowFormTexts(expected));
+    QCOMPARE(Fields(St().slotTable.Slot(1)), Fields(expected));
+    QCOMPARE(RowTexts(*form_->slotGrid, 1), RowFormTexts(expected));
     ComparePagesWith(expected);
 }
 
 void TestMain::spinnerArrowsCommit()
 {
-    Press(form_->UpDown2->UpButton());
-    Press(form_->UpDown3->DownButton());
-    Press(form_->UpDown4->DownButton());
-    Press(form_->UpDown1->UpButton());
-    TypeInto(form_->Edit1, "128");
-    Press(form_->UpDown1->UpButton());  // stays at the top of 16..128
+    Press(form_->sizeSpin->upButton());
+    Press(form_->offsetSpin->downButton());
+    Press(form_->spaceSpin->downButton());
+    Press(form_->lineStepSpin->upButton());
+    TypeInto(form_->lineStepEdit, "128");
+    Press(form_->lineStepSpin->upButton());  // stays at the top of 16..128
     const qs::FontSlot expected = MakeSlot("UnrealFont", "Arial", 25, -1, 2, 256, 256, 128);
-    QCOMPARE(form_->Edit1->text(), QString("128"));
-    QCOMPARE(Fields(St().FontSlots.Slot(1)), Fields(expected));
-    QCOMPARE(RowTexts(*form_->StringGridLabeled1, 1), RowFormTexts(expected));
+    QCOMPARE(form_->lineStepEdit->text(), QString("128"));
+    QCOMPARE(Fields(St().slotTable.Slot(1)), Fields(expected));
+    QCOMPARE(RowTexts(*form_->slotGrid, 1), RowFormTexts(expected));
     ComparePagesWith(expected);
 }
 
 void TestMain::pickingPageSizes()
 {
-    PickItem(form_->ComboBox1, 1);
-    PickItem(form_->ComboBox2, 2);
-    QCOMPARE(QSize(St().Preview.Width(), St().Preview.Height()), QSize(64, 128));
-    QCOMPARE(QSize(form_->Image1->Width(), form_->Image1->Height()), QSize(64, 128));
+    PickItem(form_->pageWidthList, 1);
+    PickItem(form_->pageHeightList, 2);
+    QCOMPARE(QSize(St().previewPicture.Width(), St().previewPicture.Height()), QSize(64, 128));
+    QCOMPARE(QSize(form_->preview->pictureWidth(), form_->preview->pictureHeight()), QSize(64, 128));
     const qs::FontSlot expected = MakeSlot("UnrealFont", "Arial", 24, 0, 3, 64, 128, 32);
-    QCOMPARE(RowTexts(*form_->StringGridLabeled1, 1), RowFormTexts(expected));
+    QCOMPARE(RowTexts(*form_->slotGrid, 1), RowFormTexts(expected));
     ComparePagesWith(expected);
 }
 
 void TestMain::movingTheSliderRedrawsThePreview()
 {
     ClickFace("Liberation Sans");
-    QVERIFY(St().Preview == St().GlyphFont.pages[0].bitmap);
-    form_->TrackBar1->setFocus();
-    QTest::keyClick(form_->TrackBar1, Qt::Key_Right);
-    QCOMPARE(form_->TrackBar1->Position(), 1);
-    QVERIFY(St().Preview == St().GlyphFont.pages[1].bitmap);
-    QVERIFY(!(St().Preview == St().GlyphFont.pages[0].bitmap));
+    QVERIFY(St().previewPicture == St().gameFont.pages[0].bitmap);
+    form_->pageSlider->setFocus();
+    QTest::keyClick(form_->pageSlider, Qt::Key_Right);
+    QCOMPARE(form_->pageSlider->value(), 1);
+    QVERIFY(St().previewPicture == St().gameFont.pages[1].bitmap);
+    QVERIFY(!(St().previewPicture == St().gameFont.pages[0].bitmap));
 }
 
 void TestMain::editingStepsTheBanner()
 {
-    const int before = St().BannerScroll;
-    TypeInto(form_->Edit3, "4");
-    QCOMPARE(St().BannerScroll, qs::StepBannerScroll(before));
+    const int before = St().bannerScroll;
+    TypeInto(form_->offsetEdit, "4");
+    QCOMPARE(St().bannerScroll, qs::StepBannerScroll(before));
     qs::BannerPixels expected;
-    qs::ComposeBanner(St().GlyphFont, "This is the sample text 123456789", St().BannerScroll, expected);
-    QVERIFY(St().Banner == expected);
+    qs::ComposeBanner(St().gameFont, "This is the sample text 123456789", St().bannerScroll, expected);
+    QVERIFY(St().bannerPixels == expected);
 
     // The sample text is read afresh on every run; typing in it runs nothing by itself.
-    TypeInto(form_->Edit7, "Wq");
-    QCOMPARE(St().BannerScroll, qs::StepBannerScroll(before));
-    form_->PaintBoxpaint();
-    qs::ComposeBanner(St().GlyphFont, "Wq", St().BannerScroll, expected);
-    QVERIFY(St().Banner == expected);
+    TypeInto(form_->sampleEdit, "Wq");
+    QCOMPARE(St().bannerScroll, qs::StepBannerScroll(before));
+    form_->stepBanner();
+    qs::ComposeBanner(St().gameFont, "Wq", St().bannerScroll, expected);
+    QVERIFY(St().bannerPixels == expected);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -454,33 +454,33 @@ void TestMain::selectingAStoredSlot()
     if (!faceBefore.isEmpty())
         ClickFace(faceBefore);
     const QString previousFace = faceBefore.isEmpty() ? QString("Arial") : faceBefore;
-    const int previousWidth = form_->Image1->Width();
-    const int previousHeight = form_->Image1->Height();
+    const int previousWidth = form_->preview->pictureWidth();
+    const int previousHeight = form_->preview->pictureHeight();
 
     SelectRow(2);
 
     const qs::FontSlot expected = qs::SlotAsSelected(stored, qs::Utf8ToCp1252(listed.toStdString()),
                                                       qs::Utf8ToCp1252(previousFace.toStdString()), previousWidth,
                                                       previousHeight);
-    QCOMPARE(St().CurrentSlot, 2);
-    QCOMPARE(Fields(St().FontSlots.Slot(2)), Fields(expected));
-    QCOMPARE(RowTexts(*form_->StringGridLabeled1, 2), RowFormTexts(expected));
-    QCOMPARE(form_->ComboBox1->ItemIndex(), qs::SizeIndex(stored.PageWidth()));
-    QCOMPARE(form_->ComboBox2->ItemIndex(), qs::SizeIndex(stored.PageHeight()));
-    QCOMPARE(QSize(form_->Image1->Width(), form_->Image1->Height()), QSize(expected.PageWidth(), expected.PageHeight()));
+    QCOMPARE(St().currentSlot, 2);
+    QCOMPARE(Fields(St().slotTable.Slot(2)), Fields(expected));
+    QCOMPARE(RowTexts(*form_->slotGrid, 2), RowFormTexts(expected));
+    QCOMPARE(form_->pageWidthList->currentIndex(), qs::SizeIndex(stored.PageWidth()));
+    QCOMPARE(form_->pageHeightList->currentIndex(), qs::SizeIndex(stored.PageHeight()));
+    QCOMPARE(QSize(form_->preview->pictureWidth(), form_->preview->pictureHeight()), QSize(expected.PageWidth(), expected.PageHeight()));
     const bool usable = qs::PageExtentUsable(stored.PageWidth()) && qs::PageExtentUsable(stored.PageHeight());
-    QCOMPARE(St().Preview.HasPixels(), usable);
+    QCOMPARE(St().previewPicture.HasPixels(), usable);
     ComparePagesWith(expected);
     if (usable)
-        QVERIFY(St().Preview == St().GlyphFont.pages[0].bitmap);
+        QVERIFY(St().previewPicture == St().gameFont.pages[0].bitmap);
 }
 
 void TestMain::selectingAnEmptySlot_data()
 {
-    QTest::addColumn<QString>("name");  // Edit4's text before the selection
+    QTest::addColumn<QString>("name");  // fontNameEdit's text before the selection
 
-    QTest::newRow("text in Edit4") << "UnrealFont";
-    QTest::newRow("Edit4 empty") << "";
+    QTest::newRow("a name typed") << "UnrealFont";
+    QTest::newRow("no name") << "";
 }
 
 void TestMain::selectingAnEmptySlot()
@@ -488,40 +488,40 @@ void TestMain::selectingAnEmptySlot()
     QFETCH(QString, name);
 
     ClickFace("DejaVu Sans");
-    Press(form_->UpDown2->UpButton());
-    TypeInto(form_->Edit4, name);
-    const std::array<qs::FontPage, 4> pagesBefore = St().GlyphFont.pages;
+    Press(form_->sizeSpin->upButton());
+    TypeInto(form_->fontNameEdit, name);
+    const std::array<qs::FontPage, 4> pagesBefore = St().gameFont.pages;
 
     SelectRow(3);
 
-    QCOMPARE(St().CurrentSlot, 3);
-    QCOMPARE(form_->Edit4->text(), QString());
-    const qs::FontSlot& slot = St().FontSlots.Slot(3);
+    QCOMPARE(St().currentSlot, 3);
+    QCOMPARE(form_->fontNameEdit->text(), QString());
+    const qs::FontSlot& slot = St().slotTable.Slot(3);
     QVERIFY(!slot.Filled());
     if (name.isEmpty()) {
         // Nothing is committed: the slot, its row and the pages stay as they were.
         QVERIFY(std::all_of(slot.Bytes().begin(), slot.Bytes().end(), [](std::uint8_t b) { return b == 0; }));
-        QCOMPARE(RowTexts(*form_->StringGridLabeled1, 3), QStringList(8, QString()));
+        QCOMPARE(RowTexts(*form_->slotGrid, 3), QStringList(8, QString()));
         for (std::size_t p = 0; p < 4; ++p) {
-            QVERIFY(St().GlyphFont.pages[p].bitmap == pagesBefore[p].bitmap);
-            QVERIFY(St().GlyphFont.pages[p].glyphs == pagesBefore[p].glyphs);
+            QVERIFY(St().gameFont.pages[p].bitmap == pagesBefore[p].bitmap);
+            QVERIFY(St().gameFont.pages[p].glyphs == pagesBefore[p].glyphs);
         }
     } else {
         // One commit: an empty name with the face, the spinners and the view's size the controls hold.
         const qs::FontSlot expected = MakeSlot("", "DejaVu Sans", 25, 0, 3, 256, 256, 32);
         QCOMPARE(Fields(slot), Fields(expected));
-        QCOMPARE(RowTexts(*form_->StringGridLabeled1, 3), RowFormTexts(expected));
+        QCOMPARE(RowTexts(*form_->slotGrid, 3), RowFormTexts(expected));
         ComparePagesWith(expected);
     }
     // The preview lost its pixels (stored size 0) while the view kept its size.
-    QVERIFY(!St().Preview.HasPixels());
-    QCOMPARE(QSize(form_->Image1->Width(), form_->Image1->Height()), QSize(256, 256));
-    QCOMPARE(form_->ComboBox1->currentText(), QString("256"));
+    QVERIFY(!St().previewPicture.HasPixels());
+    QCOMPARE(QSize(form_->preview->pictureWidth(), form_->preview->pictureHeight()), QSize(256, 256));
+    QCOMPARE(form_->pageWidthList->currentText(), QString("256"));
 
     // Picking the width shown ("256") gives the preview its pixels back.
-    PickItem(form_->ComboBox1, 3);
-    QCOMPARE(QSize(St().Preview.Width(), St().Preview.Height()), QSize(256, 256));
-    QVERIFY(St().Preview == St().GlyphFont.pages[0].bitmap);
+    PickItem(form_->pageWidthList, 3);
+    QCOMPARE(QSize(St().previewPicture.Width(), St().previewPicture.Height()), QSize(256, 256));
+    QVERIFY(St().previewPicture == St().gameFont.pages[0].bitmap);
 }
 
 void TestMain::createName_data()
@@ -541,19 +541,19 @@ void TestMain::createName()
 
     if (!face.isEmpty())
         ClickFace(face);
-    Press(form_->Button2);
-    QCOMPARE(form_->Edit4->text(), name);
+    Press(form_->createNameButton);
+    QCOMPARE(form_->fontNameEdit->text(), name);
     if (face.isEmpty()) {
-        QVERIFY(!St().FontSlots.Slot(1).Filled());  // nothing ran
+        QVERIFY(!St().slotTable.Slot(1).Filled());  // nothing ran
         return;
     }
-    QCOMPARE(St().FontSlots.Slot(1).Name(), name.toStdString());
-    QCOMPARE(form_->StringGridLabeled1->Cells(1, 1), name);
+    QCOMPARE(St().slotTable.Slot(1).Name(), name.toStdString());
+    QCOMPARE(form_->slotGrid->cell(1, 1), name);
     // Typing cannot make it longer than 16 characters.
-    form_->Edit4->setFocus();
-    form_->Edit4->end(false);
-    QTest::keyClicks(form_->Edit4, "X");
-    QCOMPARE(form_->Edit4->text(), name.size() >= 16 ? name : name + "X");
+    form_->fontNameEdit->setFocus();
+    form_->fontNameEdit->end(false);
+    QTest::keyClicks(form_->fontNameEdit, "X");
+    QCOMPARE(form_->fontNameEdit->text(), name.size() >= 16 ? name : name + "X");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -571,21 +571,21 @@ void TestMain::saveUtxFonts()
     QFETCH(int, current);
 
     SelectRow(2);
-    TypeInto(form_->Edit4, "Alpha");
+    TypeInto(form_->fontNameEdit, "Alpha");
     ClickFace("DejaVu Serif");
     SelectRow(4);
-    TypeInto(form_->Edit4, "Beta");
+    TypeInto(form_->fontNameEdit, "Beta");
     ClickFace("Liberation Sans");
-    PickItem(form_->ComboBox1, 1);
-    Press(form_->UpDown2->UpButton());
+    PickItem(form_->pageWidthList, 1);
+    Press(form_->sizeSpin->upButton());
     SelectRow(current);
     if (current == 3)
         ClickFace("DejaVu Sans Mono");  // something of its own in the empty slot
-    const qs::FontSlot currentBefore = St().FontSlots.Slot(current);
+    const qs::FontSlot currentBefore = St().slotTable.Slot(current);
 
     const QString file = dir_->filePath("FontPack.utx");
     dialogs_.answers.push_back(file);
-    Press(form_->Button1);
+    Press(form_->savePackageButton);
 
     QCOMPARE(dialogs_.saveRequests.size(), 1);
     QCOMPARE(dialogs_.saveRequests[0].title, QString("Save Font file"));
@@ -610,18 +610,18 @@ void TestMain::saveUtxFonts()
     QCOMPARE(beta->mips[0].vSize, 256);
 
     // The save ends by selecting the slot that was current.
-    QCOMPARE(St().CurrentSlot, current);
-    QCOMPARE(form_->StringGridLabeled1->Row(), current);
+    QCOMPARE(St().currentSlot, current);
+    QCOMPARE(form_->slotGrid->currentRow(), current);
     if (current == 2) {
-        QCOMPARE(Fields(St().FontSlots.Slot(2)), Fields(currentBefore));
+        QCOMPARE(Fields(St().slotTable.Slot(2)), Fields(currentBefore));
     } else {
-        // Edit4 still held Beta, the last slot written: the empty slot takes Beta's face, spinners and
+        // fontNameEdit still held Beta, the last slot written: the empty slot takes Beta's face, spinners and
         // page size under an empty name.
-        qs::FontSlot expected = St().FontSlots.Slot(4);
+        qs::FontSlot expected = St().slotTable.Slot(4);
         expected.SetName("");
-        QCOMPARE(Fields(St().FontSlots.Slot(3)), Fields(expected));
-        QVERIFY(Fields(St().FontSlots.Slot(3)) != Fields(currentBefore));
-        QCOMPARE(RowTexts(*form_->StringGridLabeled1, 3), RowFormTexts(expected));
+        QCOMPARE(Fields(St().slotTable.Slot(3)), Fields(expected));
+        QVERIFY(Fields(St().slotTable.Slot(3)) != Fields(currentBefore));
+        QCOMPARE(RowTexts(*form_->slotGrid, 3), RowFormTexts(expected));
     }
 }
 
@@ -652,11 +652,11 @@ void TestMain::failedSaveShowsItsMessage()
 void TestMain::fontListRoundTrip()
 {
     SelectRow(6);
-    TypeInto(form_->Edit4, "Kept");
+    TypeInto(form_->fontNameEdit, "Kept");
     ClickFace("Liberation Mono");
     const QString file = dir_->filePath("saved.utfl");
     dialogs_.answers.push_back(file);
-    Press(form_->Button3);
+    Press(form_->saveListButton);
     QCOMPARE(dialogs_.saveRequests.size(), 1);
     const FileDialogRequest& r = dialogs_.saveRequests[0];
     QCOMPARE(r.title, QString("Save Font List"));
@@ -668,7 +668,7 @@ void TestMain::fontListRoundTrip()
 
     qs::SlotTable back;
     QVERIFY(qs::LoadFontList(ToPath(file), back));
-    QVERIFY(std::equal(back.Data(), back.Data() + qs::SlotTable::kBlockSize, St().FontSlots.Data()));
+    QVERIFY(std::equal(back.Data(), back.Data() + qs::SlotTable::kBlockSize, St().slotTable.Data()));
 }
 
 void TestMain::loadingAListRefillsEveryRow_data()
@@ -685,8 +685,8 @@ void TestMain::loadingAListRefillsEveryRow()
     QFETCH(QString, content);
 
     SelectRow(5);
-    TypeInto(form_->Edit4, "Before");
-    const qs::FontSlot fifthBefore = St().FontSlots.Slot(5);
+    TypeInto(form_->fontNameEdit, "Before");
+    const qs::FontSlot fifthBefore = St().slotTable.Slot(5);
 
     qs::SlotTable table;
     if (content == "50 slots")
@@ -695,7 +695,7 @@ void TestMain::loadingAListRefillsEveryRow()
                                      16 + k);
     if (content == "missing file") {
         dialogs_.answers.push_back(dir_->filePath("gone.utfl"));
-        Press(form_->Button4);
+        Press(form_->loadListButton);
         table = qs::SlotTable();
         table.Slot(5) = fifthBefore;
     } else {
@@ -707,29 +707,29 @@ void TestMain::loadingAListRefillsEveryRow()
     QCOMPARE(dialogs_.openRequests[0].filter, QString("UT Font List (*.utfl)"));
     QCOMPARE(dialogs_.errors.size(), 0);  // a load shows no message, not even when it fails
 
-    QCOMPARE(St().CurrentSlot, 5);
-    QCOMPARE(form_->StringGridLabeled1->Row(), 5);
+    QCOMPARE(St().currentSlot, 5);
+    QCOMPARE(form_->slotGrid->currentRow(), 5);
     for (int k = 1; k <= 50; ++k) {
         if (k == 5)
             continue;
-        QCOMPARE(Fields(St().FontSlots.Slot(k)), Fields(table.Slot(k)));
-        QCOMPARE(RowTexts(*form_->StringGridLabeled1, k), RowFormTexts(table.Slot(k)));
+        QCOMPARE(Fields(St().slotTable.Slot(k)), Fields(table.Slot(k)));
+        QCOMPARE(RowTexts(*form_->slotGrid, k), RowFormTexts(table.Slot(k)));
     }
     // The current slot was selected again: its row shows what that left in it.
-    QCOMPARE(RowTexts(*form_->StringGridLabeled1, 5), RowFormTexts(St().FontSlots.Slot(5)));
+    QCOMPARE(RowTexts(*form_->slotGrid, 5), RowFormTexts(St().slotTable.Slot(5)));
     if (content == "50 slots") {
         const qs::FontSlot expected = qs::SlotAsSelected(table.Slot(5), "DejaVu Sans", "Arial", 256, 256);
-        QCOMPARE(Fields(St().FontSlots.Slot(5)), Fields(expected));
+        QCOMPARE(Fields(St().slotTable.Slot(5)), Fields(expected));
     }
 }
 
 void TestMain::clickingTheCurrentRowSelectsAgain_data()
 {
-    QTest::addColumn<QString>("name");  // typed into Edit4 while the row is current
+    QTest::addColumn<QString>("name");  // typed into fontNameEdit while the row is current
     QTest::addColumn<bool>("renders");
 
     QTest::newRow("filled slot") << "Again" << true;
-    QTest::newRow("empty slot, Edit4 empty") << "" << false;
+    QTest::newRow("empty slot, fontNameEdit empty") << "" << false;
 }
 
 void TestMain::clickingTheCurrentRowSelectsAgain()
@@ -738,11 +738,11 @@ void TestMain::clickingTheCurrentRowSelectsAgain()
     QFETCH(bool, renders);
 
     SelectRow(7);
-    TypeInto(form_->Edit4, name);
-    const int before = St().BannerScroll;
+    TypeInto(form_->fontNameEdit, name);
+    const int before = St().bannerScroll;
     SelectRow(7);
-    QCOMPARE(St().BannerScroll != before, renders);  // every RenderSlot moves the banner
-    QCOMPARE(St().FontSlots.Slot(7).Name(), name.toStdString());
+    QCOMPARE(St().bannerScroll != before, renders);  // every commitAndRender moves the banner
+    QCOMPARE(St().slotTable.Slot(7).Name(), name.toStdString());
 }
 
 void TestMain::gameFolder_data()
@@ -766,7 +766,7 @@ void TestMain::gameFolder()
         QSettings(kSettingsOrganisation, kSettingsApplication).setValue("GameFolder", setting);
     QCOMPARE(GetGameFolder(), folder);
     dialogs_.answers.push_back(QString());  // cancel
-    Press(form_->Button1);
+    Press(form_->savePackageButton);
     QCOMPARE(dialogs_.saveRequests.value(0).folder, folder + "textures");
 }
 
@@ -774,8 +774,8 @@ void TestMain::gameFolder()
 
 void TestMain::helpWindowShownRaisedAndHidden()
 {
-    TForm2 help;
-    form_->SetHelpWindow(&help);
+    HelpWindow help;
+    form_->setHelpWindow(&help);
     QList<QUrl> opened;
     SetAddressOpener([&](const QUrl& url) {
         opened << url;
@@ -783,39 +783,39 @@ void TestMain::helpWindowShownRaisedAndHidden()
     });
 
     QVERIFY(!help.isVisible());
-    Press(form_->Button5);
+    Press(form_->helpButton);
     QVERIFY(help.isVisible());
     QCOMPARE(help.windowTitle(), QString("Help"));
     QCOMPARE(help.size(), QSize(860, 534));
     QCOMPARE(help.minimumSize(), help.maximumSize());
-    const QStringList lines = help.RichEdit1->toPlainText().split('\n');
-    QCOMPARE(lines, TForm2::HelpLines(kDefaultHelpMailAddress, kDefaultHelpWebAddress));
+    const QStringList lines = help.helpText->toPlainText().split('\n');
+    QCOMPARE(lines, HelpWindow::helpLines(kDefaultHelpMailAddress, kDefaultHelpWebAddress));
     QCOMPARE(lines.size(), 21);
 
     // The user types into the text, moves the window and closes it: it is hidden, not destroyed.
-    help.RichEdit1->moveCursor(QTextCursor::End);
-    QTest::keyClicks(help.RichEdit1, "note");
+    help.helpText->moveCursor(QTextCursor::End);
+    QTest::keyClicks(help.helpText, "note");
     help.move(40, 30);
     const QPoint place = help.pos();
-    QPointer<TForm2> alive(&help);
+    QPointer<HelpWindow> alive(&help);
     QVERIFY(help.close());
     QVERIFY(alive);
     QVERIFY(!help.isVisible());
     QVERIFY(form_->isVisible());
 
-    Press(form_->Button5);
+    Press(form_->helpButton);
     QVERIFY(help.isVisible());
     QCOMPARE(help.pos(), place);
-    QVERIFY(help.RichEdit1->toPlainText().endsWith("note"));
-    Press(form_->Button5);  // already shown: the same window, brought to the front
+    QVERIFY(help.helpText->toPlainText().endsWith("note"));
+    Press(form_->helpButton);  // already shown: the same window, brought to the front
     QVERIFY(help.isVisible());
     const QWidgetList windows = QApplication::topLevelWidgets();
-    QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<TForm2*>(w) != nullptr; }),
+    QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<HelpWindow*>(w) != nullptr; }),
              1);
 
-    Press(help.Button1);
-    Press(help.Button1);
-    Press(help.Button2);
+    Press(help.mailButton);
+    Press(help.mailButton);
+    Press(help.webButton);
     QCOMPARE(opened.size(), 3);
     QCOMPARE(opened[0].toString(QUrl::FullyEncoded),
              QString("mailto:%1?subject=UT%20font%20editor%20help").arg(kDefaultHelpMailAddress));
@@ -862,12 +862,12 @@ void TestMain::helpAddresses()
         opened << url;
         return false;  // no handler: nothing is reported
     });
-    TForm2 help;
-    const QStringList lines = help.RichEdit1->toPlainText().split('\n');
+    HelpWindow help;
+    const QStringList lines = help.helpText->toPlainText().split('\n');
     QCOMPARE(lines.value(15), line16);
     QCOMPARE(lines.value(16), line17);
-    help.Button1Click();
-    help.Button2Click();
+    help.openMail();
+    help.openWebsite();
     QCOMPARE(opened.size(), 2);
     QCOMPARE(opened[0].toString(QUrl::FullyEncoded), mailUrl);
     QCOMPARE(opened[1], QUrl(web.isEmpty() ? QString(kDefaultHelpWebAddress) : web));
@@ -912,23 +912,23 @@ void TestMain::damagedListsKeepEveryRowTrue()
     out.write(bytes);
     out.close();
     dialogs_.answers.push_back(file);
-    Press(form_->Button4);
+    Press(form_->loadListButton);
 
     // Walk down the list with the keys, as a user would, selecting every slot in turn.
     SelectRow(1);
-    TStringGridLabeled* grid = form_->StringGridLabeled1;
+    LabeledGrid* grid = form_->slotGrid;
     for (int k = 1; k <= 50; ++k) {
         if (k > 1)
             QTest::keyClick(grid, Qt::Key_Down);
-        QCOMPARE(grid->Row(), k);
-        QCOMPARE(St().CurrentSlot, k);
-        QCOMPARE(RowTexts(*grid, k), RowFormTexts(St().FontSlots.Slot(k)));
+        QCOMPARE(grid->currentRow(), k);
+        QCOMPARE(St().currentSlot, k);
+        QCOMPARE(RowTexts(*grid, k), RowFormTexts(St().slotTable.Slot(k)));
     }
     for (int k = 1; k <= 50; ++k)
-        QCOMPARE(RowTexts(*grid, k), RowFormTexts(St().FontSlots.Slot(k)));
+        QCOMPARE(RowTexts(*grid, k), RowFormTexts(St().slotTable.Slot(k)));
     QVERIFY(dialogs_.errors.isEmpty());
     QVERIFY(form_->isVisible());
 }
 
 QTEST_MAIN(TestMain)
-#include "tst_main.moc"
+#include "tst_main_window.moc"

@@ -1,4 +1,4 @@
-#include "Help.h"
+#include "HelpWindow.h"
 
 #include "Platform.h"
 
@@ -20,7 +20,7 @@ QString WithoutScheme(const QString& address)
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Help"));
@@ -32,50 +32,50 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     // Closing the help window hides it and never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(16, 16, 833, 473);
-    RichEdit1->setFont(WindowFont(19));
-    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    RichEdit1->setAcceptRichText(false);
-    RichEdit1->setPlainText(HelpLines(HelpMailAddress(), HelpWebAddress()).join(u'\n'));
-    FitHelpText();
+    helpText = new QTextEdit(this);
+    helpText->setObjectName(QStringLiteral("RichEdit1"));
+    helpText->setGeometry(16, 16, 833, 473);
+    helpText->setFont(WindowFont(19));
+    helpText->setLineWrapMode(QTextEdit::WidgetWidth);
+    helpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    helpText->setAcceptRichText(false);
+    helpText->setPlainText(helpLines(HelpMailAddress(), HelpWebAddress()).join(u'\n'));
+    fitHelpText();
 
-    Button1 = new QPushButton(QStringLiteral("Email Me"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(16, 496, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    mailButton = new QPushButton(QStringLiteral("Email Me"), this);
+    mailButton->setObjectName(QStringLiteral("Button1"));
+    mailButton->setGeometry(16, 496, 75, 25);
+    connect(mailButton, &QPushButton::clicked, this, &HelpWindow::openMail);
 
-    Button2 = new QPushButton(QStringLiteral("visit Website"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(96, 496, 75, 25);
-    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    webButton = new QPushButton(QStringLiteral("visit Website"), this);
+    webButton->setObjectName(QStringLiteral("Button2"));
+    webButton->setGeometry(96, 496, 75, 25);
+    connect(webButton, &QPushButton::clicked, this, &HelpWindow::openWebsite);
 
-    setTabOrder(RichEdit1, Button1);
-    setTabOrder(Button1, Button2);
+    setTabOrder(helpText, mailButton);
+    setTabOrder(mailButton, webButton);
 }
 
-void TForm2::FitHelpText()
+void HelpWindow::fitHelpText()
 {
     // The box has no scroll bars. MS Sans Serif at 19 pixels fits the lines into it; a wider face
     // standing in for it would push the last lines out of sight, so it is made smaller until
     // everything shows (11 pixels at the least).
-    const int frame = RichEdit1->frameWidth();
-    const QSize room(RichEdit1->width() - 2 * frame, RichEdit1->height() - 2 * frame);
-    QFont font = RichEdit1->font();
+    const int frame = helpText->frameWidth();
+    const QSize room(helpText->width() - 2 * frame, helpText->height() - 2 * frame);
+    QFont font = helpText->font();
     for (int pixels = 19; pixels >= 11; --pixels) {
         font.setPixelSize(pixels);
-        RichEdit1->setFont(font);
-        QTextDocument* doc = RichEdit1->document();
+        helpText->setFont(font);
+        QTextDocument* doc = helpText->document();
         doc->setTextWidth(room.width());
         if (doc->size().height() <= room.height())
             break;
     }
 }
 
-QStringList TForm2::HelpLines(const QString& mail, const QString& web)
+QStringList HelpWindow::helpLines(const QString& mail, const QString& web)
 {
     return {
         QStringLiteral("Its really easy to use"),
@@ -105,12 +105,12 @@ QStringList TForm2::HelpLines(const QString& mail, const QString& web)
     };
 }
 
-QUrl TForm2::MailAddress(const QString& mail)
+QUrl HelpWindow::mailAddress(const QString& mail)
 {
     return QUrl(QStringLiteral("mailto:") + mail + QStringLiteral("?subject=UT%20font%20editor%20help"));
 }
 
-void TForm2::ShowHelp()
+void HelpWindow::showHelp()
 {
     if (!placed_) {
         placed_ = true;
@@ -124,12 +124,12 @@ void TForm2::ShowHelp()
     activateWindow();
 }
 
-void TForm2::Button1Click()
+void HelpWindow::openMail()
 {
-    OpenAddress(MailAddress(HelpMailAddress()));
+    OpenAddress(mailAddress(HelpMailAddress()));
 }
 
-void TForm2::Button2Click()
+void HelpWindow::openWebsite()
 {
     OpenAddress(QUrl(HelpWebAddress()));
 }

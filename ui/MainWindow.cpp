@@ -1,0 +1,382 @@
+#include "MainWindow.h"
+
+#include "Controls.h"
+#include "Dialogs.h"
+#include "HelpWindow.h"
+#include "Platform.h"
+#include "LabeledGrid.h"
+
+#include "glyphs/CodePage.h"
+#include "glyphs/GlyphRenderer.h"
+#include "package/Assembly.h"
+#include "slots/FontListFile.h"
+#include "slots/SlotRules.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kCaption = "Wrenfold Quillstone";
+
+std::filesystem::path ToPath(const QString& file)
+{
+    return std::filesystem::path(file.toStdU16String());
+}
+
+QString FromCp1252(const std::string& bytes)
+{
+    return QString::fromStdString(qs::Cp1252ToUtf8(bytes));
+}
+
+std::string ToCp1252(const QString& text)
+{
+    return qs::Utf8ToCp1252(text.toStdString());
+}
+
+// A stored number as a spinner is given it: its low 16 bits as a signed value.
+int Low16(std::int32_t stored)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(stored) & 0xFFFFu));
+}
+
+template <class Widget>
+Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* w = new Widget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(left, top, width, height);
+    return w;
+}
+
+QLabel* PlaceLabel(QWidget* parent, const char* name, int left, int top, const char* caption)
+{
+    auto* label = new QLabel(QString::fromLatin1(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->adjustSize();
+    label->move(left, top);
+    return label;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width, int height,
+                         const char* caption)
+{
+    auto* button = Place<QPushButton>(parent, name, left, top, width, height);
+    button->setText(QString::fromLatin1(caption));
+    return button;
+}
+
+SpinArrows* PlaceSpinner(QWidget* parent, const char* name, int left, int top, LimitedEdit* edit, qs::SpinRange range,
+                      int value)
+{
+    auto* spinner = Place<SpinArrows>(parent, name, left, top, 15, 21);
+    spinner->setRange(range.min, range.max);
+    spinner->setValue(value);
+    spinner->setBuddy(edit);
+    return spinner;
+}
+
+void FillSizeList(PickCombo* list)
+{
+    for (std::int32_t size : qs::kPageSizes)
+        list->addItem(QString::number(size));
+    list->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), state_(std::make_unique<EditorState>())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setFont(WindowFont(11));
+    resize(1160, 538);
+    move(58, 331);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        state_->dpi = static_cast<int>(std::lround(screen->logicalDotsPerInch()));
+    buildControls();
+    connectEvents();
+    initialize();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildControls()
+{
+    fontNameLabel = PlaceLabel(this, "Label6", 8, 10, "Font Name");
+    fontNameEdit = Place<LimitedEdit>(this, "Edit4", 6, 24, 147, 21);
+    fontNameEdit->assignText(QString::fromLatin1(qs::kInitialSlotName));
+    fontNameEdit->setTypingLimit(16);
+    createNameButton = PlaceButton(this, "Button2", 160, 22, 73, 25, "Create Name");
+
+    fontBox = Place<QGroupBox>(this, "GroupBox1", 0, 48, 233, 345);
+    fontBox->setTitle(QStringLiteral("Font"));
+    sizeLabel = PlaceLabel(fontBox, "Label2", 8, 18, "Height");
+    sizeEdit = Place<LimitedEdit>(fontBox, "Edit2", 8, 32, 29, 21);
+    sizeSpin = PlaceSpinner(fontBox, "UpDown2", 37, 32, sizeEdit, qs::kPointSizeRange, qs::kInitialPointSize);
+    offsetLabel = PlaceLabel(fontBox, "Label3", 56, 18, "Offset");
+    offsetEdit = Place<LimitedEdit>(fontBox, "Edit3", 56, 32, 29, 21);
+    offsetSpin = PlaceSpinner(fontBox, "UpDown3", 85, 32, offsetEdit, qs::kOffsetRange, qs::kInitialOffset);
+    spaceLabel = PlaceLabel(fontBox, "Label9", 104, 18, "Space");
+    spaceEdit = Place<LimitedEdit>(fontBox, "Edit6", 104, 32, 29, 21);
+    spaceSpin = PlaceSpinner(fontBox, "UpDown4", 133, 32, spaceEdit, qs::kSpacingRange, qs::kInitialSpacing);
+    faceLabel = PlaceLabel(fontBox, "Label7", 8, 58, "TTF Font Name");
+    faceList = Place<PickList>(fontBox, "ListBox1", 8, 72, 217, 257);
+    faceList->setUniformItemSizes(true);
+
+    pageBox = Place<QGroupBox>(this, "GroupBox2", 240, 48, 279, 345);
+    pageBox->setTitle(QStringLiteral("Image"));
+    pageWidthLabel = PlaceLabel(pageBox, "Label4", 8, 18, "Width");
+    pageWidthList = Place<PickCombo>(pageBox, "ComboBox1", 8, 32, 57, 21);
+    FillSizeList(pageWidthList);
+    pageHeightLabel = PlaceLabel(pageBox, "Label5", 72, 18, "Height");
+    pageHeightList = Place<PickCombo>(pageBox, "ComboBox2", 72, 32, 57, 21);
+    FillSizeList(pageHeightList);
+    lineStepLabel = PlaceLabel(pageBox, "Label1", 136, 18, "Offset");
+    lineStepEdit = Place<LimitedEdit>(pageBox, "Edit1", 136, 32, 41, 21);
+    lineStepSpin = PlaceSpinner(pageBox, "UpDown1", 177, 32, lineStepEdit, qs::kLineStepRange, qs::kInitialLineStep);
+    pageSlider = Place<PickSlider>(pageBox, "TrackBar1", 192, 30, 81, 30);
+    pageSlider->setRange(0, 3);
+    pageSlider->setValueQuietly(0);
+    previewLabel = PlaceLabel(pageBox, "Label11", 8, 58, "Image");
+    previewScroll = Place<QScrollArea>(pageBox, "ScrollBox1", 8, 72, 260, 260);
+    previewScroll->setWidgetResizable(false);
+    preview = new PictureView;
+    preview->setObjectName(QStringLiteral("Image1"));
+    preview->setPicture(&state_->previewPicture);
+    previewScroll->setWidget(preview);
+
+    slotGrid = new LabeledGrid(this);
+    slotGrid->setObjectName(QStringLiteral("StringGridLabeled1"));
+    configureSlotGrid(*slotGrid);
+    slotGrid->setGeometry(528, 10, 617, 412);
+
+    loadListButton = PlaceButton(this, "Button4", 528, 430, 81, 25, "Load Font List");
+    saveListButton = PlaceButton(this, "Button3", 616, 430, 81, 25, "Save Font List");
+    savePackageButton = PlaceButton(this, "Button1", 715, 430, 92, 25, "Save UTX Fonts");
+    helpButton = PlaceButton(this, "Button5", 816, 430, 92, 25, "Help");
+
+    sampleLabel = PlaceLabel(this, "Label10", 8, 404, "Sample Banner");
+    sampleEdit = Place<LimitedEdit>(this, "Edit7", 7, 416, 514, 21);
+    sampleEdit->assignText(QStringLiteral("This is the sample text 123456789"));
+    banner = Place<PaintSurface>(this, "PaintBox1", 8, 441, 512, 64);
+    bannerTimer = new QTimer(this);
+    bannerTimer->setObjectName(QStringLiteral("Timer1"));
+    bannerTimer->setInterval(100);
+}
+
+void MainWindow::connectEvents()
+{
+    for (LimitedEdit* edit : {lineStepEdit, sizeEdit, offsetEdit, spaceEdit})
+        edit->onChange = [this] { commitAndRender(); };
+    pageSlider->onMove = [this] { commitAndRender(); };
+    faceList->onPick = [this] { commitAndRender(); };
+    fontNameEdit->onChange = [this] { commitAndRender(); };
+    pageWidthList->onPick = [this] { pageSizeChanged(); };
+    pageHeightList->onPick = [this] { pageSizeChanged(); };
+    slotGrid->onSelectCell = [this](TextGrid*, int, int row, bool&) {
+        selectSlot(row);
+    };
+    connect(createNameButton, &QPushButton::clicked, this, &MainWindow::createNameFromFace);
+    connect(savePackageButton, &QPushButton::clicked, this, &MainWindow::savePackage);
+    connect(saveListButton, &QPushButton::clicked, this, &MainWindow::saveFontList);
+    connect(loadListButton, &QPushButton::clicked, this, &MainWindow::loadFontList);
+    connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
+    banner->onPaint = [this](QPainter& painter) {
+        // A paint of the box itself is one run of the banner; a paint that shows a banner just
+        // composed by stepBanner only draws it.
+        if (bannerShown_) {
+            state_->bannerScroll = qs::StepBannerScroll(state_->bannerScroll);
+            qs::ComposeBanner(state_->gameFont, ToCp1252(sampleEdit->text()), state_->bannerScroll, state_->bannerPixels);
+        }
+        drawBanner(painter);
+        bannerShown_ = true;
+    };
+    connect(bannerTimer, &QTimer::timeout, this, &MainWindow::stepBanner);
+}
+
+void MainWindow::initialize()
+{
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    state_->random.seed(static_cast<std::mt19937::result_type>(ticks ^ (ticks >> 32)));
+
+    state_->faceNames = state_->faces.FaceList();
+    for (const std::string& face : state_->faceNames)
+        faceList->addItem(QString::fromStdString(face));
+    faceList->selectRow(-1);
+
+    qs::InitGameFont(state_->gameFont, state_->previewPicture, state_->grayPalette);
+    preview->pictureChanged();
+    bannerTimer->start();
+}
+
+void MainWindow::commitAndRender()
+{
+    EditorState& st = *state_;
+    const int s = st.currentSlot;
+    qs::FontSlot& slot = st.slotTable.Slot(s);
+    slot.SetName(ToCp1252(fontNameEdit->text()));
+    const int face = faceList->selectedRow();
+    slot.SetFaceName(face >= 0 ? ToCp1252(faceList->item(face)->text()) : std::string(qs::kFallbackFace));
+    slot.SetPointSize(sizeSpin->value());
+    slot.SetOffset(offsetSpin->value());
+    slot.SetSpacing(spaceSpin->value());
+    slot.SetPageWidth(preview->pictureWidth());
+    slot.SetPageHeight(preview->pictureHeight());
+    slot.SetLineStep(lineStepSpin->value());
+
+    fillRow(s);
+
+    const auto raster = st.faces.FontForSlot(slot, st.dpi);
+    qs::RenderGlyphPages(st.gameFont, slot, *raster);
+    qs::DrawGlyphPage(st.previewPicture, pageSlider->value(), slot, *raster);
+    preview->pictureChanged();
+
+    stepBanner();
+}
+
+void MainWindow::pageSizeChanged()
+{
+    sizePreview(qs::kPageSizes[pageWidthList->currentIndex()], qs::kPageSizes[pageHeightList->currentIndex()]);
+    commitAndRender();
+}
+
+void MainWindow::selectSlot(int row)
+{
+    if (row < 1 || row > qs::SlotTable::kSlotCount)
+        return;
+    EditorState& st = *state_;
+    st.currentSlot = row;
+    // Later steps read the copy: the commits they set off do not change what is loaded.
+    const qs::FontSlot c = st.slotTable.Slot(row);
+
+    sizePreview(c.PageWidth(), c.PageHeight());
+    pageWidthList->setCurrentIndex(qs::SizeIndex(c.PageWidth()));
+    pageHeightList->setCurrentIndex(qs::SizeIndex(c.PageHeight()));
+    fontNameEdit->assignText(FromCp1252(c.Name()));
+    const std::string listed = qs::FindListedFace(st.faceNames, qs::Cp1252ToUtf8(c.FaceName()));
+    if (!listed.empty())
+        faceList->selectRow(faceList->rowOf(QString::fromStdString(listed)));
+    if (c.Filled()) {
+        sizeSpin->setValue(Low16(c.PointSize()));
+        offsetSpin->setValue(Low16(c.Offset()));
+        spaceSpin->setValue(Low16(c.Spacing()));
+        lineStepSpin->setValue(Low16(c.LineStep()));
+        commitAndRender();
+    }
+}
+
+void MainWindow::createNameFromFace()
+{
+    const int face = faceList->selectedRow();
+    if (face < 0)
+        return;
+    QString name = faceList->item(face)->text();
+    name.remove(u' ');
+    fontNameEdit->assignText(name);
+}
+
+void MainWindow::savePackage()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save Font file");
+    request.folder = GetGameFolder() + QStringLiteral("textures");
+    request.fileName = QStringLiteral("FontPack.utx");
+    request.filter = QStringLiteral("Textures (*.utx)");
+    request.defaultSuffix = QStringLiteral("utx");
+    const QString file = CurrentDialogs().getSaveFileName(this, request);
+    if (file.isEmpty())
+        return;
+
+    EditorState& st = *state_;
+    const auto selectAndRender = [this](int k) {
+        selectSlot(k);
+        return qs::TextureBits{pageWidthList->currentIndex() + 5, pageHeightList->currentIndex() + 5};
+    };
+    const qs::SaveStatus status = qs::SavePackage(ToPath(file), st.slotTable, st.currentSlot, st.gameFont,
+                                                  selectAndRender, qs::LocalDayCount,
+                                                  [&st] { return static_cast<std::uint32_t>(st.random()); });
+    if (!status)
+        CurrentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
+}
+
+void MainWindow::saveFontList()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save Font List");
+    request.folder = ProgramFolder();
+    request.fileName = QStringLiteral("*.utfl");
+    request.filter = QStringLiteral("UT Font List (*.utfl)");
+    request.defaultSuffix = QStringLiteral("utfl");
+    const QString file = CurrentDialogs().getSaveFileName(this, request);
+    if (file.isEmpty())
+        return;
+    const qs::SaveStatus status = qs::SaveFontList(ToPath(file), state_->slotTable);
+    if (!status)
+        CurrentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
+}
+
+void MainWindow::loadFontList()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Load Files");
+    request.folder = ProgramFolder();
+    request.filter = QStringLiteral("UT Font List (*.utfl)");
+    request.defaultSuffix = QStringLiteral("utfl");
+    const QString file = CurrentDialogs().getOpenFileName(this, request);
+    if (file.isEmpty())
+        return;
+    // A file that cannot be read leaves the table as it was, and says nothing: the rows are refilled
+    // and the current slot selected again all the same.
+    (void)qs::LoadFontList(ToPath(file), state_->slotTable);
+    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
+        fillRow(k);
+    selectSlot(state_->currentSlot);
+}
+
+void MainWindow::showHelp()
+{
+    if (help_ != nullptr)
+        help_->showHelp();
+}
+
+void MainWindow::stepBanner()
+{
+    EditorState& st = *state_;
+    st.bannerScroll = qs::StepBannerScroll(st.bannerScroll);
+    qs::ComposeBanner(st.gameFont, ToCp1252(sampleEdit->text()), st.bannerScroll, st.bannerPixels);
+    bannerShown_ = false;
+    banner->update();
+}
+
+void MainWindow::fillRow(int k)
+{
+    const std::array<std::string, 8> row = qs::RowForm(state_->slotTable.Slot(k));
+    for (int col = 0; col < 8; ++col)
+        slotGrid->setCell(col + 1, k, FromCp1252(row[static_cast<std::size_t>(col)]));
+}
+
+void MainWindow::drawBanner(QPainter& painter) const
+{
+    const QImage banner(state_->bannerPixels[0].data(), qs::kBannerWidth, qs::kBannerHeight, qs::kBannerWidth,
+                        QImage::Format_Grayscale8);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(0, 0, 2 * qs::kBannerWidth, 2 * qs::kBannerHeight), banner);
+}
+
+void MainWindow::sizePreview(int width, int height)
+{
+    state_->previewPicture.Resize(qs::PageExtentUsable(width) ? width : 0, qs::PageExtentUsable(height) ? height : 0);
+    preview->pictureChanged();
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The main window: the slot being edited on the left with its glyph-page preview and the sample
+// banner, the list of the 50 slots on the right, and the buttons that save and load the list, write
+// the package and open the help.
+//
+// Every change of an editing control runs commitAndRender, which commits all the controls into the
+// current slot and its grid row and redraws the glyph pages, the preview and the banner. Selecting
+// a row loads a slot into the controls; the changes this sets off run commitAndRender nested, exactly as
+// the control rules (Controls.h) make them fall out, and the last run decides what the slot holds.
+
+#include "glyphs/Banner.h"
+#include "glyphs/FaceLibrary.h"
+#include "glyphs/GameFont.h"
+#include "glyphs/GrayBitmap.h"
+#include "slots/FontSlots.h"
+
+#include <QWidget>
+
+#include <random>
+#include <string>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class HelpWindow;
+class LabeledGrid;
+class LimitedEdit;
+class PaintSurface;
+class PickCombo;
+class PickList;
+class PickSlider;
+class PictureView;
+class SpinArrows;
+
+/// What the main window's handlers share, for the life of the window.
+struct EditorState {
+    qs::SlotTable slotTable;             ///< the 50 slots; all zero at start-up
+    int currentSlot = 1;                 ///< the slot being edited, 1..50
+    qs::GameFont gameFont;               ///< the four glyph pages of the slot rendered last
+    qs::GrayBitmap previewPicture;       ///< the page that the preview shows
+    qs::GrayPalette grayPalette;         ///< grey level i is the colour (i, i, i)
+    int bannerScroll = 0;                ///< the banner column of the sample text's first glyph
+    qs::BannerPixels bannerPixels{};     ///< the banner composed last
+    qs::FaceLibrary faces;
+    std::vector<std::string> faceNames;  ///< the face list as faceList holds it (UTF-8)
+    std::mt19937 random;                 ///< seeded from the clock at start-up; draws the package GUID
+    int dpi = 96;                        ///< the screen's logical resolution, read once at start-up
+};
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Builds the window with every control at its place and runs initialize.
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// The help window that the Help button shows (not owned).
+    void setHelpWindow(HelpWindow* help) { help_ = help; }
+
+    const EditorState& state() const { return *state_; }
+
+    // Handlers, run by the controls' events (and by tests, as a user's actions would).
+
+    /// Seeds the generator, fills faceList with the installed faces and sets up the game font.
+    void initialize();
+    /// Commits the controls into the current slot and its grid row, renders the slot's four pages,
+    /// draws the page the slider picks onto the preview, and runs the banner once. Every editing
+    /// control runs it on a change: the name, the three font spinners' edits, the face list, the line
+    /// step, the page slider (the size lists through pageSizeChanged).
+    void commitAndRender();
+    /// The change event of both size lists: sizes the preview from them, then commitAndRender.
+    void pageSizeChanged();
+    /// Makes slot `row` current and loads it into the controls (rows outside 1..50 do nothing);
+    /// a filled slot is rendered. The grid runs it before it moves its selection; the save and the
+    /// list load run it directly, and the grid's highlighted row stays then.
+    void selectSlot(int row);
+    /// "Create Name": the selected face's name without its spaces into fontNameEdit.
+    void createNameFromFace();
+    /// "Save UTX Fonts".
+    void savePackage();
+    /// "Save Font List".
+    void saveFontList();
+    /// "Load Font List".
+    void loadFontList();
+    /// "Help".
+    void showHelp();
+    /// One step of the banner: moves it 5 pixels, composes it from the game font and the text of
+    /// sampleEdit, and shows it in banner.
+    void stepBanner();
+
+    // Controls. Each keeps its name from the window's first layout as its Qt object name
+    // ("Edit4", "UpDown2", ...), which automation and tests look it up by.
+    QLabel* fontNameLabel = nullptr;
+    LimitedEdit* fontNameEdit = nullptr;
+    QPushButton* createNameButton = nullptr;
+    QGroupBox* fontBox = nullptr;
+    QLabel* sizeLabel = nullptr;
+    LimitedEdit* sizeEdit = nullptr;
+    SpinArrows* sizeSpin = nullptr;
+    QLabel* offsetLabel = nullptr;
+    LimitedEdit* offsetEdit = nullptr;
+    SpinArrows* offsetSpin = nullptr;
+    QLabel* spaceLabel = nullptr;
+    LimitedEdit* spaceEdit = nullptr;
+    SpinArrows* spaceSpin = nullptr;
+    QLabel* faceLabel = nullptr;
+    PickList* faceList = nullptr;
+    QGroupBox* pageBox = nullptr;
+    QLabel* pageWidthLabel = nullptr;
+    PickCombo* pageWidthList = nullptr;
+    QLabel* pageHeightLabel = nullptr;
+    PickCombo* pageHeightList = nullptr;
+    QLabel* lineStepLabel = nullptr;
+    LimitedEdit* lineStepEdit = nullptr;
+    SpinArrows* lineStepSpin = nullptr;
+    PickSlider* pageSlider = nullptr;
+    QLabel* previewLabel = nullptr;
+    QScrollArea* previewScroll = nullptr;
+    PictureView* preview = nullptr;
+    LabeledGrid* slotGrid = nullptr;
+    QPushButton* loadListButton = nullptr;
+    QPushButton* saveListButton = nullptr;
+    QPushButton* savePackageButton = nullptr;
+    QPushButton* helpButton = nullptr;
+    QLabel* sampleLabel = nullptr;
+    LimitedEdit* sampleEdit = nullptr;
+    PaintSurface* banner = nullptr;
+    QTimer* bannerTimer = nullptr;
+
+private:
+    void buildControls();
+    void connectEvents();
+    /// Writes the row form of slot k into columns 1..8 of grid row k.
+    void fillRow(int k);
+    /// Paints the banner composed last, scaled by 2 without smoothing.
+    void drawBanner(QPainter& painter) const;
+    /// Sizes the preview picture (a side outside 1..4096 gives it no pixels) and lets the view follow.
+    void sizePreview(int width, int height);
+
+    std::unique_ptr<EditorState> state_;
+    HelpWindow* help_ = nullptr;
+    bool bannerShown_ = true;  ///< false while a composed banner waits for its paint
+};
