@@ -75,7 +75,7 @@ void LimitedEdit::assignText(const QString& text)
 namespace {
 
 // A whole number as the spinner reads it: an optional sign, then one or more decimal digits.
-bool ParseWholeNumber(const QString& text, long long& value)
+bool parseWholeNumber(const QString& text, long long& value)
 {
     qsizetype i = 0;
     bool negative = false;
@@ -136,7 +136,7 @@ void SpinArrows::setRange(int min, int max)
 int SpinArrows::value() const
 {
     long long v = 0;
-    if (edit_ != nullptr && ParseWholeNumber(edit_->text(), v) && v >= min_ && v <= max_)
+    if (edit_ != nullptr && parseWholeNumber(edit_->text(), v) && v >= min_ && v <= max_)
         position_ = static_cast<int>(v);
     return position_;
 }

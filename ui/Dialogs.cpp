@@ -45,13 +45,13 @@ Dialogs* installed = nullptr;
 
 }  // namespace
 
-Dialogs& CurrentDialogs()
+Dialogs& currentDialogs()
 {
     static QtDialogs real;
     return installed != nullptr ? *installed : real;
 }
 
-void InstallDialogs(Dialogs* dialogs)
+void installDialogs(Dialogs* dialogs)
 {
     installed = dialogs;
 }

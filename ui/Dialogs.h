@@ -27,7 +27,7 @@ public:
 };
 
 /// The dialogs in use: the ones installed last, or the real ones (QFileDialog, QMessageBox).
-Dialogs& CurrentDialogs();
+Dialogs& currentDialogs();
 
 /// Installs `dialogs` (not owned; nullptr puts the real ones back).
-void InstallDialogs(Dialogs* dialogs);
+void installDialogs(Dialogs* dialogs);

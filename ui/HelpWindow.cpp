@@ -12,7 +12,7 @@
 namespace {
 
 // The address as the help text shows it: without "scheme://".
-QString WithoutScheme(const QString& address)
+QString withoutScheme(const QString& address)
 {
     const qsizetype mark = address.indexOf(QStringLiteral("://"));
     return mark < 0 ? address : address.mid(mark + 3);
@@ -28,19 +28,19 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(860, 534);
-    setFont(WindowFont(11));
+    setFont(windowFont(11));
     // Closing the help window hides it and never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 
     helpText = new QTextEdit(this);
     helpText->setObjectName(QStringLiteral("RichEdit1"));
     helpText->setGeometry(16, 16, 833, 473);
-    helpText->setFont(WindowFont(19));
+    helpText->setFont(windowFont(19));
     helpText->setLineWrapMode(QTextEdit::WidgetWidth);
     helpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     helpText->setAcceptRichText(false);
-    helpText->setPlainText(helpLines(HelpMailAddress(), HelpWebAddress()).join(u'\n'));
+    helpText->setPlainText(helpLines(helpMailAddress(), helpWebAddress()).join(u'\n'));
     fitHelpText();
 
     mailButton = new QPushButton(QStringLiteral("Email Me"), this);
@@ -97,7 +97,7 @@ QStringList HelpWindow::helpLines(const QString& mail, const QString& web)
         QStringLiteral("name then it will clear"),
         QString(),
         QStringLiteral("if you have any problems Email Me ") + mail + QStringLiteral(" or visit my website for email "),
-        QStringLiteral("address ") + WithoutScheme(web),
+        QStringLiteral("address ") + withoutScheme(web),
         QString(),
         QStringLiteral("Have Fun"),
         QString(),
@@ -126,10 +126,10 @@ void HelpWindow::showHelp()
 
 void HelpWindow::openMail()
 {
-    OpenAddress(mailAddress(HelpMailAddress()));
+    openAddress(mailAddress(helpMailAddress()));
 }
 
 void HelpWindow::openWebsite()
 {
-    OpenAddress(QUrl(HelpWebAddress()));
+    openAddress(QUrl(helpWebAddress()));
 }

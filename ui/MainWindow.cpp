@@ -30,29 +30,29 @@ namespace {
 
 constexpr const char* kCaption = "Wrenfold Quillstone";
 
-std::filesystem::path ToPath(const QString& file)
+std::filesystem::path toPath(const QString& file)
 {
     return std::filesystem::path(file.toStdU16String());
 }
 
-QString FromCp1252(const std::string& bytes)
+QString fromCp1252(const std::string& bytes)
 {
     return QString::fromStdString(qs::Cp1252ToUtf8(bytes));
 }
 
-std::string ToCp1252(const QString& text)
+std::string toCp1252(const QString& text)
 {
     return qs::Utf8ToCp1252(text.toStdString());
 }
 
 // A stored number as a spinner is given it: its low 16 bits as a signed value.
-int Low16(std::int32_t stored)
+int low16(std::int32_t stored)
 {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(stored) & 0xFFFFu));
 }
 
 template <class Widget>
-Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height)
+Widget* place(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
     auto* w = new Widget(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -60,7 +60,7 @@ Widget* Place(QWidget* parent, const char* name, int left, int top, int width, i
     return w;
 }
 
-QLabel* PlaceLabel(QWidget* parent, const char* name, int left, int top, const char* caption)
+QLabel* placeLabel(QWidget* parent, const char* name, int left, int top, const char* caption)
 {
     auto* label = new QLabel(QString::fromLatin1(caption), parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -69,10 +69,10 @@ QLabel* PlaceLabel(QWidget* parent, const char* name, int left, int top, const c
     return label;
 }
 
-QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width, int height,
+QPushButton* placeButton(QWidget* parent, const char* name, int left, int top, int width, int height,
                          const char* caption)
 {
-    auto* button = Place<QPushButton>(parent, name, left, top, width, height);
+    auto* button = place<QPushButton>(parent, name, left, top, width, height);
     button->setText(QString::fromLatin1(caption));
     return button;
 }
@@ -80,14 +80,14 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, i
 SpinArrows* PlaceSpinner(QWidget* parent, const char* name, int left, int top, LimitedEdit* edit, qs::SpinRange range,
                       int value)
 {
-    auto* spinner = Place<SpinArrows>(parent, name, left, top, 15, 21);
+    auto* spinner = place<SpinArrows>(parent, name, left, top, 15, 21);
     spinner->setRange(range.min, range.max);
     spinner->setValue(value);
     spinner->setBuddy(edit);
     return spinner;
 }
 
-void FillSizeList(PickCombo* list)
+void fillSizeList(PickCombo* list)
 {
     for (std::int32_t size : qs::kPageSizes)
         list->addItem(QString::number(size));
@@ -100,7 +100,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), state_(std::make_uniq
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    setFont(WindowFont(11));
+    setFont(windowFont(11));
     resize(1160, 538);
     move(58, 331);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -114,43 +114,43 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls()
 {
-    fontNameLabel = PlaceLabel(this, "Label6", 8, 10, "Font Name");
-    fontNameEdit = Place<LimitedEdit>(this, "Edit4", 6, 24, 147, 21);
+    fontNameLabel = placeLabel(this, "Label6", 8, 10, "Font Name");
+    fontNameEdit = place<LimitedEdit>(this, "Edit4", 6, 24, 147, 21);
     fontNameEdit->assignText(QString::fromLatin1(qs::kInitialSlotName));
     fontNameEdit->setTypingLimit(16);
-    createNameButton = PlaceButton(this, "Button2", 160, 22, 73, 25, "Create Name");
+    createNameButton = placeButton(this, "Button2", 160, 22, 73, 25, "Create Name");
 
-    fontBox = Place<QGroupBox>(this, "GroupBox1", 0, 48, 233, 345);
+    fontBox = place<QGroupBox>(this, "GroupBox1", 0, 48, 233, 345);
     fontBox->setTitle(QStringLiteral("Font"));
-    sizeLabel = PlaceLabel(fontBox, "Label2", 8, 18, "Height");
-    sizeEdit = Place<LimitedEdit>(fontBox, "Edit2", 8, 32, 29, 21);
+    sizeLabel = placeLabel(fontBox, "Label2", 8, 18, "Height");
+    sizeEdit = place<LimitedEdit>(fontBox, "Edit2", 8, 32, 29, 21);
     sizeSpin = PlaceSpinner(fontBox, "UpDown2", 37, 32, sizeEdit, qs::kPointSizeRange, qs::kInitialPointSize);
-    offsetLabel = PlaceLabel(fontBox, "Label3", 56, 18, "Offset");
-    offsetEdit = Place<LimitedEdit>(fontBox, "Edit3", 56, 32, 29, 21);
+    offsetLabel = placeLabel(fontBox, "Label3", 56, 18, "Offset");
+    offsetEdit = place<LimitedEdit>(fontBox, "Edit3", 56, 32, 29, 21);
     offsetSpin = PlaceSpinner(fontBox, "UpDown3", 85, 32, offsetEdit, qs::kOffsetRange, qs::kInitialOffset);
-    spaceLabel = PlaceLabel(fontBox, "Label9", 104, 18, "Space");
-    spaceEdit = Place<LimitedEdit>(fontBox, "Edit6", 104, 32, 29, 21);
+    spaceLabel = placeLabel(fontBox, "Label9", 104, 18, "Space");
+    spaceEdit = place<LimitedEdit>(fontBox, "Edit6", 104, 32, 29, 21);
     spaceSpin = PlaceSpinner(fontBox, "UpDown4", 133, 32, spaceEdit, qs::kSpacingRange, qs::kInitialSpacing);
-    faceLabel = PlaceLabel(fontBox, "Label7", 8, 58, "TTF Font Name");
-    faceList = Place<PickList>(fontBox, "ListBox1", 8, 72, 217, 257);
+    faceLabel = placeLabel(fontBox, "Label7", 8, 58, "TTF Font Name");
+    faceList = place<PickList>(fontBox, "ListBox1", 8, 72, 217, 257);
     faceList->setUniformItemSizes(true);
 
-    pageBox = Place<QGroupBox>(this, "GroupBox2", 240, 48, 279, 345);
+    pageBox = place<QGroupBox>(this, "GroupBox2", 240, 48, 279, 345);
     pageBox->setTitle(QStringLiteral("Image"));
-    pageWidthLabel = PlaceLabel(pageBox, "Label4", 8, 18, "Width");
-    pageWidthList = Place<PickCombo>(pageBox, "ComboBox1", 8, 32, 57, 21);
-    FillSizeList(pageWidthList);
-    pageHeightLabel = PlaceLabel(pageBox, "Label5", 72, 18, "Height");
-    pageHeightList = Place<PickCombo>(pageBox, "ComboBox2", 72, 32, 57, 21);
-    FillSizeList(pageHeightList);
-    lineStepLabel = PlaceLabel(pageBox, "Label1", 136, 18, "Offset");
-    lineStepEdit = Place<LimitedEdit>(pageBox, "Edit1", 136, 32, 41, 21);
+    pageWidthLabel = placeLabel(pageBox, "Label4", 8, 18, "Width");
+    pageWidthList = place<PickCombo>(pageBox, "ComboBox1", 8, 32, 57, 21);
+    fillSizeList(pageWidthList);
+    pageHeightLabel = placeLabel(pageBox, "Label5", 72, 18, "Height");
+    pageHeightList = place<PickCombo>(pageBox, "ComboBox2", 72, 32, 57, 21);
+    fillSizeList(pageHeightList);
+    lineStepLabel = placeLabel(pageBox, "Label1", 136, 18, "Offset");
+    lineStepEdit = place<LimitedEdit>(pageBox, "Edit1", 136, 32, 41, 21);
     lineStepSpin = PlaceSpinner(pageBox, "UpDown1", 177, 32, lineStepEdit, qs::kLineStepRange, qs::kInitialLineStep);
-    pageSlider = Place<PickSlider>(pageBox, "TrackBar1", 192, 30, 81, 30);
+    pageSlider = place<PickSlider>(pageBox, "TrackBar1", 192, 30, 81, 30);
     pageSlider->setRange(0, 3);
     pageSlider->setValueQuietly(0);
-    previewLabel = PlaceLabel(pageBox, "Label11", 8, 58, "Image");
-    previewScroll = Place<QScrollArea>(pageBox, "ScrollBox1", 8, 72, 260, 260);
+    previewLabel = placeLabel(pageBox, "Label11", 8, 58, "Image");
+    previewScroll = place<QScrollArea>(pageBox, "ScrollBox1", 8, 72, 260, 260);
     previewScroll->setWidgetResizable(false);
     preview = new PictureView;
     preview->setObjectName(QStringLiteral("Image1"));
@@ -162,15 +162,15 @@ void MainWindow::buildControls()
     configureSlotGrid(*slotGrid);
     slotGrid->setGeometry(528, 10, 617, 412);
 
-    loadListButton = PlaceButton(this, "Button4", 528, 430, 81, 25, "Load Font List");
-    saveListButton = PlaceButton(this, "Button3", 616, 430, 81, 25, "Save Font List");
-    savePackageButton = PlaceButton(this, "Button1", 715, 430, 92, 25, "Save UTX Fonts");
-    helpButton = PlaceButton(this, "Button5", 816, 430, 92, 25, "Help");
+    loadListButton = placeButton(this, "Button4", 528, 430, 81, 25, "Load Font List");
+    saveListButton = placeButton(this, "Button3", 616, 430, 81, 25, "Save Font List");
+    savePackageButton = placeButton(this, "Button1", 715, 430, 92, 25, "Save UTX Fonts");
+    helpButton = placeButton(this, "Button5", 816, 430, 92, 25, "Help");
 
-    sampleLabel = PlaceLabel(this, "Label10", 8, 404, "Sample Banner");
-    sampleEdit = Place<LimitedEdit>(this, "Edit7", 7, 416, 514, 21);
+    sampleLabel = placeLabel(this, "Label10", 8, 404, "Sample Banner");
+    sampleEdit = place<LimitedEdit>(this, "Edit7", 7, 416, 514, 21);
     sampleEdit->assignText(QStringLiteral("This is the sample text 123456789"));
-    banner = Place<PaintSurface>(this, "PaintBox1", 8, 441, 512, 64);
+    banner = place<PaintSurface>(this, "PaintBox1", 8, 441, 512, 64);
     bannerTimer = new QTimer(this);
     bannerTimer->setObjectName(QStringLiteral("Timer1"));
     bannerTimer->setInterval(100);
@@ -198,7 +198,7 @@ void MainWindow::connectEvents()
         // composed by stepBanner only draws it.
         if (bannerShown_) {
             state_->bannerScroll = qs::StepBannerScroll(state_->bannerScroll);
-            qs::ComposeBanner(state_->gameFont, ToCp1252(sampleEdit->text()), state_->bannerScroll, state_->bannerPixels);
+            qs::ComposeBanner(state_->gameFont, toCp1252(sampleEdit->text()), state_->bannerScroll, state_->bannerPixels);
         }
         drawBanner(painter);
         bannerShown_ = true;
@@ -226,9 +226,9 @@ void MainWindow::commitAndRender()
     EditorState& st = *state_;
     const int s = st.currentSlot;
     qs::FontSlot& slot = st.slotTable.Slot(s);
-    slot.SetName(ToCp1252(fontNameEdit->text()));
+    slot.SetName(toCp1252(fontNameEdit->text()));
     const int face = faceList->selectedRow();
-    slot.SetFaceName(face >= 0 ? ToCp1252(faceList->item(face)->text()) : std::string(qs::kFallbackFace));
+    slot.SetFaceName(face >= 0 ? toCp1252(faceList->item(face)->text()) : std::string(qs::kFallbackFace));
     slot.SetPointSize(sizeSpin->value());
     slot.SetOffset(offsetSpin->value());
     slot.SetSpacing(spaceSpin->value());
@@ -264,15 +264,15 @@ void MainWindow::selectSlot(int row)
     sizePreview(c.PageWidth(), c.PageHeight());
     pageWidthList->setCurrentIndex(qs::SizeIndex(c.PageWidth()));
     pageHeightList->setCurrentIndex(qs::SizeIndex(c.PageHeight()));
-    fontNameEdit->assignText(FromCp1252(c.Name()));
+    fontNameEdit->assignText(fromCp1252(c.Name()));
     const std::string listed = qs::FindListedFace(st.faceNames, qs::Cp1252ToUtf8(c.FaceName()));
     if (!listed.empty())
         faceList->selectRow(faceList->rowOf(QString::fromStdString(listed)));
     if (c.Filled()) {
-        sizeSpin->setValue(Low16(c.PointSize()));
-        offsetSpin->setValue(Low16(c.Offset()));
-        spaceSpin->setValue(Low16(c.Spacing()));
-        lineStepSpin->setValue(Low16(c.LineStep()));
+        sizeSpin->setValue(low16(c.PointSize()));
+        offsetSpin->setValue(low16(c.Offset()));
+        spaceSpin->setValue(low16(c.Spacing()));
+        lineStepSpin->setValue(low16(c.LineStep()));
         commitAndRender();
     }
 }
@@ -291,11 +291,11 @@ void MainWindow::savePackage()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Save Font file");
-    request.folder = GetGameFolder() + QStringLiteral("textures");
+    request.folder = gameFolder() + QStringLiteral("textures");
     request.fileName = QStringLiteral("FontPack.utx");
     request.filter = QStringLiteral("Textures (*.utx)");
     request.defaultSuffix = QStringLiteral("utx");
-    const QString file = CurrentDialogs().getSaveFileName(this, request);
+    const QString file = currentDialogs().getSaveFileName(this, request);
     if (file.isEmpty())
         return;
 
@@ -304,42 +304,42 @@ void MainWindow::savePackage()
         selectSlot(k);
         return qs::TextureBits{pageWidthList->currentIndex() + 5, pageHeightList->currentIndex() + 5};
     };
-    const qs::SaveStatus status = qs::SavePackage(ToPath(file), st.slotTable, st.currentSlot, st.gameFont,
+    const qs::SaveStatus status = qs::SavePackage(toPath(file), st.slotTable, st.currentSlot, st.gameFont,
                                                   selectAndRender, qs::LocalDayCount,
                                                   [&st] { return static_cast<std::uint32_t>(st.random()); });
     if (!status)
-        CurrentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
+        currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
 }
 
 void MainWindow::saveFontList()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Save Font List");
-    request.folder = ProgramFolder();
+    request.folder = programFolder();
     request.fileName = QStringLiteral("*.utfl");
     request.filter = QStringLiteral("UT Font List (*.utfl)");
     request.defaultSuffix = QStringLiteral("utfl");
-    const QString file = CurrentDialogs().getSaveFileName(this, request);
+    const QString file = currentDialogs().getSaveFileName(this, request);
     if (file.isEmpty())
         return;
-    const qs::SaveStatus status = qs::SaveFontList(ToPath(file), state_->slotTable);
+    const qs::SaveStatus status = qs::SaveFontList(toPath(file), state_->slotTable);
     if (!status)
-        CurrentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
+        currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
 }
 
 void MainWindow::loadFontList()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Load Files");
-    request.folder = ProgramFolder();
+    request.folder = programFolder();
     request.filter = QStringLiteral("UT Font List (*.utfl)");
     request.defaultSuffix = QStringLiteral("utfl");
-    const QString file = CurrentDialogs().getOpenFileName(this, request);
+    const QString file = currentDialogs().getOpenFileName(this, request);
     if (file.isEmpty())
         return;
     // A file that cannot be read leaves the table as it was, and says nothing: the rows are refilled
     // and the current slot selected again all the same.
-    (void)qs::LoadFontList(ToPath(file), state_->slotTable);
+    (void)qs::LoadFontList(toPath(file), state_->slotTable);
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
         fillRow(k);
     selectSlot(state_->currentSlot);
@@ -355,7 +355,7 @@ void MainWindow::stepBanner()
 {
     EditorState& st = *state_;
     st.bannerScroll = qs::StepBannerScroll(st.bannerScroll);
-    qs::ComposeBanner(st.gameFont, ToCp1252(sampleEdit->text()), st.bannerScroll, st.bannerPixels);
+    qs::ComposeBanner(st.gameFont, toCp1252(sampleEdit->text()), st.bannerScroll, st.bannerPixels);
     bannerShown_ = false;
     banner->update();
 }
@@ -364,7 +364,7 @@ void MainWindow::fillRow(int k)
 {
     const std::array<std::string, 8> row = qs::RowForm(state_->slotTable.Slot(k));
     for (int col = 0; col < 8; ++col)
-        slotGrid->setCell(col + 1, k, FromCp1252(row[static_cast<std::size_t>(col)]));
+        slotGrid->setCell(col + 1, k, fromCp1252(row[static_cast<std::size_t>(col)]));
 }
 
 void MainWindow::drawBanner(QPainter& painter) const

@@ -10,14 +10,14 @@
 
 namespace {
 
-QString Setting(const char* key, const QString& fallback)
+QString setting(const char* key, const QString& fallback)
 {
     const QSettings settings(kSettingsOrganisation, kSettingsApplication);
     const QString value = settings.value(key).toString();
     return value.isEmpty() ? fallback : value;
 }
 
-QString WithSeparator(QString folder)
+QString withSeparator(QString folder)
 {
 #ifdef Q_OS_WIN
     const QChar separator = u'\\';
@@ -37,7 +37,7 @@ std::function<bool(const QUrl&)>& Opener()
 
 }  // namespace
 
-QString GetGameFolder()
+QString gameFolder()
 {
     QString folder;
 #ifdef Q_OS_WIN
@@ -49,40 +49,40 @@ QString GetGameFolder()
     folder.truncate(folder.indexOf(QChar(u'\0')) < 0 ? folder.size() : folder.indexOf(QChar(u'\0')));
 #endif
     if (folder.isEmpty())
-        folder = Setting("GameFolder", QDir::toNativeSeparators(QDir::homePath()));
-    return WithSeparator(folder);
+        folder = setting("GameFolder", QDir::toNativeSeparators(QDir::homePath()));
+    return withSeparator(folder);
 }
 
-QString ProgramFolder()
+QString programFolder()
 {
     const QString folder = QCoreApplication::applicationDirPath();
     const QFileInfo info(folder);
     return info.isDir() && info.isWritable() ? folder : QDir::homePath();
 }
 
-QString HelpMailAddress()
+QString helpMailAddress()
 {
-    return Setting("HelpMailAddress", QString::fromLatin1(kDefaultHelpMailAddress));
+    return setting("HelpMailAddress", QString::fromLatin1(kDefaultHelpMailAddress));
 }
 
-QString HelpWebAddress()
+QString helpWebAddress()
 {
-    return Setting("HelpWebAddress", QString::fromLatin1(kDefaultHelpWebAddress));
+    return setting("HelpWebAddress", QString::fromLatin1(kDefaultHelpWebAddress));
 }
 
-bool OpenAddress(const QUrl& address)
+bool openAddress(const QUrl& address)
 {
     if (Opener())
         return Opener()(address);
     return QDesktopServices::openUrl(address);
 }
 
-void SetAddressOpener(std::function<bool(const QUrl&)> opener)
+void setAddressOpener(std::function<bool(const QUrl&)> opener)
 {
     Opener() = std::move(opener);
 }
 
-QFont WindowFont(int pixelSize)
+QFont windowFont(int pixelSize)
 {
     const QString preferred = QStringLiteral("MS Sans Serif");
     QFont font(QFontDatabase::families().contains(preferred, Qt::CaseInsensitive)

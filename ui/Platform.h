@@ -22,27 +22,27 @@ inline constexpr const char* kDefaultHelpWebAddress = "https://wrenfold.example/
 /// HKEY_LOCAL_MACHINE\SOFTWARE\Unreal Technology\Installed Apps\UnrealTournament (the 32-bit view
 /// of the registry, where the game's installer writes it); elsewhere, or when that value is missing
 /// or empty, the setting GameFolder; when that is unset or empty too, the user's home folder.
-QString GetGameFolder();
+QString gameFolder();
 
 /// The folder that holds the program file when the program may write there, otherwise the user's
 /// home folder. The font list dialogs open in it.
-QString ProgramFolder();
+QString programFolder();
 
 /// The maker's e-mail address: the setting HelpMailAddress, or kDefaultHelpMailAddress.
-QString HelpMailAddress();
+QString helpMailAddress();
 /// The maker's web page, with its scheme: the setting HelpWebAddress, or kDefaultHelpWebAddress.
-QString HelpWebAddress();
+QString helpWebAddress();
 
 /// Asks the desktop to open `address` with its default handler (mail program, web browser); the
 /// result is the desktop's answer, which the editor ignores.
-bool OpenAddress(const QUrl& address);
+bool openAddress(const QUrl& address);
 
 /// Replaces what OpenAddress does (tests record the requests); an empty function puts the desktop's
 /// handler back.
-void SetAddressOpener(std::function<bool(const QUrl&)> opener);
+void setAddressOpener(std::function<bool(const QUrl&)> opener);
 
 class QFont;
 
 /// The windows' font at `pixelSize` pixels: MS Sans Serif where it is installed, otherwise the
 /// desktop's general user-interface family.
-QFont WindowFont(int pixelSize);
+QFont windowFont(int pixelSize);

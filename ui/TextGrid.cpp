@@ -13,7 +13,7 @@ namespace {
 // How near (pixels) a press must be to a column's grid line to start dragging that border.
 constexpr int kSizingReach = 2;
 
-QStringList BlankRow(int colCount)
+QStringList blankRow(int colCount)
 {
     QStringList row;
     row.resize(colCount);
@@ -26,7 +26,7 @@ TextGrid::TextGrid(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
     colWidths_.resize(colCount_, defaultColWidth_);
-    cells_.resize(rowCount_, BlankRow(colCount_));
+    cells_.resize(rowCount_, blankRow(colCount_));
     setFocusPolicy(Qt::StrongFocus);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TextGrid::setLeftCol);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextGrid::setTopRow);
@@ -73,7 +73,7 @@ void TextGrid::setRowCount(int count)
         return;
     const int oldCount = rowCount_;
     rowCount_ = count;
-    cells_.resize(count, BlankRow(colCount_));
+    cells_.resize(count, blankRow(colCount_));
     fixedRows_ = std::min(fixedRows_, count);
     relayout();
     sizeChanged(colCount_, oldCount);

@@ -67,7 +67,7 @@ private:
     }
 };
 
-std::filesystem::path ToPath(const QString& s)
+std::filesystem::path toPath(const QString& s)
 {
     return std::filesystem::path(s.toStdU16String());
 }
@@ -181,7 +181,7 @@ void TestMain::initTestCase()
 void TestMain::init()
 {
     dialogs_ = ScriptedDialogs();
-    InstallDialogs(&dialogs_);
+    installDialogs(&dialogs_);
     dir_ = std::make_unique<QTemporaryDir>();
     form_ = std::make_unique<MainWindow>();
     form_->bannerTimer->stop();
@@ -192,7 +192,7 @@ void TestMain::init()
 void TestMain::cleanup()
 {
     form_.reset();
-    InstallDialogs(nullptr);
+    installDialogs(nullptr);
     QSettings(kSettingsOrganisation, kSettingsApplication).clear();
 }
 
@@ -238,7 +238,7 @@ void TestMain::SelectRow(int row)
 void TestMain::LoadTable(const qs::SlotTable& table)
 {
     const QString file = dir_->filePath("list.utfl");
-    QVERIFY(qs::SaveFontList(ToPath(file), table));
+    QVERIFY(qs::SaveFontList(toPath(file), table));
     dialogs_.answers.push_back(file);
     Press(form_->loadListButton);
 }
@@ -592,10 +592,10 @@ void TestMain::saveUtxFonts()
     QCOMPARE(dialogs_.saveRequests[0].fileName, QString("FontPack.utx"));
     QCOMPARE(dialogs_.saveRequests[0].filter, QString("Textures (*.utx)"));
     QCOMPARE(dialogs_.saveRequests[0].defaultSuffix, QString("utx"));
-    QCOMPARE(dialogs_.saveRequests[0].folder, GetGameFolder() + "textures");
+    QCOMPARE(dialogs_.saveRequests[0].folder, ::gameFolder() + "textures");
     QVERIFY(dialogs_.errors.isEmpty());
 
-    const qs::PackageReadResult read = qs::ReadPackageFile(ToPath(file));
+    const qs::PackageReadResult read = qs::ReadPackageFile(toPath(file));
     QVERIFY2(read.Ok(), read.fault ? read.fault->Describe().c_str() : "");
     const qs::Package& pkg = read.package;
     QCOMPARE(pkg.names.size(), std::size_t{17 + 5 * 2});
@@ -663,11 +663,11 @@ void TestMain::fontListRoundTrip()
     QCOMPARE(r.fileName, QString("*.utfl"));
     QCOMPARE(r.filter, QString("UT Font List (*.utfl)"));
     QCOMPARE(r.defaultSuffix, QString("utfl"));
-    QCOMPARE(r.folder, ProgramFolder());
+    QCOMPARE(r.folder, programFolder());
     QCOMPARE(QFileInfo(file).size(), qint64{9400});
 
     qs::SlotTable back;
-    QVERIFY(qs::LoadFontList(ToPath(file), back));
+    QVERIFY(qs::LoadFontList(toPath(file), back));
     QVERIFY(std::equal(back.Data(), back.Data() + qs::SlotTable::kBlockSize, St().slotTable.Data()));
 }
 
@@ -764,7 +764,7 @@ void TestMain::gameFolder()
 #endif
     if (!setting.isEmpty())
         QSettings(kSettingsOrganisation, kSettingsApplication).setValue("GameFolder", setting);
-    QCOMPARE(GetGameFolder(), folder);
+    QCOMPARE(::gameFolder(), folder);
     dialogs_.answers.push_back(QString());  // cancel
     Press(form_->savePackageButton);
     QCOMPARE(dialogs_.saveRequests.value(0).folder, folder + "textures");
@@ -777,7 +777,7 @@ void TestMain::helpWindowShownRaisedAndHidden()
     HelpWindow help;
     form_->setHelpWindow(&help);
     QList<QUrl> opened;
-    SetAddressOpener([&](const QUrl& url) {
+    setAddressOpener([&](const QUrl& url) {
         opened << url;
         return true;
     });
@@ -821,7 +821,7 @@ void TestMain::helpWindowShownRaisedAndHidden()
              QString("mailto:%1?subject=UT%20font%20editor%20help").arg(kDefaultHelpMailAddress));
     QCOMPARE(opened[1], opened[0]);
     QCOMPARE(opened[2], QUrl(kDefaultHelpWebAddress));
-    SetAddressOpener({});
+    setAddressOpener({});
 }
 
 void TestMain::helpAddresses_data()
@@ -858,7 +858,7 @@ void TestMain::helpAddresses()
             settings.setValue("HelpWebAddress", web);
     }
     QList<QUrl> opened;
-    SetAddressOpener([&](const QUrl& url) {
+    setAddressOpener([&](const QUrl& url) {
         opened << url;
         return false;  // no handler: nothing is reported
     });
@@ -871,7 +871,7 @@ void TestMain::helpAddresses()
     QCOMPARE(opened.size(), 2);
     QCOMPARE(opened[0].toString(QUrl::FullyEncoded), mailUrl);
     QCOMPARE(opened[1], QUrl(web.isEmpty() ? QString(kDefaultHelpWebAddress) : web));
-    SetAddressOpener({});
+    setAddressOpener({});
 }
 
 void TestMain::damagedListsKeepEveryRowTrue_data()
