@@ -1,7 +1,9 @@
 // quillstone: the editor. Creates the main window, then the hidden help window, and runs until the
 // main window is closed.
 //
-// --screenshot PATH  saves a picture of the main window to PATH once it is shown, then quits.
+// quillstone [FILE.utfl]  opens the font list FILE once the window is shown, as "Load Font List"
+//                         would (a file that cannot be read shows the error box).
+// --screenshot PATH       saves a picture of the main window to PATH once it is shown, then quits.
 
 #include "HelpWindow.h"
 #include "MainWindow.h"
@@ -24,12 +26,20 @@ int main(int argc, char** argv)
                                         QStringLiteral("Save a picture of the main window to <path>, then quit."),
                                         QStringLiteral("path"));
     parser.addOption(screenshot);
+    parser.addPositionalArgument(QStringLiteral("list"), QStringLiteral("A font list (.utfl) to open."),
+                                 QStringLiteral("[FILE.utfl]"));
     parser.process(app);
+    if (parser.positionalArguments().size() > 1) {
+        std::fprintf(stderr, "quillstone: give at most one font list\n");
+        return 2;
+    }
 
     MainWindow window;
     HelpWindow help;
     window.setHelpWindow(&help);
     window.show();
+    if (!parser.positionalArguments().isEmpty())
+        window.openFontList(parser.positionalArguments().first());
 
     if (parser.isSet(screenshot)) {
         const QString path = parser.value(screenshot);

@@ -28,6 +28,22 @@ public:
         QMessageBox::critical(parent, title, text);
     }
 
+    SaveChoice askToSave(QWidget* parent, const QString& title, const QString& text) override
+    {
+        const auto answer = QMessageBox::question(parent, title, text,
+                                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                                  QMessageBox::Save);
+        if (answer == QMessageBox::Save)
+            return SaveChoice::Save;
+        return answer == QMessageBox::Discard ? SaveChoice::Discard : SaveChoice::Cancel;
+    }
+
+    bool confirm(QWidget* parent, const QString& title, const QString& text) override
+    {
+        return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+               QMessageBox::Yes;
+    }
+
 private:
     static QString Run(QFileDialog& dialog, const FileDialogRequest& r)
     {

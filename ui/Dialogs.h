@@ -15,6 +15,9 @@ struct FileDialogRequest {
     QString defaultSuffix;  ///< added to a name typed without an extension
 };
 
+/// The answers to "Save changes to the font list?".
+enum class SaveChoice { Save, Discard, Cancel };
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -24,6 +27,11 @@ public:
     virtual QString getOpenFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     /// Shows an error box with one message and waits until it is closed.
     virtual void critical(QWidget* parent, const QString& title, const QString& text) = 0;
+    /// Asks whether unsaved edits are to be saved first (Save / Discard / Cancel) and waits for the
+    /// answer; closing the question without an answer is Cancel.
+    virtual SaveChoice askToSave(QWidget* parent, const QString& title, const QString& text) = 0;
+    /// Asks a yes-or-no question whose safe answer is No, and waits; true only for Yes.
+    virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
 /// The dialogs in use: the ones installed last, or the real ones (QFileDialog, QMessageBox).

@@ -12,7 +12,12 @@
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
 
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -100,6 +105,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), state_(std::make_uniq
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    setAcceptDrops(true);
     setFont(windowFont(11));
     resize(1160, 538);
     move(58, 331);
@@ -226,6 +232,7 @@ void MainWindow::commitAndRender()
     EditorState& st = *state_;
     const int s = st.currentSlot;
     qs::FontSlot& slot = st.slotTable.Slot(s);
+    const qs::FontSlot before = slot;
     slot.SetName(toCp1252(fontNameEdit->text()));
     const int face = faceList->selectedRow();
     slot.SetFaceName(face >= 0 ? toCp1252(faceList->item(face)->text()) : std::string(qs::kFallbackFace));
@@ -235,6 +242,12 @@ void MainWindow::commitAndRender()
     slot.SetPageWidth(preview->pictureWidth());
     slot.SetPageHeight(preview->pictureHeight());
     slot.SetLineStep(lineStepSpin->value());
+    // An edit is a commit that changes a filled slot (or fills or empties one); the values that
+    // selecting an empty slot writes into it mean nothing while it has no name.
+    if (!st.modified && (slot.Filled() || before.Filled()) && slot.Bytes() != before.Bytes()) {
+        st.modified = true;
+        updateCaption();
+    }
 
     fillRow(s);
 
@@ -311,38 +324,140 @@ void MainWindow::savePackage()
         currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
 }
 
-void MainWindow::saveFontList()
+bool MainWindow::saveFontList()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Save Font List");
-    request.folder = programFolder();
+    request.folder = listFolder();
     request.fileName = QStringLiteral("*.utfl");
     request.filter = QStringLiteral("UT Font List (*.utfl)");
     request.defaultSuffix = QStringLiteral("utfl");
     const QString file = currentDialogs().getSaveFileName(this, request);
     if (file.isEmpty())
-        return;
+        return false;
     const qs::SaveStatus status = qs::SaveFontList(toPath(file), state_->slotTable);
-    if (!status)
+    if (!status) {
         currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
+        return false;
+    }
+    state_->listFile = file;
+    state_->modified = false;
+    updateCaption();
+    return true;
 }
 
 void MainWindow::loadFontList()
 {
+    if (!settleUnsavedEdits())
+        return;
     FileDialogRequest request;
     request.title = QStringLiteral("Load Files");
-    request.folder = programFolder();
+    request.folder = listFolder();
     request.filter = QStringLiteral("UT Font List (*.utfl)");
     request.defaultSuffix = QStringLiteral("utfl");
     const QString file = currentDialogs().getOpenFileName(this, request);
     if (file.isEmpty())
         return;
-    // A file that cannot be read leaves the table as it was, and says nothing: the rows are refilled
-    // and the current slot selected again all the same.
-    (void)qs::LoadFontList(toPath(file), state_->slotTable);
+    // A file that cannot be read leaves the table as it was, and says nothing here: the rows are
+    // refilled and the current slot selected again all the same.
+    (void)readFontList(file);
+}
+
+bool MainWindow::openFontList(const QString& file)
+{
+    if (!settleUnsavedEdits())
+        return false;
+    const qs::LoadStatus status = readFontList(file);
+    if (!status)
+        currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
+    return status.ok;
+}
+
+qs::LoadStatus MainWindow::readFontList(const QString& file)
+{
+    const qs::LoadStatus status = qs::LoadFontList(toPath(file), state_->slotTable);
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
         fillRow(k);
     selectSlot(state_->currentSlot);
+    if (status) {
+        // What the reselection commits is the list as loaded, not an edit of the user's.
+        state_->listFile = file;
+        state_->modified = false;
+        updateCaption();
+    }
+    return status;
+}
+
+bool MainWindow::settleUnsavedEdits()
+{
+    if (!state_->modified)
+        return true;
+    switch (currentDialogs().askToSave(this, QString::fromLatin1(kCaption),
+                                       QStringLiteral("Save changes to the font list?"))) {
+    case SaveChoice::Save:
+        return saveFontList();
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+QString MainWindow::listFolder() const
+{
+    if (!state_->listFile.isEmpty())
+        return QFileInfo(state_->listFile).absolutePath();
+    return programFolder();
+}
+
+void MainWindow::updateCaption()
+{
+    QString caption = QString::fromLatin1(kCaption);
+    if (!state_->listFile.isEmpty())
+        caption = QFileInfo(state_->listFile).fileName() + QStringLiteral(" - ") + caption;
+    if (state_->modified)
+        caption.prepend(u'*');
+    setWindowTitle(caption);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (settleUnsavedEdits())
+        event->accept();
+    else
+        event->ignore();
+}
+
+namespace {
+
+// The local font list files among dropped addresses.
+QStringList droppedFontLists(const QMimeData* data)
+{
+    QStringList files;
+    if (data == nullptr || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".utfl"), Qt::CaseInsensitive))
+            files << url.toLocalFile();
+    return files;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedFontLists(event->mimeData()).size() == 1)
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QStringList files = droppedFontLists(event->mimeData());
+    if (files.size() != 1)
+        return;
+    event->acceptProposedAction();
+    openFontList(files.first());
 }
 
 void MainWindow::showHelp()

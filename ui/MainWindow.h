@@ -12,6 +12,7 @@
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
 #include "glyphs/GrayBitmap.h"
+#include "slots/FontListFile.h"
 #include "slots/FontSlots.h"
 
 #include <QWidget>
@@ -49,6 +50,8 @@ struct EditorState {
     std::vector<std::string> faceNames;  ///< the face list as faceList holds it (UTF-8)
     std::mt19937 random;                 ///< seeded from the clock at start-up; draws the package GUID
     int dpi = 96;                        ///< the screen's logical resolution, read once at start-up
+    QString listFile;                    ///< the font list last opened or saved; "" before any
+    bool modified = false;               ///< a filled slot changed since the list was opened or saved
 };
 
 class MainWindow : public QWidget {
@@ -83,10 +86,15 @@ public:
     void createNameFromFace();
     /// "Save UTX Fonts".
     void savePackage();
-    /// "Save Font List".
-    void saveFontList();
-    /// "Load Font List".
+    /// "Save Font List". True when the list was written (not cancelled, not failed).
+    bool saveFontList();
+    /// "Load Font List". With unsaved edits it asks first ("Save changes to the font list?"); a file
+    /// that cannot be read changes nothing and says nothing.
     void loadFontList();
+    /// Opens a font list from outside the window (the command line, a dropped file) as "Load Font
+    /// List" would, asking first about unsaved edits; a file that cannot be read shows the error box
+    /// with the reason. True when the list was loaded.
+    bool openFontList(const QString& file);
     /// "Help".
     void showHelp();
     /// One step of the banner: moves it 5 pixels, composes it from the game font and the text of
@@ -132,7 +140,27 @@ public:
     PaintSurface* banner = nullptr;
     QTimer* bannerTimer = nullptr;
 
+protected:
+    /// Closing the window with unsaved edits asks first; Cancel, or a save that fails or is
+    /// cancelled, keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
+    /// One dropped .utfl file is opened as openFontList does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    /// Loads `file` into the table, refills the rows and selects the current slot again; on success
+    /// the window takes the file as its list.
+    qs::LoadStatus readFontList(const QString& file);
+    /// With unsaved edits, asks whether to save them: true when the caller may go on (saved, or
+    /// discarded), false for Cancel or a save that did not happen.
+    bool settleUnsavedEdits();
+    /// Where the font list dialogs open: the folder of the list last opened or saved, else the
+    /// program's folder.
+    QString listFolder() const;
+    /// "NAME.utfl - Wrenfold Quillstone" once a list was opened or saved, with a leading * while
+    /// there are unsaved edits.
+    void updateCaption();
     void buildControls();
     void connectEvents();
     /// Writes the row form of slot k into columns 1..8 of grid row k.

@@ -29,7 +29,7 @@ QString withSeparator(QString folder)
     return folder;
 }
 
-std::function<bool(const QUrl&)>& Opener()
+std::function<bool(const QUrl&)>& addressOpener()
 {
     static std::function<bool(const QUrl&)> opener;
     return opener;
@@ -72,14 +72,14 @@ QString helpWebAddress()
 
 bool openAddress(const QUrl& address)
 {
-    if (Opener())
-        return Opener()(address);
+    if (addressOpener())
+        return addressOpener()(address);
     return QDesktopServices::openUrl(address);
 }
 
 void setAddressOpener(std::function<bool(const QUrl&)> opener)
 {
-    Opener() = std::move(opener);
+    addressOpener() = std::move(opener);
 }
 
 QFont windowFont(int pixelSize)

@@ -17,7 +17,11 @@
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
 
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
+#include <QMimeData>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -43,6 +47,9 @@ public:
     QList<FileDialogRequest> saveRequests;
     QList<FileDialogRequest> openRequests;
     QStringList errors;
+    std::deque<SaveChoice> saveChoices;  ///< answers to "Save changes...?"; none scripted: Discard
+    QStringList questions;               ///< every question asked, unsaved edits and confirmations
+    std::deque<bool> confirmations;      ///< answers to yes-or-no questions; none scripted: No
 
     QString getSaveFileName(QWidget*, const FileDialogRequest& r) override
     {
@@ -55,6 +62,24 @@ public:
         return Next();
     }
     void critical(QWidget*, const QString&, const QString& text) override { errors << text; }
+    SaveChoice askToSave(QWidget*, const QString&, const QString& text) override
+    {
+        questions << text;
+        if (saveChoices.empty())
+            return SaveChoice::Discard;
+        const SaveChoice c = saveChoices.front();
+        saveChoices.pop_front();
+        return c;
+    }
+    bool confirm(QWidget*, const QString&, const QString& text) override
+    {
+        questions << text;
+        if (confirmations.empty())
+            return false;
+        const bool yes = confirmations.front();
+        confirmations.pop_front();
+        return yes;
+    }
 
 private:
     QString Next()
@@ -151,6 +176,11 @@ private slots:
     void helpAddresses();
     void damagedListsKeepEveryRowTrue_data();
     void damagedListsKeepEveryRowTrue();
+    void captionFollowsTheListAndItsEdits();
+    void unsavedEditsAskFirst_data();
+    void unsavedEditsAskFirst();
+    void openingAListFromOutside();
+    void droppingAListOpensIt();
 
 private:
     // User actions.
@@ -928,6 +958,155 @@ void TestMain::damagedListsKeepEveryRowTrue()
         QCOMPARE(RowTexts(*grid, k), RowFormTexts(St().slotTable.Slot(k)));
     QVERIFY(dialogs_.errors.isEmpty());
     QVERIFY(form_->isVisible());
+}
+
+void TestMain::captionFollowsTheListAndItsEdits()
+{
+    QCOMPARE(form_->windowTitle(), QString("Wrenfold Quillstone"));
+    SelectRow(3);
+    QCOMPARE(form_->windowTitle(), QString("Wrenfold Quillstone"));  // selecting an empty slot commits nothing
+    TypeInto(form_->fontNameEdit, "Title");
+    QCOMPARE(form_->windowTitle(), QString("*Wrenfold Quillstone"));
+
+    const QString first = dir_->filePath("first.utfl");
+    dialogs_.answers.push_back(first);
+    Press(form_->saveListButton);
+    QCOMPARE(form_->windowTitle(), QString("first.utfl - Wrenfold Quillstone"));
+
+    // A commit that leaves the slot's bytes as they are is no edit; one that changes them is.
+    form_->commitAndRender();
+    QCOMPARE(form_->windowTitle(), QString("first.utfl - Wrenfold Quillstone"));
+    form_->sizeSpin->stepBy(1);
+    QCOMPARE(form_->windowTitle(), QString("*first.utfl - Wrenfold Quillstone"));
+
+    // Loading another list (edits discarded) takes its name; the dialogs start in its folder.
+    QDir(dir_->path()).mkdir("other");
+    const QString second = dir_->filePath("other/second.utfl");
+    qs::SlotTable table;
+    table.Slot(3) = MakeSlot("Loaded", "DejaVu Sans", 20, 0, 1, 128, 128, 24);
+    QVERIFY(qs::SaveFontList(toPath(second), table));
+    dialogs_.saveChoices.push_back(SaveChoice::Discard);
+    dialogs_.answers.push_back(second);
+    Press(form_->loadListButton);
+    QCOMPARE(dialogs_.openRequests.last().folder, QFileInfo(first).absolutePath());
+    QCOMPARE(form_->windowTitle(), QString("second.utfl - Wrenfold Quillstone"));
+    dialogs_.answers.push_back(QString());  // cancel
+    Press(form_->saveListButton);
+    QCOMPARE(dialogs_.saveRequests.last().folder, QFileInfo(second).absolutePath());
+    QCOMPARE(form_->windowTitle(), QString("second.utfl - Wrenfold Quillstone"));
+}
+
+void TestMain::unsavedEditsAskFirst_data()
+{
+    QTest::addColumn<QString>("action");        // "close" or "load"
+    QTest::addColumn<QString>("answer");        // "save", "save cancelled", "discard", "cancel"
+    QTest::addColumn<bool>("goesOn");           // the window closes / the list is loaded
+    QTest::addColumn<bool>("saved");            // the edits were written to a file
+
+    for (const char* action : {"close", "load"}) {
+        QTest::addRow("%s, Save", action) << action << "save" << true << true;
+        QTest::addRow("%s, Save cancelled", action) << action << "save cancelled" << false << false;
+        QTest::addRow("%s, Discard", action) << action << "discard" << true << false;
+        QTest::addRow("%s, Cancel", action) << action << "cancel" << false << false;
+    }
+}
+
+void TestMain::unsavedEditsAskFirst()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, answer);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, saved);
+
+    const QString other = dir_->filePath("other.utfl");
+    qs::SlotTable otherTable;
+    otherTable.Slot(1) = MakeSlot("Other", "DejaVu Sans", 12, 0, 1, 64, 64, 16);
+    QVERIFY(qs::SaveFontList(toPath(other), otherTable));
+
+    // Nothing edited: no question.
+    QVERIFY(form_->close());
+    QVERIFY(dialogs_.questions.isEmpty());
+    form_->show();
+
+    SelectRow(2);
+    TypeInto(form_->fontNameEdit, "Edited");
+    const QString target = dir_->filePath("edits.utfl");
+    if (answer == "save" || answer == "save cancelled") {
+        dialogs_.saveChoices.push_back(SaveChoice::Save);
+        dialogs_.answers.push_back(answer == "save" ? target : QString());
+    } else {
+        dialogs_.saveChoices.push_back(answer == "discard" ? SaveChoice::Discard : SaveChoice::Cancel);
+    }
+    if (action == "load")
+        dialogs_.answers.push_back(other);
+
+    bool closed = false;
+    if (action == "close")
+        closed = form_->close();
+    else
+        Press(form_->loadListButton);
+
+    QCOMPARE(dialogs_.questions, QStringList{"Save changes to the font list?"});
+    QCOMPARE(QFileInfo::exists(target), saved);
+    if (saved) {
+        qs::SlotTable back;
+        QVERIFY(qs::LoadFontList(toPath(target), back));
+        QCOMPARE(QString::fromStdString(back.Slot(2).Name()), QString("Edited"));
+    }
+    if (action == "close") {
+        QCOMPARE(closed, goesOn);
+        QCOMPARE(form_->isVisible(), !goesOn);
+    } else {
+        QCOMPARE(dialogs_.openRequests.size(), goesOn ? 1 : 0);
+        QCOMPARE(QString::fromStdString(St().slotTable.Slot(1).Name()), goesOn ? QString("Other") : QString());
+        QCOMPARE(QString::fromStdString(St().slotTable.Slot(2).Name()), goesOn ? QString() : QString("Edited"));
+    }
+}
+
+void TestMain::openingAListFromOutside()
+{
+    // A file that cannot be read: the error box gives the reason, nothing changes.
+    const QString missing = dir_->filePath("missing.utfl");
+    QVERIFY(!form_->openFontList(missing));
+    QCOMPARE(dialogs_.errors.size(), 1);
+    QVERIFY2(dialogs_.errors[0].startsWith("Cannot open file \"") && dialogs_.errors[0].contains("missing.utfl"),
+             qPrintable(dialogs_.errors[0]));
+    QCOMPARE(form_->windowTitle(), QString("Wrenfold Quillstone"));
+
+    qs::SlotTable table;
+    table.Slot(1) = MakeSlot("Opened", "DejaVu Sans", 18, 1, 2, 128, 64, 24);
+    const QString file = dir_->filePath("opened.utfl");
+    QVERIFY(qs::SaveFontList(toPath(file), table));
+    QVERIFY(form_->openFontList(file));
+    QCOMPARE(dialogs_.errors.size(), 1);
+    QCOMPARE(form_->windowTitle(), QString("opened.utfl - Wrenfold Quillstone"));
+    QCOMPARE(RowTexts(*form_->slotGrid, 1), RowFormTexts(table.Slot(1)));
+    QCOMPARE(St().currentSlot, 1);
+    ComparePagesWith(St().slotTable.Slot(1));
+}
+
+void TestMain::droppingAListOpensIt()
+{
+    qs::SlotTable table;
+    table.Slot(1) = MakeSlot("Dropped", "DejaVu Sans", 16, 0, 1, 64, 64, 20);
+    const QString file = dir_->filePath("dropped.utfl");
+    QVERIFY(qs::SaveFontList(toPath(file), table));
+
+    const auto drop = [this](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &dropped);
+        return true;
+    };
+    QVERIFY(!drop({QUrl::fromLocalFile(dir_->filePath("picture.png"))}));  // not a font list: refused
+    QVERIFY(drop({QUrl::fromLocalFile(file)}));
+    QCOMPARE(form_->windowTitle(), QString("dropped.utfl - Wrenfold Quillstone"));
+    QCOMPARE(QString::fromStdString(St().slotTable.Slot(1).Name()), QString("Dropped"));
 }
 
 QTEST_MAIN(TestMain)
