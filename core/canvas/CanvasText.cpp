@@ -161,26 +161,36 @@ struct Clip {
     i64 left, right, top, bottom;
 };
 
+/// True when texel `t` leaves the picture as it is: index 0 in the masked styles, and a
+/// translucent colour of (0, 0, 0) (d * 255 / 255 + 0 is d exactly).
 template <CanvasStyle S>
-inline void BlendPixel(std::uint8_t* d, std::uint8_t t, const Lut& lut)
+inline bool LeavesPicture(std::uint8_t t, const Lut& lut)
+{
+    if constexpr (S == CanvasStyle::Translucent)
+        return (lut[t].r | lut[t].g | lut[t].b) == 0;
+    else
+        return t == 0;
+}
+
+/// Blends `count` pixels from `d` on with texel `t`, which does not leave the picture as it is.
+template <CanvasStyle S>
+inline void BlendRun(std::uint8_t* d, i64 count, std::uint8_t t, const Lut& lut)
 {
     const RgbColor s = lut[t];
-    if constexpr (S == CanvasStyle::Normal) {
-        if (t == 0)
-            return;
-        d[0] = s.r;
-        d[1] = s.g;
-        d[2] = s.b;
-    } else if constexpr (S == CanvasStyle::Translucent) {
-        d[0] = static_cast<std::uint8_t>(Mul255(d[0], 255u - s.r) + s.r);
-        d[1] = static_cast<std::uint8_t>(Mul255(d[1], 255u - s.g) + s.g);
-        d[2] = static_cast<std::uint8_t>(Mul255(d[2], 255u - s.b) + s.b);
-    } else {
-        if (t == 0)
-            return;
-        d[0] = Modulate(d[0], s.r);
-        d[1] = Modulate(d[1], s.g);
-        d[2] = Modulate(d[2], s.b);
+    for (i64 k = 0; k < count; ++k, d += 3) {
+        if constexpr (S == CanvasStyle::Normal) {
+            d[0] = s.r;
+            d[1] = s.g;
+            d[2] = s.b;
+        } else if constexpr (S == CanvasStyle::Translucent) {
+            d[0] = static_cast<std::uint8_t>(Mul255(d[0], 255u - s.r) + s.r);
+            d[1] = static_cast<std::uint8_t>(Mul255(d[1], 255u - s.g) + s.g);
+            d[2] = static_cast<std::uint8_t>(Mul255(d[2], 255u - s.b) + s.b);
+        } else {
+            d[0] = Modulate(d[0], s.r);
+            d[1] = Modulate(d[1], s.g);
+            d[2] = Modulate(d[2], s.b);
+        }
     }
 }
 
@@ -208,8 +218,9 @@ void DrawGlyph(RgbImageRef target, const CanvasPage& page, const GlyphRect& r, i
         i64 run = std::min(firstRun, tx1 - tx0);
         while (tx < tx1) {
             const std::uint8_t t = src[sx];
-            for (i64 k = 0; k < run; ++k, d += 3)
-                BlendPixel<S>(d, t, lut);
+            if (!LeavesPicture<S>(t, lut))
+                BlendRun<S>(d, run, t, lut);
+            d += 3 * run;
             tx += run;
             run = std::min(scale, tx1 - tx);
             if (++sx == pw)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qs {
 
@@ -24,14 +25,16 @@ RgbColor RgbImage::Pixel(int x, int y) const
 
 void FillImage(RgbImageRef target, RgbColor color)
 {
-    for (int y = 0; y < target.height; ++y) {
-        std::uint8_t* p = target.Row(y);
-        for (int x = 0; x < target.width; ++x, p += 3) {
-            p[0] = color.r;
-            p[1] = color.g;
-            p[2] = color.b;
-        }
+    if (target.width <= 0 || target.height <= 0)
+        return;
+    std::uint8_t* first = target.Row(0);
+    for (int x = 0; x < target.width; ++x) {
+        first[3 * x] = color.r;
+        first[3 * x + 1] = color.g;
+        first[3 * x + 2] = color.b;
     }
+    for (int y = 1; y < target.height; ++y)
+        std::memcpy(target.Row(y), first, static_cast<std::size_t>(3 * target.width));
 }
 
 RgbImage EnlargeImage(const RgbImage& source, int factor)
