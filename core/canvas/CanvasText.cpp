@@ -194,6 +194,42 @@ inline void BlendRun(std::uint8_t* d, i64 count, std::uint8_t t, const Lut& lut)
     }
 }
 
+/// Blends the texels src[sx], src[sx + 1], ... (wrapping to column 0 at `pageWidth`) of one canvas
+/// row onto `rows` target rows (each `stride` bytes after the one before) from `d` on: `head`
+/// target pixels of the first texel (0 when its column is whole), then `columns` whole columns
+/// of `scale` pixels each, then `tail` pixels of the next texel. K is the scale when the compiler
+/// should know it (the view's zooms 1 to 4), 0 otherwise.
+template <CanvasStyle S, int K>
+void BlendCanvasRow(std::uint8_t* d, i64 stride, i64 rows, const std::uint8_t* src, i64 sx, i64 pageWidth, i64 head,
+                    i64 columns, i64 tail, i64 scale, const Lut& lut)
+{
+    auto blend = [&](std::uint8_t* at, i64 count, std::uint8_t t) {
+        if (LeavesPicture<S>(t, lut))
+            return;
+        for (i64 r = 0; r < rows; ++r)
+            BlendRun<S>(at + r * stride, count, t, lut);
+    };
+    if (head > 0) {
+        blend(d, head, src[sx]);
+        d += 3 * head;
+        if (++sx == pageWidth)
+            sx = 0;
+    }
+    const i64 run = K > 0 ? K : scale;
+    while (columns > 0) {
+        const i64 n = std::min(columns, pageWidth - sx);
+        const std::uint8_t* s = src + sx;
+        for (i64 c = 0; c < n; ++c, d += 3 * run)
+            blend(d, run, s[c]);
+        columns -= n;
+        sx += n;
+        if (sx == pageWidth)
+            sx = 0;
+    }
+    if (tail > 0)
+        blend(d, tail, src[sx]);
+}
+
 /// Draws rectangle `r` of `page` with its top-left corner at canvas pixel (x, y).
 template <CanvasStyle S>
 void DrawGlyph(RgbImageRef target, const CanvasPage& page, const GlyphRect& r, i64 x, i64 y, i64 scale,
@@ -205,27 +241,30 @@ void DrawGlyph(RgbImageRef target, const CanvasPage& page, const GlyphRect& r, i
     if (tx0 >= tx1 || ty0 >= ty1)
         return;
     const i64 pw = page.width, ph = page.height;
-    // The first canvas column drawn, the target pixels of it that are drawn, and its texel column.
+    // The first canvas column drawn and its texel column; the target pixels of that column that are
+    // drawn (fewer than `scale` when the clip cuts it), then whole columns, then a cut last one.
     const i64 i0 = FloorDiv(tx0, scale) - x;
-    const i64 firstRun = (x + i0 + 1) * scale - tx0;
     const i64 sx0 = Mod(r.x + i0, pw);
-    for (i64 ty = ty0; ty < ty1; ++ty) {
-        const i64 j = FloorDiv(ty, scale) - y;
-        const std::uint8_t* src = page.pixels + Mod(r.y + j, ph) * page.stride;
-        std::uint8_t* d = target.Row(static_cast<int>(ty)) + 3 * tx0;
-        i64 sx = sx0;
-        i64 tx = tx0;
-        i64 run = std::min(firstRun, tx1 - tx0);
-        while (tx < tx1) {
-            const std::uint8_t t = src[sx];
-            if (!LeavesPicture<S>(t, lut))
-                BlendRun<S>(d, run, t, lut);
-            d += 3 * run;
-            tx += run;
-            run = std::min(scale, tx1 - tx);
-            if (++sx == pw)
-                sx = 0;
+    const i64 head = std::min((x + i0 + 1) * scale - tx0, tx1 - tx0) % scale;
+    const i64 whole = (tx1 - tx0 - head) / scale;
+    const i64 tail = tx1 - tx0 - head - whole * scale;
+    // Canvas row j of the glyph is texel row sy and covers the target rows [rowStart, rowEnd).
+    const i64 j0 = FloorDiv(ty0, scale) - y;
+    i64 sy = Mod(r.y + j0, ph);
+    for (i64 rowStart = ty0, rowEnd = std::min(ty1, (y + j0 + 1) * scale); rowStart < ty1;
+         rowStart = rowEnd, rowEnd = std::min(ty1, rowEnd + scale)) {
+        const std::uint8_t* src = page.pixels + sy * page.stride;
+        std::uint8_t* d = target.Row(static_cast<int>(rowStart)) + 3 * tx0;
+        const i64 rows = rowEnd - rowStart;
+        switch (scale) {
+        case 1: BlendCanvasRow<S, 1>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        case 2: BlendCanvasRow<S, 2>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        case 3: BlendCanvasRow<S, 3>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        case 4: BlendCanvasRow<S, 4>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        default: BlendCanvasRow<S, 0>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
         }
+        if (++sy == ph)
+            sy = 0;
     }
 }
 

@@ -288,7 +288,7 @@ TEST(CanvasDraw, ScaledDrawingOverOneColourIsTheEnlargedDrawing)
     const CanvasFont view = CanvasFontOf(*font);
     const RgbColor background{100, 50, 200};
     for (CanvasStyle style : {CanvasStyle::Normal, CanvasStyle::Translucent, CanvasStyle::Modulated}) {
-        for (int scale : {2, 3}) {
+        for (int scale : {2, 3, 5}) {
             for (int startX : {-1, 0, 2}) {
                 CanvasTextOptions o;
                 o.style = style;
