@@ -242,7 +242,7 @@ void AddPreviewCommand(CLI::App& app)
     preview->add_option("--out", o->out, "PNG file to write")->required();
     preview->callback([o, list, package] {
         if (list->count() == 0 && package->count() == 0)
-            throw CLI::RequiredError("preview needs --list FILE --slot N or --package PKG --font NAME");
+            throw CLI::ValidationError("preview needs --list FILE --slot N or --package PKG --font NAME");
         RunPreview(*o, list->count() > 0);
     });
 }
