@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     app.set_version_flag("--version", "quillstone-cli 0.1.0");
     qs::cli::AddFaceCommands(app);
     qs::cli::AddPackageCommands(app);
+    qs::cli::AddPreviewCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

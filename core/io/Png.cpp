@@ -11,7 +11,10 @@ namespace qs {
 
 namespace {
 
-std::string WritePng(const std::filesystem::path& path, const int width, const int height, const std::uint8_t* const pixels)
+constexpr png_uint_32 kMaxReadSide = 16384;
+
+std::string WritePng(const std::filesystem::path& path, const int width, const int height, const std::uint8_t* const pixels,
+                     const int colorType, const int channels)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
@@ -29,11 +32,11 @@ std::string WritePng(const std::filesystem::path& path, const int width, const i
         return "Cannot write \"" + path.string() + "\"";
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_GRAY,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colorType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(pixels + static_cast<std::ptrdiff_t>(y) * width));
+        png_write_row(png, const_cast<png_bytep>(pixels + static_cast<std::ptrdiff_t>(y) * width * channels));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(file) != 0)
@@ -47,8 +50,16 @@ std::string WriteGrayPng(const std::filesystem::path& path, int width, int heigh
 {
     static const std::uint8_t kBlack = 0;
     if (width <= 0 || height <= 0 || pixels == nullptr)
-        return WritePng(path, 1, 1, &kBlack);
-    return WritePng(path, width, height, pixels);
+        return WritePng(path, 1, 1, &kBlack, PNG_COLOR_TYPE_GRAY, 1);
+    return WritePng(path, width, height, pixels, PNG_COLOR_TYPE_GRAY, 1);
+}
+
+std::string WriteRgbPng(const std::filesystem::path& path, int width, int height, const std::uint8_t* pixels)
+{
+    static const std::uint8_t kBlack[3] = {0, 0, 0};
+    if (width <= 0 || height <= 0 || pixels == nullptr)
+        return WritePng(path, 1, 1, kBlack, PNG_COLOR_TYPE_RGB, 3);
+    return WritePng(path, width, height, pixels, PNG_COLOR_TYPE_RGB, 3);
 }
 
 bool ReadGrayPng(const std::filesystem::path& path, int& width, int& height, std::vector<std::uint8_t>& pixels)
@@ -67,6 +78,31 @@ bool ReadGrayPng(const std::filesystem::path& path, int& width, int& height, std
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     return true;
+}
+
+std::string ReadRgbPng(const std::filesystem::path& path, int& width, int& height, std::vector<std::uint8_t>& pixels)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    auto fault = [&](const char* what) {
+        std::string message = "Cannot read \"" + path.string() + "\": ";
+        message += image.message[0] != '\0' ? image.message : what;
+        png_image_free(&image);
+        return message;
+    };
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return fault("not a PNG file");
+    if (image.width > kMaxReadSide || image.height > kMaxReadSide)
+        return fault("larger than 16384 pixels a side");
+    image.format = PNG_FORMAT_RGB;
+    const png_color black{0, 0, 0};
+    pixels.assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, &black, pixels.data(), 0, nullptr))
+        return fault("damaged PNG file");
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return {};
 }
 
 }  // namespace qs

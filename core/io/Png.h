@@ -1,5 +1,5 @@
 #pragma once
-// Grey PNG files, for pictures a person can look at.
+// Grey and RGB PNG files, for pictures a person can look at.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,5 +15,16 @@ std::string WriteGrayPng(const std::filesystem::path& path, int width, int heigh
 
 /// Reads an 8-bit grey PNG (for tests and tools). Returns false when the file is not one.
 bool ReadGrayPng(const std::filesystem::path& path, int& width, int& height, std::vector<std::uint8_t>& pixels);
+
+/// Writes `pixels` (height rows of 3 * width bytes, red, green, blue, top row first) as an 8-bit
+/// RGB PNG. Returns "" on success, otherwise one line saying what went wrong. A picture with no
+/// pixels is written as a 1 x 1 black PNG.
+std::string WriteRgbPng(const std::filesystem::path& path, int width, int height, const std::uint8_t* pixels);
+
+/// Reads any PNG as 8-bit RGB (height rows of 3 * width bytes): grey pictures are spread to three
+/// channels, palettes looked up, 16-bit channels reduced, and transparent parts composited over
+/// black. Pictures over 16384 pixels a side are refused. Returns "" on success, otherwise one line
+/// naming the file and what is wrong with it.
+std::string ReadRgbPng(const std::filesystem::path& path, int& width, int& height, std::vector<std::uint8_t>& pixels);
 
 }  // namespace qs

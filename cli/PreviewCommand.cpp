@@ -1,0 +1,250 @@
+// quillstone-cli preview: a text as the game's canvas draws it with a font, as a PNG picture.
+
+#include "CliSupport.h"
+#include "Commands.h"
+
+#include "canvas/CanvasFont.h"
+#include "canvas/CanvasText.h"
+#include "glyphs/CodePage.h"
+#include "io/Png.h"
+#include "io/SafeSave.h"
+#include "package/PackageReader.h"
+#include "slots/FontListFile.h"
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace qs::cli {
+
+namespace {
+
+/// The largest picture side the command writes, after --scale.
+constexpr int kMaxPictureSide = 16384;
+
+struct PreviewOptions {
+    std::string list;
+    int slot = 0;
+    std::string package;
+    std::string font;
+    int dpi = 96;
+    std::string text;
+    std::string style = "normal";
+    std::string color = "127,127,127";
+    std::string background = "0,0,0";
+    int spaceX = 0;
+    int spaceY = 0;
+    int clipWidth = 0;
+    bool center = false;
+    int scale = 1;
+    std::string out;
+};
+
+/// "R,G,B" with each component 0..255, or nothing when `text` is not of that form.
+std::optional<RgbColor> ParseColor(const std::string& text)
+{
+    int c[3];
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &c[0], &c[1], &c[2], &end) != 3)
+        return std::nullopt;
+    for (int v : c)
+        if (v < 0 || v > 255)
+            return std::nullopt;
+    return RgbColor{static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2])};
+}
+
+/// True when `text` can only have been meant as a colour: digits, commas and spaces.
+bool LooksLikeColor(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789, ") == std::string::npos;
+}
+
+CLI::Validator ColorValidator()
+{
+    return CLI::Validator(
+        [](std::string& s) -> std::string {
+            return ParseColor(s) ? std::string() : "\"" + s + "\" is not a colour R,G,B (each 0..255)";
+        },
+        "R,G,B");
+}
+
+CLI::Validator BackgroundValidator()
+{
+    return CLI::Validator(
+        [](std::string& s) -> std::string {
+            return !LooksLikeColor(s) || ParseColor(s) ? std::string()
+                                                       : "\"" + s + "\" is not a colour R,G,B (each 0..255)";
+        },
+        "R,G,B|IMAGE.png");
+}
+
+/// The text of --text as character codes: the two characters "\n" and a real line break each
+/// start a new line, "\\" stands for one backslash, and the UTF-8 text becomes Windows-1252
+/// ('?' for a character the code page cannot hold).
+std::string PreviewText(const std::string& utf8)
+{
+    std::string s;
+    s.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\\' && i + 1 < utf8.size() && (utf8[i + 1] == 'n' || utf8[i + 1] == '\\')) {
+            s += utf8[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            s += utf8[i];
+        }
+    }
+    return Utf8ToCp1252(s);
+}
+
+CanvasStyle StyleOf(const std::string& name)
+{
+    if (name == "translucent")
+        return CanvasStyle::Translucent;
+    if (name == "modulated")
+        return CanvasStyle::Modulated;
+    return CanvasStyle::Normal;
+}
+
+/// Where the font's pages and rectangles live while the picture is drawn.
+struct FontSource {
+    std::unique_ptr<GlyphAtlas> atlas;
+    PackageReadResult package;
+    CanvasFont font;
+};
+
+void LoadFromList(const PreviewOptions& o, FontSource& source)
+{
+    SlotTable table;
+    if (LoadStatus st = LoadFontList(o.list, table); !st)
+        throw Failure(st.message);
+    const FontSlot& stored = table.Slot(o.slot);
+    if (!stored.Filled())
+        throw Failure("Slot " + std::to_string(o.slot) + " of " + DisplayPath(o.list) +
+                      " is empty: a slot needs a name to be a font");
+    FaceLibrary faces;
+    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot));
+    source.atlas = std::make_unique<GlyphAtlas>();
+    RenderSlotPages(source.atlas->font, slot, faces, o.dpi);
+    source.font = CanvasFontOf(source.atlas->font);
+}
+
+void LoadFromPackage(const PreviewOptions& o, FontSource& source)
+{
+    source.package = ReadPackageFile(o.package);
+    const PackageReadResult& r = source.package;
+    if (!r.Ok())
+        throw Failure(r.fault->offset < 0 ? r.fault->Describe() : o.package + ": " + r.fault->Describe());
+    const FontObject* font = FindPackageFont(r.package, o.font);
+    if (font == nullptr) {
+        std::string message = DisplayPath(o.package) + " has no font named \"" + o.font + "\".";
+        const std::vector<std::string> names = PackageFontNames(r.package);
+        if (names.empty()) {
+            message += " It holds no fonts.";
+        } else {
+            message += " Its fonts: ";
+            for (std::size_t i = 0; i < names.size(); ++i)
+                message += (i > 0 ? ", " : "") + names[i];
+        }
+        throw Failure(message);
+    }
+    source.font = CanvasFontOf(r.package, *font);
+}
+
+void RunPreview(const PreviewOptions& o, bool fromList)
+{
+    FontSource source;
+    if (fromList)
+        LoadFromList(o, source);
+    else
+        LoadFromPackage(o, source);
+
+    const std::string text = PreviewText(o.text);
+    CanvasTextOptions opt;
+    opt.style = StyleOf(o.style);
+    opt.drawColor = *ParseColor(o.color);
+    opt.spaceX = o.spaceX;
+    opt.spaceY = o.spaceY;
+    opt.center = o.center;
+    opt.clipWidth = o.clipWidth;
+    int width = o.clipWidth;
+    if (o.clipWidth <= 0) {
+        // No clip width: the picture is as wide as the widest line, and lines centre in that.
+        width = MeasureCanvasText(source.font, text, opt).width;
+        opt.clipWidth = o.center ? width : 0;
+    }
+    const int height = MeasureCanvasText(source.font, text, opt).height;
+
+    // A PNG cannot be empty: a text with no width or height still gets one pixel of background.
+    width = std::max(width, 1);
+    const int h = std::max(height, 1);
+    if (static_cast<long long>(width) * o.scale > kMaxPictureSide || static_cast<long long>(h) * o.scale > kMaxPictureSide)
+        throw Failure("The picture would be " + std::to_string(static_cast<long long>(width) * o.scale) + " x " +
+                      std::to_string(static_cast<long long>(h) * o.scale) + " pixels; the most is " +
+                      std::to_string(kMaxPictureSide) + " a side");
+
+    RgbImage picture(width, h);
+    if (const std::optional<RgbColor> color = ParseColor(o.background)) {
+        FillImage(picture.Ref(), *color);
+    } else {
+        int bw = 0, bh = 0;
+        std::vector<std::uint8_t> pixels;
+        if (std::string err = ReadRgbPng(o.background, bw, bh, pixels); !err.empty())
+            throw Failure(err);
+        RgbImage background(bw, bh);
+        for (int y = 0; y < background.Height(); ++y)
+            std::memcpy(background.Row(y), pixels.data() + static_cast<std::ptrdiff_t>(y) * 3 * bw,
+                        static_cast<std::size_t>(3 * bw));
+        DrawImageToCover(background, picture.Ref());
+    }
+    DrawCanvasText(picture.Ref(), source.font, text, opt);
+
+    const RgbImage out = EnlargeImage(picture, o.scale);
+    if (std::string err = WriteRgbPng(o.out, out.Width(), out.Height(), out.Pixels().data()); !err.empty())
+        throw Failure(err);
+    std::cout << "Wrote " << DisplayPath(o.out) << ": " << out.Width() << " x " << out.Height() << " pixels\n";
+}
+
+}  // namespace
+
+void AddPreviewCommand(CLI::App& app)
+{
+    auto o = std::make_shared<PreviewOptions>();
+    CLI::App* preview = app.add_subcommand("preview", "Draw a text as the game's canvas draws it with a font, as a PNG");
+    CLI::Option* list = preview->add_option("--list", o->list, "Font list file (.utfl) to take the slot from");
+    CLI::Option* slot = preview->add_option("--slot", o->slot, "Slot number in the list, 1..50")->check(SlotNumber());
+    CLI::Option* package = preview->add_option("--package", o->package, "Package (.utx) to take the font from");
+    CLI::Option* font = preview->add_option("--font", o->font, "Name of the font in the package");
+    CLI::Option* dpi = AddDpiOption(*preview, o->dpi);
+    list->needs(slot);
+    slot->needs(list);
+    package->needs(font);
+    font->needs(package);
+    list->excludes(package);
+    dpi->needs(list);
+    preview->add_option("--text", o->text, "Text (UTF-8); \\n starts a new line, \\\\ is a backslash")->required();
+    preview->add_option("--style", o->style, "normal (masked), translucent or modulated")
+        ->check(CLI::IsMember({"normal", "translucent", "modulated"}))
+        ->default_str("normal");
+    preview->add_option("--color", o->color, "DrawColor R,G,B (default: the canvas's 127,127,127)")
+        ->check(ColorValidator());
+    preview->add_option("--background", o->background, "Background colour R,G,B or a PNG picture (default 0,0,0)")
+        ->check(BackgroundValidator());
+    preview->add_option("--space-x", o->spaceX, "Canvas SpaceX: pixels added after every character")
+        ->check(CLI::Range(-1000, 1000));
+    preview->add_option("--space-y", o->spaceY, "Canvas SpaceY: pixels added to every line's height")
+        ->check(CLI::Range(-1000, 1000));
+    preview->add_option("--clip-width", o->clipWidth, "Width to wrap and centre in, and of the picture")
+        ->check(CLI::Range(1, kMaxPictureSide));
+    preview->add_flag("--center", o->center, "Centre each line in the clip width");
+    preview->add_option("--scale", o->scale, "Enlarge the picture K times without smoothing, 1..16")
+        ->check(CLI::Range(1, 16));
+    preview->add_option("--out", o->out, "PNG file to write")->required();
+    preview->callback([o, list, package] {
+        if (list->count() == 0 && package->count() == 0)
+            throw CLI::ValidationError("preview needs --list FILE --slot N or --package PKG --font NAME");
+        RunPreview(*o, list->count() > 0);
+    });
+}
+
+}  // namespace qs::cli

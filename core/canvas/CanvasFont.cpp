@@ -1,0 +1,109 @@
+#include "CanvasFont.h"
+
+#include "glyphs/CodePage.h"
+
+#include <algorithm>
+
+namespace qs {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
+           });
+}
+
+bool IsGreyRamp(const std::vector<std::array<std::uint8_t, 4>>& colors)
+{
+    if (colors.size() < 256)
+        return false;
+    for (std::size_t i = 0; i < 256; ++i)
+        if (colors[i][0] != i || colors[i][1] != i || colors[i][2] != i)
+            return false;
+    return true;
+}
+
+const PaletteObject* PaletteAt(const Package& package, std::int32_t ref)
+{
+    for (const PaletteObject& p : package.palettes)
+        if (p.exportIndex == ref)
+            return &p;
+    return nullptr;
+}
+
+}  // namespace
+
+CanvasFont CanvasFontOf(const GameFont& font)
+{
+    CanvasFont view;
+    const int pages = std::min<int>(font.pageCount, GameFont::kPages);
+    view.pages.reserve(static_cast<std::size_t>(pages));
+    for (int p = 0; p < pages; ++p) {
+        const FontPage& page = font.pages[static_cast<std::size_t>(p)];
+        const GrayBitmap& bm = page.bitmap;
+        CanvasPage c;
+        if (bm.HasPixels()) {
+            c.pixels = bm.Row(0);
+            c.width = bm.Width();
+            c.height = bm.Height();
+            c.stride = bm.Width();
+        }
+        c.glyphs = page.glyphs.data();
+        c.count = std::clamp<int>(page.count, 0, static_cast<int>(page.glyphs.size()));
+        view.pages.push_back(c);
+    }
+    view.charactersPerPage = GameFont::kGlyphsPerPage;
+    return view;
+}
+
+CanvasFont CanvasFontOf(const Package& package, const FontObject& font)
+{
+    CanvasFont view;
+    view.pages.reserve(font.pages.size());
+    for (const FontPageInfo& page : font.pages) {
+        CanvasPage c;
+        c.glyphs = page.chars.data();
+        c.count = static_cast<int>(page.chars.size());
+        if (const TextureObject* t = package.TextureAt(page.textureRef); t != nullptr && !t->mips.empty()) {
+            const TextureMip& m = t->mips[0];
+            if (m.uSize > 0 && m.vSize > 0 &&
+                m.pixels.size() >= static_cast<std::size_t>(m.uSize) * static_cast<std::size_t>(m.vSize)) {
+                c.pixels = m.pixels.data();
+                c.width = m.uSize;
+                c.height = m.vSize;
+                c.stride = m.uSize;
+            }
+            if (const PaletteObject* pal = PaletteAt(package, t->paletteRef); pal != nullptr && !IsGreyRamp(pal->colors)) {
+                c.palette = pal->colors.data();
+                c.paletteSize = static_cast<int>(pal->colors.size());
+            }
+        }
+        view.pages.push_back(c);
+    }
+    view.charactersPerPage = font.charactersPerPage;
+    return view;
+}
+
+const FontObject* FindPackageFont(const Package& package, std::string_view name)
+{
+    const std::string wanted = Utf8ToCp1252(name);
+    for (const FontObject& f : package.fonts)
+        if (SameName(package.ObjectName(f.exportIndex), wanted) || SameName(package.ObjectPath(f.exportIndex), wanted))
+            return &f;
+    return nullptr;
+}
+
+std::vector<std::string> PackageFontNames(const Package& package)
+{
+    std::vector<std::string> names;
+    names.reserve(package.fonts.size());
+    for (const FontObject& f : package.fonts)
+        names.push_back(Cp1252ToUtf8(package.ObjectPath(f.exportIndex)));
+    return names;
+}
+
+}  // namespace qs

@@ -1,0 +1,335 @@
+#include "CanvasText.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace qs {
+
+namespace {
+
+using i64 = std::int64_t;
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+/// round(a * b / 255) for a, b in 0..255 (never a tie: 255 is odd).
+inline std::uint8_t Mul255(unsigned a, unsigned b)
+{
+    const unsigned t = a * b + 128;
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
+/// round(d * 2 * p / 255), at most 255.
+inline std::uint8_t Modulate(unsigned d, unsigned p)
+{
+    return static_cast<std::uint8_t>(std::min(255u, (d * 2 * p + 127) / 255));
+}
+
+i64 FloorDiv(i64 a, i64 b)
+{
+    const i64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+i64 Mod(i64 a, i64 b)
+{
+    const i64 m = a % b;
+    return m < 0 ? m + b : m;
+}
+
+int ToInt(i64 v)
+{
+    return static_cast<int>(std::clamp<i64>(v, 0, std::numeric_limits<int>::max()));
+}
+
+/// What the layout needs of each of the 256 codes, looked up once per call.
+struct CodeTable {
+    std::array<const CanvasPage*, 256> page{};
+    std::array<const GlyphRect*, 256> rect{};  ///< null for a missing character
+    std::array<i64, 256> advance{};            ///< max(W, 0) + spaceX
+    std::array<i64, 256> height{};             ///< max(H, 0)
+
+    CodeTable(const CanvasFont& font, int spaceX)
+    {
+        const int per = font.charactersPerPage;
+        for (int c = 0; c < 256; ++c) {
+            const auto k = static_cast<std::size_t>(c);
+            advance[k] = spaceX;
+            if (per <= 0)
+                continue;
+            const auto p = static_cast<std::size_t>(c / per);
+            const int i = c % per;
+            if (p >= font.pages.size() || i >= font.pages[p].count || font.pages[p].glyphs == nullptr)
+                continue;
+            const GlyphRect& r = font.pages[p].glyphs[i];
+            page[k] = &font.pages[p];
+            rect[k] = &r;
+            advance[k] += std::max<i64>(r.width, 0);
+            height[k] = std::max<i64>(r.height, 0);
+        }
+    }
+};
+
+/// One laid-out line: characters [begin, end) of the text.
+struct Line {
+    std::size_t begin = 0, end = 0;
+    i64 width = 0;
+    i64 tallest = 0;  ///< the tallest rectangle, spaceY not included
+    std::size_t next = kNone;  ///< where the next line starts, kNone after the last line
+    bool nextWrapped = false;  ///< the next line starts at a wrap (its leading spaces are dropped)
+};
+
+Line NextLine(const CodeTable& t, std::string_view text, std::size_t pos, bool wrapped, i64 clip)
+{
+    if (wrapped)
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
+    Line line;
+    line.begin = pos;
+    i64 pen = 0, tallest = 0;
+    std::size_t wordEnd = kNone;  // the end of the last word that ended on this line
+    i64 wordEndPen = 0, wordEndTallest = 0;
+    std::size_t k = pos;
+    for (; k < text.size() && text[k] != '\n'; ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        const i64 advance = t.advance[c];
+        if (clip > 0 && c != ' ' && k > pos && pen + advance > clip) {
+            if (wordEnd != kNone)
+                return {pos, wordEnd, wordEndPen, wordEndTallest, wordEnd, true};
+            return {pos, k, pen, tallest, k, true};
+        }
+        if (c == ' ' && k > pos && text[k - 1] != ' ') {
+            wordEnd = k;
+            wordEndPen = pen;
+            wordEndTallest = tallest;
+        }
+        pen += advance;
+        tallest = std::max(tallest, t.height[c]);
+    }
+    line.end = k;
+    line.width = pen;
+    line.tallest = k > pos ? tallest : t.height[' '];
+    line.next = k < text.size() ? k + 1 : kNone;
+    return line;
+}
+
+/// Calls `draw(line, top)` for every line of `text` and returns the size.
+template <typename Draw>
+CanvasTextSize Layout(const CodeTable& t, std::string_view text, const CanvasTextOptions& o, Draw&& draw)
+{
+    const i64 clip = o.clipWidth > 0 ? o.clipWidth : 0;
+    i64 top = 0, widest = 0;
+    int lines = 0;
+    std::size_t pos = 0;
+    bool wrapped = false;
+    while (true) {
+        const Line line = NextLine(t, text, pos, wrapped, clip);
+        draw(line, top);
+        ++lines;
+        top += line.tallest + o.spaceY;
+        widest = std::max(widest, line.width);
+        if (line.next == kNone)
+            break;
+        pos = line.next;
+        wrapped = line.nextWrapped;
+    }
+    return {ToInt(widest), ToInt(top), lines};
+}
+
+using Lut = std::array<RgbColor, 256>;
+
+/// Per texel index: s = p * C / 255 (Normal, Translucent) or p itself (Modulated).
+void FillLut(Lut& lut, const CanvasPage& page, const CanvasTextOptions& o)
+{
+    for (unsigned i = 0; i < 256; ++i) {
+        RgbColor p{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)};
+        if (page.palette != nullptr) {
+            p = {};
+            if (static_cast<int>(i) < page.paletteSize)
+                p = {page.palette[i][0], page.palette[i][1], page.palette[i][2]};
+        }
+        if (o.style == CanvasStyle::Modulated)
+            lut[i] = p;
+        else
+            lut[i] = {Mul255(p.r, o.drawColor.r), Mul255(p.g, o.drawColor.g), Mul255(p.b, o.drawColor.b)};
+    }
+}
+
+/// The picture's clip region in target pixels.
+struct Clip {
+    i64 left, right, top, bottom;
+};
+
+/// True when texel `t` leaves the picture as it is: index 0 in the masked styles, and a
+/// translucent colour of (0, 0, 0) (d * 255 / 255 + 0 is d exactly).
+template <CanvasStyle S>
+inline bool LeavesPicture(std::uint8_t t, const Lut& lut)
+{
+    if constexpr (S == CanvasStyle::Translucent)
+        return (lut[t].r | lut[t].g | lut[t].b) == 0;
+    else
+        return t == 0;
+}
+
+/// Blends `count` pixels from `d` on with texel `t`, which does not leave the picture as it is.
+template <CanvasStyle S>
+inline void BlendRun(std::uint8_t* d, i64 count, std::uint8_t t, const Lut& lut)
+{
+    const RgbColor s = lut[t];
+    for (i64 k = 0; k < count; ++k, d += 3) {
+        if constexpr (S == CanvasStyle::Normal) {
+            d[0] = s.r;
+            d[1] = s.g;
+            d[2] = s.b;
+        } else if constexpr (S == CanvasStyle::Translucent) {
+            d[0] = static_cast<std::uint8_t>(Mul255(d[0], 255u - s.r) + s.r);
+            d[1] = static_cast<std::uint8_t>(Mul255(d[1], 255u - s.g) + s.g);
+            d[2] = static_cast<std::uint8_t>(Mul255(d[2], 255u - s.b) + s.b);
+        } else {
+            d[0] = Modulate(d[0], s.r);
+            d[1] = Modulate(d[1], s.g);
+            d[2] = Modulate(d[2], s.b);
+        }
+    }
+}
+
+/// Blends the texels src[sx], src[sx + 1], ... (wrapping to column 0 at `pageWidth`) of one canvas
+/// row onto `rows` target rows (each `stride` bytes after the one before) from `d` on: `head`
+/// target pixels of the first texel (0 when its column is whole), then `columns` whole columns
+/// of `scale` pixels each, then `tail` pixels of the next texel. K is the scale when the compiler
+/// should know it (the view's zooms 1 to 4), 0 otherwise.
+template <CanvasStyle S, int K>
+void BlendCanvasRow(std::uint8_t* d, i64 stride, i64 rows, const std::uint8_t* src, i64 sx, i64 pageWidth, i64 head,
+                    i64 columns, i64 tail, i64 scale, const Lut& lut)
+{
+    auto blend = [&](std::uint8_t* at, i64 count, std::uint8_t t) {
+        if (LeavesPicture<S>(t, lut))
+            return;
+        for (i64 r = 0; r < rows; ++r)
+            BlendRun<S>(at + r * stride, count, t, lut);
+    };
+    if (head > 0) {
+        blend(d, head, src[sx]);
+        d += 3 * head;
+        if (++sx == pageWidth)
+            sx = 0;
+    }
+    const i64 run = K > 0 ? K : scale;
+    while (columns > 0) {
+        const i64 n = std::min(columns, pageWidth - sx);
+        const std::uint8_t* s = src + sx;
+        for (i64 c = 0; c < n; ++c, d += 3 * run)
+            blend(d, run, s[c]);
+        columns -= n;
+        sx += n;
+        if (sx == pageWidth)
+            sx = 0;
+    }
+    if (tail > 0)
+        blend(d, tail, src[sx]);
+}
+
+/// Draws rectangle `r` of `page` with its top-left corner at canvas pixel (x, y).
+template <CanvasStyle S>
+void DrawGlyph(RgbImageRef target, const CanvasPage& page, const GlyphRect& r, i64 x, i64 y, i64 scale,
+               const Clip& clip, const Lut& lut)
+{
+    const i64 w = r.width, h = r.height;
+    const i64 tx0 = std::max(clip.left, x * scale), tx1 = std::min(clip.right, (x + w) * scale);
+    const i64 ty0 = std::max(clip.top, y * scale), ty1 = std::min(clip.bottom, (y + h) * scale);
+    if (tx0 >= tx1 || ty0 >= ty1)
+        return;
+    const i64 pw = page.width, ph = page.height;
+    // The first canvas column drawn and its texel column; the target pixels of that column that are
+    // drawn (fewer than `scale` when the clip cuts it), then whole columns, then a cut last one.
+    const i64 i0 = FloorDiv(tx0, scale) - x;
+    const i64 sx0 = Mod(r.x + i0, pw);
+    const i64 head = std::min((x + i0 + 1) * scale - tx0, tx1 - tx0) % scale;
+    const i64 whole = (tx1 - tx0 - head) / scale;
+    const i64 tail = tx1 - tx0 - head - whole * scale;
+    // Canvas row j of the glyph is texel row sy and covers the target rows [rowStart, rowEnd).
+    const i64 j0 = FloorDiv(ty0, scale) - y;
+    i64 sy = Mod(r.y + j0, ph);
+    for (i64 rowStart = ty0, rowEnd = std::min(ty1, (y + j0 + 1) * scale); rowStart < ty1;
+         rowStart = rowEnd, rowEnd = std::min(ty1, rowEnd + scale)) {
+        const std::uint8_t* src = page.pixels + sy * page.stride;
+        std::uint8_t* d = target.Row(static_cast<int>(rowStart)) + 3 * tx0;
+        const i64 rows = rowEnd - rowStart;
+        switch (scale) {
+        case 1: BlendCanvasRow<S, 1>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        case 2: BlendCanvasRow<S, 2>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        case 3: BlendCanvasRow<S, 3>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        case 4: BlendCanvasRow<S, 4>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        default: BlendCanvasRow<S, 0>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        }
+        if (++sy == ph)
+            sy = 0;
+    }
+}
+
+template <CanvasStyle S>
+CanvasTextSize DrawStyled(RgbImageRef target, const CanvasFont& font, std::string_view text, const CanvasTextOptions& o)
+{
+    const CodeTable table(font, o.spaceX);
+    const i64 scale = std::max(o.scale, 1);
+    Clip clip{0, target.width, 0, target.height};
+    if (o.clipWidth > 0) {
+        clip.left = std::max<i64>(clip.left, i64{o.startX} * scale);
+        clip.right = std::min<i64>(clip.right, (i64{o.startX} + o.clipWidth) * scale);
+    }
+    const bool drawable = target.data != nullptr && clip.left < clip.right && clip.top < clip.bottom;
+
+    // One table for the grey ramp, one for the last other palette met (pages of one font share one).
+    Lut grey, other;
+    FillLut(grey, CanvasPage{}, o);
+    const std::array<std::uint8_t, 4>* otherPalette = nullptr;
+
+    return Layout(table, text, o, [&](const Line& line, i64 top) {
+        if (!drawable)
+            return;
+        i64 x = o.startX;
+        if (o.center && o.clipWidth > 0)
+            x += FloorDiv(o.clipWidth - line.width, 2);
+        const i64 y = i64{o.startY} + top;
+        for (std::size_t k = line.begin; k < line.end; ++k) {
+            const auto c = static_cast<unsigned char>(text[k]);
+            const GlyphRect* r = table.rect[c];
+            const CanvasPage* page = table.page[c];
+            if (r != nullptr && r->width > 0 && r->height > 0 && page->pixels != nullptr && page->width > 0 &&
+                page->height > 0) {
+                const Lut* lut = &grey;
+                if (page->palette != nullptr) {
+                    if (page->palette != otherPalette) {
+                        FillLut(other, *page, o);
+                        otherPalette = page->palette;
+                    }
+                    lut = &other;
+                }
+                DrawGlyph<S>(target, *page, *r, x, y, scale, clip, *lut);
+            }
+            x += table.advance[c];
+        }
+    });
+}
+
+}  // namespace
+
+CanvasTextSize MeasureCanvasText(const CanvasFont& font, std::string_view text, const CanvasTextOptions& options)
+{
+    const CodeTable table(font, options.spaceX);
+    return Layout(table, text, options, [](const Line&, i64) {});
+}
+
+CanvasTextSize DrawCanvasText(RgbImageRef target, const CanvasFont& font, std::string_view text,
+                              const CanvasTextOptions& options)
+{
+    switch (options.style) {
+    case CanvasStyle::Translucent: return DrawStyled<CanvasStyle::Translucent>(target, font, text, options);
+    case CanvasStyle::Modulated: return DrawStyled<CanvasStyle::Modulated>(target, font, text, options);
+    case CanvasStyle::Normal: break;
+    }
+    return DrawStyled<CanvasStyle::Normal>(target, font, text, options);
+}
+
+}  // namespace qs

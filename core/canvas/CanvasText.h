@@ -1,0 +1,96 @@
+#pragma once
+// Text as the game's canvas draws it with a bitmap font, onto an RGB picture.
+//
+// The rules, in canvas pixels:
+//   - Lookup: code c is character c mod P of page c div P (P = the font's charactersPerPage, 64
+//     for our fonts). A character is only a rectangle (X, Y, W, H) on its page's texture: no
+//     bearing, no baseline. Its top-left corner is drawn at the pen.
+//   - Advance: after each character the pen moves right by W + spaceX. A rectangle of width 0
+//     (or below 0) draws nothing and moves the pen by spaceX alone; so does a missing character
+//     (a code the font has no rectangle for), which also counts as 0 pixels tall.
+//   - Lines: "\n" (byte 10) ends a line and is not drawn; nothing else does (a "\r" is drawn as
+//     character 13). A line is as tall as the tallest rectangle on it plus spaceY; a line with no
+//     characters at all (an empty text, "\n\n") is as tall as the space character's rectangle
+//     (code 32, 0 when missing) plus spaceY. A line's width is where its pen ends: the sum of
+//     W + spaceX over its characters, the last one's spaceX included.
+//   - Word wrap (clipWidth > 0): a word is a run of characters other than the space (code 32).
+//     When a character other than a space would take the pen past clipWidth (pen + W + spaceX >
+//     clipWidth), the line ends after the last word that ended on it; the spaces between that word
+//     and the next are dropped, and the next line starts at the next word. A line on which no word
+//     has ended yet is broken before that character instead (a word wider than the clip width is
+//     cut over several lines; every line holds at least one character). Spaces alone never wrap:
+//     spaces at the end of a line (before "\n" or the end of the text) stay on it and may pass the
+//     clip width. Only the spaces at a wrap are dropped; spaces after a "\n" are kept.
+//   - Centring (center and clipWidth > 0): each line starts floor((clipWidth - width) / 2) pixels
+//     right of startX (a line wider than the clip width starts left of it; an odd remainder leaves
+//     the extra pixel on the right).
+//   - Sampling: a rectangle is read from its page with wrap-around in both directions: texel
+//     (X + i, Y + j) is page pixel ((X + i) mod pageWidth, (Y + j) mod pageHeight), the modulo
+//     taken towards the positive (column -1 is the last column, so negative X and Y wrap too). A
+//     page with no pixels draws nothing.
+//   - Styles, per pixel, with p the palette colour of texel index t (the grey ramp for our fonts,
+//     so every component of p is t), DrawColor C and the picture's pixel d, per channel, each
+//     product rounded to the nearest integer (no product of these ever falls on a half):
+//       Normal (masked): t = 0 leaves d; otherwise the pixel becomes p * C / 255.
+//       Translucent:     s = p * C / 255, then d * (255 - s) / 255 + s (a screen: t = 0 of the grey
+//                        ramp leaves d; there is no mask).
+//       Modulated:       t = 0 leaves d; otherwise min(255, d * 2 * p / 255). C is ignored.
+//   - Clipping: pixels are drawn only inside the picture and, when clipWidth > 0, only in the
+//     columns startX .. startX + clipWidth - 1 (the canvas's clip region). Rows are clipped by the
+//     picture alone.
+
+#include "canvas/CanvasFont.h"
+#include "canvas/RgbImage.h"
+
+#include <string_view>
+
+namespace qs {
+
+/// How the canvas combines a font's texels with what is already drawn.
+enum class CanvasStyle {
+    Normal,       ///< masked: texel 0 transparent, the others opaque (the canvas's default for text)
+    Translucent,  ///< added as a screen over the picture
+    Modulated,    ///< multiplies the picture by 2 * grey level / 255; texel 0 transparent
+};
+
+/// The canvas's own DrawColor before a script sets one.
+inline constexpr RgbColor kCanvasDefaultColor{127, 127, 127};
+
+/// How to draw: the canvas's settings for one DrawText. Positions and sizes are in canvas pixels
+/// (before `scale`).
+struct CanvasTextOptions {
+    CanvasStyle style = CanvasStyle::Normal;
+    RgbColor drawColor = kCanvasDefaultColor;
+    int spaceX = 0;       ///< added to the pen after every character; may be negative
+    int spaceY = 0;       ///< added to every line's height; may be negative (lines then overlap)
+    int clipWidth = 0;    ///< > 0: lines wrap at it, centre in it and are clipped to it; <= 0: no limit
+    bool center = false;  ///< centre each line in the clip width (needs clipWidth > 0)
+    int startX = 0;       ///< left of every line (before centring), canvas pixels from the picture's left
+    int startY = 0;       ///< top of the first line, canvas pixels from the picture's top
+    int scale = 1;        ///< target pixels per canvas pixel in each direction (the view's zoom); below 1 counts as 1
+};
+
+/// The size of a text as the canvas lays it out, in canvas pixels.
+struct CanvasTextSize {
+    int width = 0;   ///< the widest line's width (0 when every line's width is below 0)
+    int height = 0;  ///< the sum of the lines' heights, spaceY included (0 when the sum is below 0)
+    int lines = 0;   ///< lines laid out, wrapped ones included; at least 1
+    friend bool operator==(const CanvasTextSize&, const CanvasTextSize&) = default;
+};
+
+/// Lays out `text` (bytes, one character code each: Windows-1252 for our fonts) with `font` by the
+/// rules above and returns its size. Uses style, colour, startX, startY and scale not at all.
+/// Allocates nothing.
+CanvasTextSize MeasureCanvasText(const CanvasFont& font, std::string_view text, const CanvasTextOptions& options);
+
+/// Draws `text` with `font` onto `target` by the rules above, over what `target` already holds
+/// (fill it with the background first). Canvas pixel (x, y) covers the target pixels
+/// (x * scale .. x * scale + scale - 1, y * scale .. y * scale + scale - 1); each target pixel
+/// is blended with its own background pixel, so over a one-colour background the result equals
+/// drawing at scale 1 and enlarging, and over a picture the picture keeps its full resolution.
+/// Returns what MeasureCanvasText returns. Allocates nothing; costs a few thousand operations
+/// besides the pixels drawn, so it can run after every render.
+CanvasTextSize DrawCanvasText(RgbImageRef target, const CanvasFont& font, std::string_view text,
+                              const CanvasTextOptions& options);
+
+}  // namespace qs
