@@ -3,13 +3,18 @@
 //
 // quillstone [FILE.utfl]  opens the font list FILE once the window is shown, as "Load Font List"
 //                         would (a file that cannot be read shows the error box).
-// --screenshot PATH       saves a picture of the main window to PATH once it is shown, then quits.
+// --game-view             opens the Game View beside the main window.
+// --screenshot PATH       saves a picture of the main window to PATH once it is shown (and of the
+//                         Game View, when open, to PATH's name with "-game-view"), then quits.
 
+#include "GameViewWindow.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -26,6 +31,8 @@ int main(int argc, char** argv)
                                         QStringLiteral("Save a picture of the main window to <path>, then quit."),
                                         QStringLiteral("path"));
     parser.addOption(screenshot);
+    const QCommandLineOption gameView(QStringLiteral("game-view"), QStringLiteral("Open the Game View at start."));
+    parser.addOption(gameView);
     parser.addPositionalArgument(QStringLiteral("list"), QStringLiteral("A font list (.utfl) to open."),
                                  QStringLiteral("[FILE.utfl]"));
     parser.process(app);
@@ -40,14 +47,24 @@ int main(int argc, char** argv)
     window.show();
     if (!parser.positionalArguments().isEmpty())
         window.openFontList(parser.positionalArguments().first());
+    if (parser.isSet(gameView))
+        window.showGameView();
 
     if (parser.isSet(screenshot)) {
         const QString path = parser.value(screenshot);
         QTimer::singleShot(500, &window, [&window, path] {
-            if (!window.grab().save(path)) {
-                std::fprintf(stderr, "quillstone: cannot save %s\n", qPrintable(path));
-                QApplication::exit(1);
-                return;
+            QList<std::pair<QWidget*, QString>> shots{{&window, path}};
+            if (window.gameView() != nullptr && window.gameView()->isVisible()) {
+                const QFileInfo info(path);
+                shots.append({window.gameView(), info.dir().filePath(info.completeBaseName() + "-game-view." +
+                                                                      info.suffix())});
+            }
+            for (const auto& [widget, file] : shots) {
+                if (!widget->grab().save(file)) {
+                    std::fprintf(stderr, "quillstone: cannot save %s\n", qPrintable(file));
+                    QApplication::exit(1);
+                    return;
+                }
             }
             QApplication::quit();
         });

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "GameViewWindow.h"
 #include "HelpWindow.h"
 #include "Platform.h"
 #include "LabeledGrid.h"
@@ -172,6 +173,7 @@ void MainWindow::buildControls()
     saveListButton = placeButton(this, "Button3", 616, 430, 81, 25, "Save Font List");
     savePackageButton = placeButton(this, "Button1", 715, 430, 92, 25, "Save UTX Fonts");
     helpButton = placeButton(this, "Button5", 816, 430, 92, 25, "Help");
+    gameViewButton = placeButton(this, "GameViewButton", 916, 430, 92, 25, "Game View");
 
     sampleLabel = placeLabel(this, "Label10", 8, 404, "Sample Banner");
     sampleEdit = place<LimitedEdit>(this, "Edit7", 7, 416, 514, 21);
@@ -199,6 +201,7 @@ void MainWindow::connectEvents()
     connect(saveListButton, &QPushButton::clicked, this, &MainWindow::saveFontList);
     connect(loadListButton, &QPushButton::clicked, this, &MainWindow::loadFontList);
     connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
+    connect(gameViewButton, &QPushButton::clicked, this, &MainWindow::showGameView);
     banner->onPaint = [this](QPainter& painter) {
         // A paint of the box itself is one run of the banner; a paint that shows a banner just
         // composed by stepBanner only draws it.
@@ -255,6 +258,8 @@ void MainWindow::commitAndRender()
     qs::RenderGlyphPages(st.gameFont, slot, *raster);
     qs::DrawGlyphPage(st.previewPicture, pageSlider->value(), slot, *raster);
     preview->pictureChanged();
+    if (gameView_ != nullptr)
+        gameView_->fontChanged();
 
     stepBanner();
 }
@@ -464,6 +469,13 @@ void MainWindow::showHelp()
 {
     if (help_ != nullptr)
         help_->showHelp();
+}
+
+void MainWindow::showGameView()
+{
+    if (gameView_ == nullptr)
+        gameView_ = new GameViewWindow(&state_->gameFont, this);
+    gameView_->showView();
 }
 
 void MainWindow::stepBanner()

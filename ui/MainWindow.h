@@ -27,6 +27,7 @@ class QPainter;
 class QPushButton;
 class QScrollArea;
 class QTimer;
+class GameViewWindow;
 class HelpWindow;
 class LabeledGrid;
 class LimitedEdit;
@@ -66,6 +67,8 @@ public:
     void setHelpWindow(HelpWindow* help) { help_ = help; }
 
     const EditorState& state() const { return *state_; }
+    /// The game view, or null before "Game View" was first pressed.
+    GameViewWindow* gameView() const { return gameView_; }
 
     // Handlers, run by the controls' events (and by tests, as a user's actions would).
 
@@ -97,6 +100,8 @@ public:
     bool openFontList(const QString& file);
     /// "Help".
     void showHelp();
+    /// "Game View": shows the window that draws the current slot as the game's canvas does.
+    void showGameView();
     /// One step of the banner: moves it 5 pixels, composes it from the game font and the text of
     /// sampleEdit, and shows it in banner.
     void stepBanner();
@@ -135,6 +140,7 @@ public:
     QPushButton* saveListButton = nullptr;
     QPushButton* savePackageButton = nullptr;
     QPushButton* helpButton = nullptr;
+    QPushButton* gameViewButton = nullptr;
     QLabel* sampleLabel = nullptr;
     LimitedEdit* sampleEdit = nullptr;
     PaintSurface* banner = nullptr;
@@ -171,6 +177,7 @@ private:
     void sizePreview(int width, int height);
 
     std::unique_ptr<EditorState> state_;
+    GameViewWindow* gameView_ = nullptr;  ///< made on first use; a child window of this one
     HelpWindow* help_ = nullptr;
     bool bannerShown_ = true;  ///< false while a composed banner waits for its paint
 };

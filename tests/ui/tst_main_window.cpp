@@ -5,11 +5,14 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "GameViewWindow.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
 #include "Platform.h"
 #include "LabeledGrid.h"
 
+#include "canvas/CanvasFont.h"
+#include "canvas/CanvasText.h"
 #include "glyphs/Banner.h"
 #include "glyphs/CodePage.h"
 #include "glyphs/GlyphRenderer.h"
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -181,6 +185,8 @@ private slots:
     void unsavedEditsAskFirst();
     void openingAListFromOutside();
     void droppingAListOpensIt();
+    void gameViewDrawsTheSlotAsTheGameDoes_data();
+    void gameViewDrawsTheSlotAsTheGameDoes();
 
 private:
     // User actions.
@@ -1107,6 +1113,88 @@ void TestMain::droppingAListOpensIt()
     QVERIFY(drop({QUrl::fromLocalFile(file)}));
     QCOMPARE(form_->windowTitle(), QString("dropped.utfl - Wrenfold Quillstone"));
     QCOMPARE(QString::fromStdString(St().slotTable.Slot(1).Name()), QString("Dropped"));
+}
+
+void TestMain::gameViewDrawsTheSlotAsTheGameDoes_data()
+{
+    QTest::addColumn<int>("style");       // item of the style list
+    QTest::addColumn<int>("color");       // item of the colour list
+    QTest::addColumn<int>("background");  // item of the background list; 3: a picture
+    QTest::addColumn<int>("zoom");
+
+    QTest::newRow("normal, white, black, 2x") << 0 << 0 << 0 << 2;
+    QTest::newRow("translucent, red team, grey, 1x") << 1 << 1 << 1 << 1;
+    QTest::newRow("modulated, gold, checker, 3x") << 2 << 4 << 2 << 3;
+    QTest::newRow("normal, canvas grey, a picture, 4x") << 0 << 5 << 3 << 4;
+}
+
+void TestMain::gameViewDrawsTheSlotAsTheGameDoes()
+{
+    QFETCH(int, style);
+    QFETCH(int, color);
+    QFETCH(int, background);
+    QFETCH(int, zoom);
+
+    SelectRow(4);
+    TypeInto(form_->fontNameEdit, "Hud");
+    ClickFace("DejaVu Sans");
+    QVERIFY(form_->gameView() == nullptr);
+    Press(form_->gameViewButton);
+    GameViewWindow* view = form_->gameView();
+    QVERIFY(view != nullptr && view->isVisible());
+
+    // Picked as a user picks: each list's choice runs its event.
+    const auto pick = [](PickCombo* list, int item) {
+        list->setCurrentIndex(item);
+        list->onPick();
+    };
+    pick(view->styleList, style);
+    pick(view->colorList, color);
+    view->zoomSpin->setValue(zoom);
+    qs::RgbImage backdrop;  // the picture background, as the view must cover the canvas with it
+    if (background == 3) {
+        QImage picture(3, 2, QImage::Format_RGB888);
+        picture.fill(QColor(20, 90, 160));
+        picture.setPixelColor(0, 0, QColor(200, 40, 10));
+        const QString file = dir_->filePath("screenshot.png");
+        QVERIFY(picture.save(file));
+        dialogs_.answers.push_back(file);
+        pick(view->backgroundList, 3);
+        QCOMPARE(view->backgroundList->currentIndex(), 3);
+        backdrop = qs::RgbImage(3, 2, {20, 90, 160});
+        backdrop.Row(0)[0] = 200, backdrop.Row(0)[1] = 40, backdrop.Row(0)[2] = 10;
+    } else {
+        pick(view->backgroundList, background);
+    }
+
+    // Every render of the slot redraws the view: the picture is the canvas drawing of the font the
+    // slot has now, over the background.
+    for (int step = 0; step < 2; ++step) {
+        if (step == 1)
+            form_->sizeSpin->stepBy(6);
+        const QImage& got = view->picture();
+        QCOMPARE(got.width(), GameViewWindow::kCanvasWidth * zoom);
+        qs::RgbImage expected(got.width(), got.height());
+        const qs::RgbColor fills[] = {{0, 0, 0}, {128, 128, 128}};
+        if (background < 2) {
+            qs::FillImage(expected.Ref(), fills[background]);
+        } else if (background == 2) {
+            for (int y = 0; y < expected.Height(); ++y)
+                for (int x = 0; x < expected.Width(); ++x) {
+                    const std::uint8_t v = ((x / (8 * zoom) + y / (8 * zoom)) % 2 == 0) ? 240 : 200;
+                    std::fill_n(expected.Row(y) + 3 * x, 3, v);
+                }
+        } else {
+            qs::DrawImageToCover(backdrop, expected.Ref());
+        }
+        const qs::CanvasTextSize size = qs::DrawCanvasText(expected.Ref(), qs::CanvasFontOf(St().gameFont),
+                                                           view->textCodes(), view->options());
+        QVERIFY(size.lines >= 3);
+        QCOMPARE(view->options().style, static_cast<qs::CanvasStyle>(style));
+        for (int y = 0; y < got.height(); ++y)
+            QVERIFY2(std::equal(expected.Row(y), expected.Row(y) + 3 * got.width(), got.constScanLine(y)),
+                     qPrintable(QString("row %1 differs after %2 size steps").arg(y).arg(step)));
+    }
 }
 
 QTEST_MAIN(TestMain)

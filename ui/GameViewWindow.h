@@ -1,0 +1,82 @@
+#pragma once
+// The game view: the current slot's font as the game's canvas draws it, over a background a HUD
+// would have, in the style and colour a script would pick. It stays open beside the main window and
+// is redrawn after every render of the slot; pages and packages are not touched by anything here.
+
+#include "canvas/CanvasText.h"
+#include "canvas/RgbImage.h"
+#include "glyphs/GameFont.h"
+
+#include <QImage>
+#include <QWidget>
+
+class PickCombo;
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+
+/// The backgrounds the view offers, by item of its background list.
+enum class GameViewBackground { Black, Grey, Checker, Picture };
+
+class GameViewWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Canvas pixels of the view before zoom: the width text wraps at is this less twice the margin.
+    static constexpr int kCanvasWidth = 640;
+    static constexpr int kCanvasHeight = 160;
+    static constexpr int kMargin = 4;
+
+    /// Creates the window hidden. It draws `font` (not owned; it must outlive the window) whenever
+    /// fontChanged() is called while the window is shown, and when it is shown.
+    explicit GameViewWindow(const qs::GameFont* font, QWidget* parent = nullptr);
+
+    /// Shows the window without waiting for it, brings it to the front and draws.
+    void showView();
+    /// To be called after every render of the font: redraws when the window is shown (a hidden
+    /// window costs nothing).
+    void fontChanged();
+
+    /// The sample text the view starts with: a few HUD-like lines.
+    static QString defaultText();
+
+    /// What the view draws with now, read from its controls.
+    qs::CanvasTextOptions options() const;
+    /// The text to draw, as the font's codes (Windows-1252, "?" for characters without a code).
+    std::string textCodes() const;
+    /// Uses the picture in `file` as the background (scaled to cover the canvas); false, with the
+    /// background unchanged, when it cannot be read.
+    bool setBackgroundPicture(const QString& file);
+
+    /// The picture drawn last: kCanvasWidth x kCanvasHeight canvas pixels times the zoom.
+    const QImage& picture() const { return picture_; }
+
+    QPlainTextEdit* textEdit = nullptr;
+    PickCombo* styleList = nullptr;
+    PickCombo* colorList = nullptr;
+    QPushButton* customColorButton = nullptr;
+    PickCombo* backgroundList = nullptr;
+    QSpinBox* zoomSpin = nullptr;
+    QScrollArea* viewScroll = nullptr;
+    QLabel* view = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    /// Draws the background and the text into picture_ and shows it.
+    void redraw();
+    /// Asks for a colour (the dialog seam's colour question is Qt's own dialog) and uses it.
+    void pickCustomColor();
+    /// The background list was picked: a picture asks for its file.
+    void backgroundPicked();
+
+    const qs::GameFont* font_;
+    qs::RgbColor customColor_{255, 255, 255};
+    qs::RgbImage backgroundPicture_;  ///< the user's picture, as read
+    int lastBackground_ = 0;          ///< the background item before "Picture..." was picked
+    QImage picture_;
+};
