@@ -483,7 +483,8 @@ void RunInspect(const InspectOptions& o)
 void AddPackageCommands(CLI::App& app)
 {
     auto s = std::make_shared<SetOptions>();
-    CLI::App* set = app.add_subcommand("set", "Write fields of one slot of a font list (made when missing)");
+    CLI::App* set = app.add_subcommand("set", "Write fields of one slot of a font list (a new slot starts from the "
+                                              "editor's values)");
     set->add_option("list", s->list, "Font list file (.utfl)")->required();
     set->add_option("slot", s->slot, "Slot number, 1..50")->required()->check(SlotNumber());
     set->add_option("--name", s->name, "Game font name (at most 80 characters are kept)");
