@@ -45,11 +45,15 @@ if [ "$editor" = ON ]; then
   if command -v xmllint >/dev/null; then
     xmllint --noout "$mime" "$icon" || fail "the MIME package or the icon is not well-formed XML"
   fi
+  # The install brings the prefix's type database and desktop database up to date, where the tools
+  # are: a MIME package that update-mime-database cannot read gives no type file.
   if command -v update-mime-database >/dev/null; then
-    # Builds the type database in the prefix: a package it cannot read gives no type file.
-    update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || true
-    [ -s "$prefix/share/mime/$type.xml" ] || fail "update-mime-database made nothing of the MIME package"
+    [ -s "$prefix/share/mime/$type.xml" ] || fail "the type database in the prefix does not know $type"
     grep -q '\*\.utfl' "$prefix/share/mime/globs2" || fail "*.utfl is not in the type database's globs"
+  fi
+  if command -v update-desktop-database >/dev/null; then
+    grep -qx "$type=quillstone.desktop;" "$prefix/share/applications/mimeinfo.cache" ||
+      fail "the desktop database in the prefix does not open $type with quillstone"
   fi
   if command -v rsvg-convert >/dev/null; then
     rsvg-convert -w 48 -h 48 "$icon" -o "$prefix/icon.png" || fail "the icon does not render"
