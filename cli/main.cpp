@@ -4,6 +4,7 @@
 #include "CliSupport.h"
 #include "Commands.h"
 
+#include <cctype>
 #include <iostream>
 #include <string>
 
@@ -18,6 +19,13 @@ std::string CommandNames(CLI::App& app)
     return names;
 }
 
+/// True for a word that CLI11 reads as an option name ("-x", "--name", "--name=value"), not a value
+/// such as "-5".
+bool LooksLikeOption(const std::string& word)
+{
+    return word.size() > 1 && word[0] == '-' && !std::isdigit(static_cast<unsigned char>(word[1]));
+}
+
 /// The one line a usage error prints. A word CLI11 could not place is named: an unknown command,
 /// or the first unknown option of the command given; either way the commands are listed.
 std::string UsageError(CLI::App& app, const CLI::ParseError& e)
@@ -29,12 +37,16 @@ std::string UsageError(CLI::App& app, const CLI::ParseError& e)
         if (left.empty())
             return e.what() + commands;
         const std::string& word = left.front();
-        return "\"" + word + (word.front() == '-' ? "\" is not an option" : "\" is not a command") + commands;
+        return "\"" + word + (LooksLikeOption(word) ? "\" is not an option" : "\" is not a command") + commands;
     }
     for (const std::string& word : given.front()->remaining()) {
-        if (word.size() > 1 && word.front() == '-')
+        if (LooksLikeOption(word))
             return "\"" + word.substr(0, word.find('=')) + "\" is not an option of " + given.front()->get_name() +
                    commands;
+    }
+    for (const std::string& word : app.remaining()) {  // given before the command
+        if (LooksLikeOption(word))
+            return "\"" + word.substr(0, word.find('=')) + "\" is not an option" + commands;
     }
     return e.what();
 }

@@ -210,6 +210,7 @@ TEST(PackageCli, AnUnknownCommandOrOptionNamesItselfAndListsTheCommands)
         {{"chek", "x"}, "\"chek\" is not a command. "},
         {{"chek"}, "\"chek\" is not a command. "},
         {{"--frob"}, "\"--frob\" is not an option. "},
+        {{"-x", "set", list, "1"}, "\"-x\" is not an option. "},
         {{"set", list, "1", "--colour", "red"}, "\"--colour\" is not an option of set. "},
         {{"inspect", "--bogus"}, "\"--bogus\" is not an option of inspect. "},  // not "package is required"
         {{"inspect", "p.utx", "--bogus=3"}, "\"--bogus\" is not an option of inspect. "},
