@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <random>
 #include <sstream>
 
@@ -45,11 +47,33 @@ SlotTable LoadList(const std::string& path)
     return table;
 }
 
+/// A slot that has never been written: no name and every number 0 (the face is not looked at).
+bool NeverWritten(const FontSlot& s)
+{
+    return s.Name().empty() && s.PointSize() == 0 && s.Offset() == 0 && s.Spacing() == 0 && s.PageWidth() == 0 &&
+           s.PageHeight() == 0 && s.LineStep() == 0;
+}
+
+/// Gives a never-written slot the values the editor's controls start with, as its first commit
+/// would store them (the name stays empty: only --name gives one).
+void StartFromInitialValues(FontSlot& s)
+{
+    s.SetFaceName(kFallbackFace);
+    s.SetPointSize(kInitialPointSize);
+    s.SetOffset(kInitialOffset);
+    s.SetSpacing(kInitialSpacing);
+    s.SetPageWidth(kInitialPageSize);
+    s.SetPageHeight(kInitialPageSize);
+    s.SetLineStep(kInitialLineStep);
+}
+
 void RunSet(const SetOptions& o)
 {
     std::error_code ec;
     SlotTable table = fs::exists(o.list, ec) ? LoadList(o.list) : SlotTable{};
     FontSlot& slot = table.Slot(o.slot);
+    if (NeverWritten(slot))
+        StartFromInitialValues(slot);
     if (o.name)
         slot.SetName(Utf8ToCp1252(*o.name));  // cut to the record's 80 characters
     if (o.face) {
@@ -328,48 +352,111 @@ void PrintJson(const std::string& path, const Package& pkg)
     out << "\n  ]\n}\n";
 }
 
+std::string LowerAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+/// One file that extraction writes: the export it comes from and its name in the folder.
+struct ExtractFile {
+    std::int32_t exportIndex;
+    std::string stem;    // the object's path as a file name
+    std::string suffix;  // ".png", ".font.json"
+    std::string name;    // chosen by NameExtractFiles
+};
+
+/// Gives every file its own name: stem + suffix, or, when another file would get the same name
+/// (compared without regard to case, as some file systems compare them), stem + "#" + the export
+/// index + suffix. Returns how many files carry the export index.
+int NameExtractFiles(std::vector<ExtractFile>& files)
+{
+    std::map<std::string, int> uses;
+    for (const ExtractFile& f : files)
+        ++uses[LowerAscii(f.stem + f.suffix)];
+    std::set<std::string> taken;
+    for (const auto& [key, count] : uses)
+        if (count == 1)
+            taken.insert(key);
+    int repeated = 0;
+    for (ExtractFile& f : files) {
+        f.name = f.stem + f.suffix;
+        if (uses[LowerAscii(f.name)] == 1)
+            continue;
+        ++repeated;
+        const std::string indexed = f.stem + "#" + std::to_string(f.exportIndex);
+        f.name = indexed + f.suffix;
+        for (int k = 2; taken.count(LowerAscii(f.name)) != 0; ++k)  // only a name made to clash gets here
+            f.name = indexed + "-" + std::to_string(k) + f.suffix;
+        taken.insert(LowerAscii(f.name));
+    }
+    return repeated;
+}
+
+void WriteFontRects(const Package& pkg, const FontObject& f, const fs::path& file)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << "{\n  \"font\": " << Json(Text(pkg.ObjectPath(f.exportIndex)))
+        << ",\n  \"charactersPerPage\": " << f.charactersPerPage << ",\n  \"pages\": [";
+    for (std::size_t p = 0; p < f.pages.size(); ++p) {
+        const FontPageInfo& page = f.pages[p];
+        const TextureObject* t = pkg.TextureAt(page.textureRef);
+        out << (p ? ",\n    " : "\n    ") << "{\"texture\": " << Json(Text(pkg.ObjectPath(page.textureRef)));
+        if (t != nullptr && !t->mips.empty())
+            out << ", \"width\": " << t->mips[0].uSize << ", \"height\": " << t->mips[0].vSize;
+        out << ", \"glyphs\": [";
+        for (std::size_t i = 0; i < page.chars.size(); ++i) {
+            const GlyphRect& c = page.chars[i];
+            out << (i ? ", " : "") << '[' << c.x << ", " << c.y << ", " << c.width << ", " << c.height << ']';
+        }
+        out << "]}";
+    }
+    out << "\n  ]\n}\n";
+    out.close();
+    if (!out)
+        throw Failure("Cannot write \"" + DisplayPath(file) + "\"");
+}
+
+/// Writes every texture's first mip as a PNG and every font's rectangles as JSON into `dir`, one
+/// file per export. Says what it wrote on stdout, or, when `quiet` (stdout holds JSON), says only
+/// the renaming of repeated names, as a warning.
 void Extract(const Package& pkg, const fs::path& dir, bool quiet)
 {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir))
         throw Failure("Cannot create folder \"" + DisplayPath(dir) + "\"" + (ec ? ". " + ec.message() : std::string()));
-    int written = 0;
+
+    std::vector<ExtractFile> files;
+    for (const TextureObject& t : pkg.textures)
+        if (!t.mips.empty())
+            files.push_back({t.exportIndex, FileNameOf(Text(pkg.ObjectPath(t.exportIndex))), ".png", {}});
+    for (const FontObject& f : pkg.fonts)
+        files.push_back({f.exportIndex, FileNameOf(Text(pkg.ObjectPath(f.exportIndex))), ".font.json", {}});
+    const int repeated = NameExtractFiles(files);
+
+    std::size_t next = 0;
     for (const TextureObject& t : pkg.textures) {
         if (t.mips.empty())
             continue;
         const TextureMip& m = t.mips[0];
-        const fs::path file = dir / (FileNameOf(Text(pkg.ObjectPath(t.exportIndex))) + ".png");
-        if (std::string err = WriteGrayPng(file, m.uSize, m.vSize, m.pixels.data()); !err.empty())
+        if (std::string err = WriteGrayPng(dir / files[next++].name, m.uSize, m.vSize, m.pixels.data()); !err.empty())
             throw Failure(err);
-        ++written;
     }
-    for (const FontObject& f : pkg.fonts) {
-        const fs::path file = dir / (FileNameOf(Text(pkg.ObjectPath(f.exportIndex))) + ".font.json");
-        std::ofstream out(file, std::ios::binary);
-        out << "{\n  \"font\": " << Json(Text(pkg.ObjectPath(f.exportIndex)))
-            << ",\n  \"charactersPerPage\": " << f.charactersPerPage << ",\n  \"pages\": [";
-        for (std::size_t p = 0; p < f.pages.size(); ++p) {
-            const FontPageInfo& page = f.pages[p];
-            const TextureObject* t = pkg.TextureAt(page.textureRef);
-            out << (p ? ",\n    " : "\n    ") << "{\"texture\": " << Json(Text(pkg.ObjectPath(page.textureRef)));
-            if (t != nullptr && !t->mips.empty())
-                out << ", \"width\": " << t->mips[0].uSize << ", \"height\": " << t->mips[0].vSize;
-            out << ", \"glyphs\": [";
-            for (std::size_t i = 0; i < page.chars.size(); ++i) {
-                const GlyphRect& c = page.chars[i];
-                out << (i ? ", " : "") << '[' << c.x << ", " << c.y << ", " << c.width << ", " << c.height << ']';
-            }
-            out << "]}";
-        }
-        out << "\n  ]\n}\n";
-        out.close();
-        if (!out)
-            throw Failure("Cannot write \"" + DisplayPath(file) + "\"");
-        ++written;
-    }
+    for (const FontObject& f : pkg.fonts)
+        WriteFontRects(pkg, f, dir / files[next++].name);
+
+    // A name repeats for two files at least.
+    const std::string renamed =
+        repeated == 0 ? std::string()
+                      : std::to_string(repeated) + " files whose names repeat carry their export index (NAME#INDEX)";
     if (!quiet)
-        std::cout << "Extracted " << written << " files to " << DisplayPath(dir) << '\n';
+        std::cout << "Extracted " << files.size() << " files to " << DisplayPath(dir)
+                  << (renamed.empty() ? "" : "; " + renamed) << '\n';
+    else if (!renamed.empty())
+        Warn(renamed);
 }
 
 struct InspectOptions {
@@ -396,7 +483,8 @@ void RunInspect(const InspectOptions& o)
 void AddPackageCommands(CLI::App& app)
 {
     auto s = std::make_shared<SetOptions>();
-    CLI::App* set = app.add_subcommand("set", "Write fields of one slot of a font list (made when missing)");
+    CLI::App* set = app.add_subcommand("set", "Write fields of one slot of a font list (a new slot starts from the "
+                                              "editor's values)");
     set->add_option("list", s->list, "Font list file (.utfl)")->required();
     set->add_option("slot", s->slot, "Slot number, 1..50")->required()->check(SlotNumber());
     set->add_option("--name", s->name, "Game font name (at most 80 characters are kept)");

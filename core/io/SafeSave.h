@@ -24,13 +24,20 @@ struct SaveStatus {
 /// (the system's words, e.g. "No such file or directory"). Tests pass their own to make writes fail.
 using StreamOpener = std::function<std::unique_ptr<ByteStream>(const std::filesystem::path& path, std::string& reason)>;
 
-/// The default opener: a FileStream over a new file (replacing one of that name), mode 0644.
+/// The default opener: a FileStream over a new file, mode 0644 (less the umask). Fails when a file
+/// of that name exists (the temporary names are never shared).
 std::unique_ptr<ByteStream> OpenFileForWriting(const std::filesystem::path& path, std::string& reason);
 
 /// Writes `target` through `writeBody`, which writes every byte into the stream it is given.
 /// The stream is a temporary file in the target's folder; when `writeBody` returns and the stream
-/// has not failed (and closes cleanly), the temporary file is renamed over `target`. On any failure
-/// the temporary file is removed, an existing `target` is left as it was, and the status says why.
+/// has not failed (and closes cleanly), the temporary file is flushed to the disk and renamed over
+/// `target` (replacing an existing file, on every platform), and then the folder is flushed, where
+/// the platform can. An existing target's permissions are kept.
+/// When `target` is a symbolic link (or a chain of them), the file at the end of the chain is the
+/// one written (the temporary file is made in its folder) and the links stay as they are; a link to
+/// a file that does not exist creates that file.
+/// On any failure the temporary file is removed, an existing target is left as it was, and the
+/// status says why; messages name `target` as given.
 /// `writeBody` may return a non-empty message to refuse the save; that message is then the status.
 SaveStatus SaveAtomically(const std::filesystem::path& target,
                           const std::function<std::string(ByteStream&)>& writeBody,

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,7 +77,7 @@ TEST(PackageCli, SetListBuildAndInspectGoRoundTrip)
     ASSERT_EQ(rows.size(), 50u);
     EXPECT_EQ(rows[0], "1\tLibSans24\tLiberation Sans\t24\t-2\t1\t256\t256\t32");
     EXPECT_EQ(rows[1], "2\t\t\t0\t0\t0\t0\t0\t0");
-    EXPECT_EQ(rows[2], "3\t" + kQuotedName + "\tDejaVu Serif\t18\t0\t0\t128\t64\t24");
+    EXPECT_EQ(rows[2], "3\t" + kQuotedName + "\tDejaVu Serif\t18\t0\t3\t128\t64\t24");  // space: the editor's 3
     EXPECT_EQ(rows[49].substr(0, 3), "50\t");
 
     const CliResult built = RunCli({"build", list, "-o", pkg});
@@ -158,8 +159,112 @@ TEST(PackageCli, SetWritesOnlyTheFieldsGivenAsTheEditorWouldStoreThem)
     EXPECT_EQ(four.FaceName(), "Liberation Sans");   // as the face list spells it
     EXPECT_EQ(four.PointSize(), 12);
     EXPECT_EQ(four.LineStep(), 40);
-    EXPECT_EQ(four.PageWidth(), 0);  // never given
+    EXPECT_EQ(four.PageWidth(), 256);  // never given: the editor's initial value
     EXPECT_EQ(table.Slot(9).FaceName(), "No Such Face Xyz");
+}
+
+TEST(PackageCli, SetStartsANeverWrittenSlotFromTheEditorsValuesAndChangesOnlyTheGivenFieldsOfAWrittenOne)
+{
+    TempDir dir;
+    const std::string list = (dir / "l.utfl").string();
+    SlotTable before;
+    FontSlot& written = before.Slot(5);  // written by hand: only a name, every number 0
+    written.SetName("Old");
+    FontSlot& unnamed = before.Slot(6);  // committed under an empty name, as the editor may leave a slot
+    unnamed.SetFaceName("DejaVu Sans");
+    unnamed.SetPointSize(11);
+    unnamed.SetPageWidth(64);
+    unnamed.Bytes()[162] = 0x5A;  // a byte without meaning travels along
+    ASSERT_TRUE(SaveFontList(list, before).ok);
+
+    const std::vector<std::vector<std::string>> sets = {
+        {"set", list, "1", "--name", "Title", "--face", "DejaVu Serif", "--size", "36"},
+        {"set", list, "2", "--line", "20"},
+        {"set", list, "5", "--size", "30"},
+        {"set", list, "6", "--name", "Named"},
+    };
+    for (const auto& args : sets) {
+        const CliResult r = RunCli(args);
+        ASSERT_EQ(r.exitCode, 0) << Joined(args) << r.err;
+    }
+    const auto rows = Lines(RunCli({"list", list}).out);
+    ASSERT_EQ(rows.size(), 50u);
+    EXPECT_EQ(rows[0], "1\tTitle\tDejaVu Serif\t36\t0\t3\t256\t256\t32");
+    EXPECT_EQ(rows[1], "2\t\tArial\t24\t0\t3\t256\t256\t20");  // no name is made up
+    EXPECT_EQ(rows[2], "3\t\t\t0\t0\t0\t0\t0\t0");             // slots not named stay untouched
+    EXPECT_EQ(rows[4], "5\tOld\t\t30\t0\t0\t0\t0\t0");
+    EXPECT_EQ(rows[5], "6\tNamed\tDejaVu Sans\t11\t0\t0\t64\t0\t0");
+    SlotTable after;
+    ASSERT_TRUE(LoadFontList(list, after).ok);
+    EXPECT_EQ(after.Slot(6).Bytes()[162], 0x5A);
+}
+
+TEST(PackageCli, AnUnknownCommandOrOptionNamesItselfAndListsTheCommands)
+{
+    TempDir dir;
+    const std::string list = (dir / "l.utfl").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"chek", "x"}, "\"chek\" is not a command. "},
+        {{"chek"}, "\"chek\" is not a command. "},
+        {{"--frob"}, "\"--frob\" is not an option. "},
+        {{"-x", "set", list, "1"}, "\"-x\" is not an option. "},
+        {{"set", list, "1", "--colour", "red"}, "\"--colour\" is not an option of set. "},
+        {{"inspect", "--bogus"}, "\"--bogus\" is not an option of inspect. "},  // not "package is required"
+        {{"inspect", "p.utx", "--bogus=3"}, "\"--bogus\" is not an option of inspect. "},
+        {{}, "A subcommand is required. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("quillstone-cli: " + c.says, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Commands: faces, render, set, list, build, inspect"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(dir.Files().empty());
+}
+
+TEST(PackageCli, ExtractGivesEveryExportItsOwnFileWhenNamesRepeat)
+{
+    TempDir dir;
+    const std::string list = (dir / "l.utfl").string();
+    const char* names[] = {"Dup", "Dup", "DUP", "Solo"};  // names repeat, also without regard to case
+    for (int k = 1; k <= 4; ++k) {
+        const std::vector<std::string> args = {"set", list, std::to_string(k), "--name", names[k - 1], "--face",
+                                               "DejaVu Sans", "--size", std::to_string(10 + k), "--width", "32",
+                                               "--height", "32", "--line", "16"};
+        ASSERT_EQ(RunCli(args).exitCode, 0);
+    }
+    const std::string pkg = (dir / "p.utx").string();
+    ASSERT_EQ(RunCli({"build", list, "-o", pkg}).exitCode, 0);
+
+    const fs::path out = dir / "out";
+    const CliResult r = RunCli({"inspect", pkg, "--extract", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Extracted 20 files to " + out.string() +
+                         "; 3 files whose names repeat carry their export index (NAME#INDEX)\n"),
+              std::string::npos)
+        << r.out;
+    // Fonts are exports 3, 9, 15 and 21; textures keep their own names, which do not repeat.
+    std::vector<std::string> expected = {"DUP#15.font.json", "Dup#3.font.json", "Dup#9.font.json", "Solo.font.json"};
+    for (int t = 0; t < 16; ++t)
+        expected.push_back(std::string(names[t / 4]) + ".Texture" + std::to_string(t) + ".png");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(TempDir::Names(out), expected);
+    EXPECT_NE(Slurp(out / "Dup#3.font.json").find("\"texture\": \"Dup.Texture0\""), std::string::npos);
+    EXPECT_NE(Slurp(out / "Dup#9.font.json").find("\"texture\": \"Dup.Texture4\""), std::string::npos);
+
+    // With --json, stdout holds only the JSON; the renaming is said on stderr.
+    const CliResult json = RunCli({"inspect", pkg, "--json", "--extract", (dir / "json").string()});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out.front(), '{');
+    EXPECT_EQ(json.err, "quillstone-cli: warning: 3 files whose names repeat carry their export index (NAME#INDEX)\n");
+    EXPECT_EQ(TempDir::Names(dir / "json"), expected);
 }
 
 TEST(PackageCli, UsageErrorsExitTwoWithOneLine)

@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#ifdef __linux__
+#include <sys/fsuid.h>
+#endif
+#include <unistd.h>
+
 namespace qs {
 namespace {
 
+namespace fs = std::filesystem;
 using test::TempDir;
 
 std::string WriteThree(ByteStream& out)
@@ -59,6 +67,125 @@ TEST(SafeSave, ARefusalWritesNothing)
     });
     EXPECT_EQ(st.message, "Slot 2: no");
     EXPECT_TRUE(dir.Files().empty());
+}
+
+TEST(SafeSave, SavesThroughSymbolicLinksAndKeepsThem)
+{
+    // The game's Textures folder holds a link; the real file lives with the mod's other files.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link (in game/) -> what it points to
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"absolute link", {{"pack.utx", "@mod/pack.utx"}}, true},
+        {"relative link", {{"pack.utx", "../mod/pack.utx"}}, true},
+        {"link to a link", {{"pack.utx", "hop.utx"}, {"hop.utx", "../mod/pack.utx"}}, true},
+        {"link to a missing file", {{"pack.utx", "../mod/pack.utx"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directories(dir / "game");
+        fs::create_directories(dir / "mod");
+        const fs::path real = dir / "mod" / "pack.utx";
+        if (c.targetExists) {
+            test::WriteBytes(real, {9, 9});
+            fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+        for (const auto& [link, to] : c.links) {
+            const fs::path pointee = to[0] == '@' ? dir.path() / to.substr(1) : fs::path(to);
+            fs::create_symlink(pointee, dir / "game" / link);
+        }
+        const fs::path target = dir / "game" / "pack.utx";
+        const fs::path linkedTo = fs::read_symlink(target);
+
+        const SaveStatus st = SaveAtomically(target, WriteThree);
+        ASSERT_TRUE(st.ok) << st.message;
+        EXPECT_TRUE(fs::is_symlink(target));
+        EXPECT_EQ(fs::read_symlink(target), linkedTo);
+        EXPECT_EQ(test::ReadBytes(real), (std::vector<std::uint8_t>{1, 2, 3}));
+        if (c.targetExists) {
+            EXPECT_EQ(fs::status(real).permissions(),
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+        EXPECT_EQ(TempDir::Names(dir / "mod"), std::vector<std::string>{"pack.utx"});  // no temporary file left
+        EXPECT_EQ(TempDir::Names(dir / "game").size(), c.links.size());
+    }
+}
+
+TEST(SafeSave, ALoopOfLinksIsReportedAndLeftAlone)
+{
+    TempDir dir;
+    fs::create_symlink("b.utx", dir / "a.utx");
+    fs::create_symlink("a.utx", dir / "b.utx");
+    const SaveStatus st = SaveAtomically(dir / "a.utx", WriteThree);
+    EXPECT_FALSE(st.ok);
+    EXPECT_EQ(st.message.rfind("Cannot create file \"" + (dir / "a.utx").string() + "\". ", 0), 0u) << st.message;
+    EXPECT_TRUE(fs::is_symlink(dir / "a.utx"));
+    EXPECT_EQ(dir.Files().size(), 2u);
+}
+
+#ifdef __linux__
+// Root may write into a read-only folder. For the test's save only, this thread checks file access
+// as an ordinary user ("nobody"), as a user who is not root would save.
+class FileAccessAsNobody {
+public:
+    FileAccessAsNobody()
+    {
+        if (::geteuid() == 0) {
+            ::setfsuid(kNobody);
+            active_ = ::setfsuid(static_cast<uid_t>(-1)) == kNobody;  // asks without changing
+        }
+    }
+    ~FileAccessAsNobody()
+    {
+        if (active_)
+            ::setfsuid(0);
+    }
+    FileAccessAsNobody(const FileAccessAsNobody&) = delete;
+    FileAccessAsNobody& operator=(const FileAccessAsNobody&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool active_ = false;
+};
+#else
+struct FileAccessAsNobody {};
+#endif
+
+TEST(SafeSave, AReadOnlyFolderCannotBeSavedIntoAndKeepsItsFile)
+{
+    TempDir dir;
+    const fs::path folder = dir / "Textures";
+    fs::create_directories(folder);
+    const fs::path target = folder / "pack.utx";
+    test::WriteBytes(target, {9, 9});
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+
+    SaveStatus st;
+    bool creationRefused = false;
+    {
+        const FileAccessAsNobody access;
+        std::string reason;
+        const fs::path probe = folder / "probe";
+        creationRefused = OpenFileForWriting(probe, reason) == nullptr;
+        if (creationRefused)
+            st = SaveAtomically(target, WriteThree);
+        else
+            fs::remove(probe);
+    }
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    if (!creationRefused)
+        GTEST_SKIP() << "this user may create files in a read-only folder (root, and no other identity to take)";
+
+    EXPECT_FALSE(st.ok);
+    EXPECT_EQ(st.message, "Cannot create file \"" + target.string() + "\". Permission denied");
+    EXPECT_EQ(test::ReadBytes(target), (std::vector<std::uint8_t>{9, 9}));
+    EXPECT_EQ(TempDir::Names(folder), std::vector<std::string>{"pack.utx"});
 }
 
 TEST(MemoryStream, SeekBackOverwritesAndSeekPastTheEndFails)

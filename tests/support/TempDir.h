@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder for one test, removed when the test ends.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,11 +30,14 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
     /// Names of the files in the folder.
-    std::vector<std::string> Files() const
+    std::vector<std::string> Files() const { return Names(path_); }
+    /// Names of the entries of `folder`, sorted.
+    static std::vector<std::string> Names(const std::filesystem::path& folder)
     {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_))
+        for (const auto& e : std::filesystem::directory_iterator(folder))
             names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
 
