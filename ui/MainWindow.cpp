@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "GameFolder.h"
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
 #include "Platform.h"
@@ -309,12 +310,18 @@ void MainWindow::savePackage()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Save Font file");
-    request.folder = gameFolder() + QStringLiteral("textures");
+    request.folder = texturesFolder(gameFolder());
     request.fileName = QStringLiteral("FontPack.utx");
     request.filter = QStringLiteral("Textures (*.utx)");
     request.defaultSuffix = QStringLiteral("utx");
     const QString file = currentDialogs().getSaveFileName(this, request);
     if (file.isEmpty())
+        return;
+    if (isGameFontPackage(file) &&
+        !currentDialogs().confirm(this, QString::fromLatin1(kCaption),
+                                  QStringLiteral("%1 is one of the game's own font packages: replacing it breaks "
+                                                 "the game's own text. Replace it anyway?")
+                                      .arg(QFileInfo(file).fileName())))
         return;
 
     EditorState& st = *state_;

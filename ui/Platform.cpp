@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "GameFolder.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -39,17 +41,11 @@ std::function<bool(const QUrl&)>& addressOpener()
 
 QString gameFolder()
 {
-    QString folder;
-#ifdef Q_OS_WIN
-    const QSettings registry(
-        QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Unreal Technology\\Installed Apps\\UnrealTournament"),
-        QSettings::Registry32Format);
-    folder = registry.value(QStringLiteral("Folder")).toString();
-    // The value is read up to its first zero character.
-    folder.truncate(folder.indexOf(QChar(u'\0')) < 0 ? folder.size() : folder.indexOf(QChar(u'\0')));
-#endif
+    QString folder = setting("GameFolder", QString());
     if (folder.isEmpty())
-        folder = setting("GameFolder", QDir::toNativeSeparators(QDir::homePath()));
+        folder = probeGameFolder();
+    if (folder.isEmpty())
+        folder = QDir::toNativeSeparators(QDir::homePath());
     return withSeparator(folder);
 }
 

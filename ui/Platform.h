@@ -18,10 +18,10 @@ inline constexpr const char* kDefaultHelpMailAddress = "quillstone@wrenfold.exam
 /// The default of the setting HelpWebAddress (with its scheme).
 inline constexpr const char* kDefaultHelpWebAddress = "https://wrenfold.example/quillstone";
 
-/// The folder the game is installed in, ending with a separator. On Windows the value "Folder" of
-/// HKEY_LOCAL_MACHINE\SOFTWARE\Unreal Technology\Installed Apps\UnrealTournament (the 32-bit view
-/// of the registry, where the game's installer writes it); elsewhere, or when that value is missing
-/// or empty, the setting GameFolder; when that is unset or empty too, the user's home folder.
+/// The folder the game is installed in, ending with a separator: the setting GameFolder when it is
+/// set; otherwise the first install folder found (probeGameFolder in GameFolder.h: on Windows the
+/// registry's "Folder" values, then the usual folders; elsewhere the usual folders of the community
+/// release, Steam, Lutris and Wine); otherwise the user's home folder.
 QString gameFolder();
 
 /// The folder that holds the program file when the program may write there, otherwise the user's

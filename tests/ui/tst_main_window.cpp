@@ -8,6 +8,7 @@
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
+#include "GameFolder.h"
 #include "Platform.h"
 #include "LabeledGrid.h"
 
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -175,6 +177,8 @@ private slots:
     void clickingTheCurrentRowSelectsAgain();
     void gameFolder_data();
     void gameFolder();
+    void replacingAGameFontPackageAsksFirst_data();
+    void replacingAGameFontPackageAsksFirst();
     void helpWindowShownRaisedAndHidden();
     void helpAddresses_data();
     void helpAddresses();
@@ -628,7 +632,7 @@ void TestMain::saveUtxFonts()
     QCOMPARE(dialogs_.saveRequests[0].fileName, QString("FontPack.utx"));
     QCOMPARE(dialogs_.saveRequests[0].filter, QString("Textures (*.utx)"));
     QCOMPARE(dialogs_.saveRequests[0].defaultSuffix, QString("utx"));
-    QCOMPARE(dialogs_.saveRequests[0].folder, ::gameFolder() + "textures");
+    QCOMPARE(dialogs_.saveRequests[0].folder, texturesFolder(::gameFolder()));
     QVERIFY(dialogs_.errors.isEmpty());
 
     const qs::PackageReadResult read = qs::ReadPackageFile(toPath(file));
@@ -783,27 +787,82 @@ void TestMain::clickingTheCurrentRowSelectsAgain()
 
 void TestMain::gameFolder_data()
 {
-    QTest::addColumn<QString>("setting");  // GameFolder ("" leaves it unset)
-    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("setting");    // GameFolder ("" leaves it unset)
+    QTest::addColumn<QString>("installed");  // a game folder made under a fake home ("" none)
+    QTest::addColumn<QString>("folder");     // what gameFolder gives; "~" stands for the fake home
 
-    QTest::newRow("unset: the home folder") << "" << QDir::homePath() + "/";
-    QTest::newRow("a separator is added") << "/games/UnrealTournament" << "/games/UnrealTournament/";
-    QTest::newRow("an ending separator is kept") << "/games/ut/" << "/games/ut/";
+    QTest::newRow("unset, nothing installed: the home folder") << "" << "" << "~/";
+    QTest::newRow("unset: the community release's folder") << "" << ".local/share/OldUnreal/UnrealTournament"
+                                                           << "~/.local/share/OldUnreal/UnrealTournament/";
+    QTest::newRow("unset: a Wine prefix") << "" << ".wine/drive_c/UnrealTournament"
+                                          << "~/.wine/drive_c/UnrealTournament/";
+    QTest::newRow("the setting comes first") << "/games/UnrealTournament" << ".local/games/ut"
+                                             << "/games/UnrealTournament/";
+    QTest::newRow("an ending separator is kept") << "/games/ut/" << "" << "/games/ut/";
 }
 
 void TestMain::gameFolder()
 {
     QFETCH(QString, setting);
+    QFETCH(QString, installed);
     QFETCH(QString, folder);
 #ifdef Q_OS_WIN
-    QSKIP("On Windows the game's folder comes from the registry first");
+    QSKIP("On Windows the registry is probed first");
 #endif
+    // A fake home, so that what is installed on this machine plays no part.
+    const QByteArray realHome = qgetenv("HOME");
+    const QByteArray realDataHome = qgetenv("XDG_DATA_HOME");
+    const QString home = dir_->filePath("home");
+    QVERIFY(QDir().mkpath(home));
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", realHome);
+        if (!realDataHome.isNull())
+            qputenv("XDG_DATA_HOME", realDataHome);
+    });
+    if (!installed.isEmpty()) {
+        QVERIFY(QDir(home).mkpath(installed + "/Textures"));
+        QVERIFY(QDir(home).mkpath(installed + "/System"));
+    }
+    folder.replace("~", home);
+
     if (!setting.isEmpty())
         QSettings(kSettingsOrganisation, kSettingsApplication).setValue("GameFolder", setting);
     QCOMPARE(::gameFolder(), folder);
     dialogs_.answers.push_back(QString());  // cancel
     Press(form_->savePackageButton);
-    QCOMPARE(dialogs_.saveRequests.value(0).folder, folder + "textures");
+    QCOMPARE(dialogs_.saveRequests.value(0).folder, texturesFolder(folder));
+}
+
+void TestMain::replacingAGameFontPackageAsksFirst_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("answer");  // Yes to the question
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("LadderFonts, No") << "LadderFonts.utx" << false << false;
+    QTest::newRow("uwindowfonts, Yes") << "uwindowfonts.utx" << true << true;
+    QTest::newRow("a pack of our own: no question") << "MyFonts.utx" << false << true;
+}
+
+void TestMain::replacingAGameFontPackageAsksFirst()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, answer);
+    QFETCH(bool, written);
+
+    SelectRow(1);
+    TypeInto(form_->fontNameEdit, "Mine");
+    const QString file = dir_->filePath(name);
+    dialogs_.answers.push_back(file);
+    dialogs_.confirmations.push_back(answer);
+    Press(form_->savePackageButton);
+    QCOMPARE(dialogs_.questions.size(), name.startsWith("My") ? 0 : 1);
+    if (!dialogs_.questions.isEmpty())
+        QVERIFY2(dialogs_.questions[0].startsWith(name + " is one of the game's own font packages"),
+                 qPrintable(dialogs_.questions[0]));
+    QCOMPARE(QFileInfo::exists(file), written);
 }
 
 // ---------------------------------------------------------------------------------------------
