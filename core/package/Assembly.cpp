@@ -1,5 +1,7 @@
 #include "Assembly.h"
 
+#include "io/OutputBuffer.h"
+
 #include "package/Objects.h"
 #include "package/PackageFormat.h"
 #include "package/Primitives.h"
@@ -134,7 +136,7 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
             kGroupBodySize + kMaxFontBodySize +
             GameFont::kPages * TextureBodySize(kMaxTextureBits, kMaxTextureBits));
         const std::size_t capacity = kPaletteBodySize + filled.size() * slotBodiesAtMost;
-        const auto bodies = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        OutputBuffer bodies(capacity);
         bool placed = true;
         // Writes export k's body, laid out already, into its place; an encoder that writes other
         // than the body's size (which would shift every later body) fails the save.
@@ -146,7 +148,7 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
                 placed = false;
                 return;
             }
-            SpanWriter out(bodies.get() + at, size);
+            SpanWriter out(bodies.Data() + at, size);
             encode(out, e.serialOffset);
             placed = !out.Failed() && out.Position() == size;
         };
@@ -192,7 +194,7 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
             [&](ByteStream& file) {
                 WriteHeader(file, t, clock, random32);
                 WriteNameTable(file, t.names);
-                file.Write(bodies.get(), bodyBytes);
+                file.Write(bodies.Data(), bodyBytes);
                 WriteImportTable(file);
                 WriteExportTable(file, t.exports);
                 return std::string();
