@@ -93,6 +93,9 @@ void RunList(const std::string& path)
 // ---------------------------------------------------------------------------------------------
 // build
 
+// What the glyph cache may keep during a build (the size being rendered is always kept).
+constexpr std::size_t kBuildGlyphCacheBytes = std::size_t{4} << 20;
+
 struct BuildOptions {
     std::string list;
     std::string out;
@@ -371,6 +374,9 @@ BuildSummary BuildPackageFile(const std::string& list, const std::string& out, i
 {
     const SlotTable table = LoadList(list);
     FaceLibrary faces;
+    // Each slot is rendered once: glyphs of sizes already written are let go (beyond a few
+    // megabytes), so the next sizes reuse their memory rather than fresh pages.
+    faces.SetCacheBudget(kBuildGlyphCacheBytes);
     auto atlas = std::make_unique<GlyphAtlas>();
     GameFont& font = atlas->font;
 
