@@ -1,7 +1,5 @@
 #include "OutputBuffer.h"
 
-#include <new>
-
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -11,43 +9,33 @@ namespace qs {
 namespace {
 
 #if defined(__linux__)
-// The huge page size of x86-64 and of most arm64 kernels; on others the alignment only costs a
-// little address space.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-// Below this, a mapping of its own is not worth its system calls.
-constexpr std::size_t kSmallestMapping = std::size_t{1} << 20;
+// The huge page size of x86-64 and of most arm64 kernels.
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+// Below this, asking for huge pages is not worth a system call.
+constexpr std::size_t kHugePagesFrom = std::size_t{4} << 20;
 #endif
 
 }  // namespace
 
-OutputBuffer::OutputBuffer(std::size_t size) : size_(size)
+OutputBuffer::OutputBuffer(std::size_t size) : data_(new std::uint8_t[size == 0 ? 1 : size]), size_(size)
 {
 #if defined(__linux__)
-    if (size >= kSmallestMapping) {
-        mappedBytes_ = size + kHugePage;  // room to start on a huge page boundary
-        mapping_ = ::mmap(nullptr, mappedBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapping_ == MAP_FAILED) {
-            mapping_ = nullptr;
-            throw std::bad_alloc();
-        }
-        const auto start = reinterpret_cast<std::uintptr_t>(mapping_);
-        data_ = reinterpret_cast<std::uint8_t*>((start + kHugePage - 1) & ~(kHugePage - 1));
-        // Only a hint: without transparent huge pages the block is made of normal pages.
-        ::madvise(data_, size_, MADV_HUGEPAGE);
-        return;
+    // The whole huge pages inside the block may be backed as such when they are first touched: a
+    // handful of page faults instead of one per 4 KiB. Memory the allocator hands out again after
+    // an earlier save is resident already and takes none. Only a hint: without transparent huge
+    // pages nothing changes.
+    if (size >= kHugePagesFrom) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(data_);
+        const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
+        if (last > first)
+            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     }
 #endif
-    data_ = new std::uint8_t[size == 0 ? 1 : size];
 }
 
 OutputBuffer::~OutputBuffer()
 {
-#if defined(__linux__)
-    if (mapping_ != nullptr) {
-        ::munmap(mapping_, mappedBytes_);
-        return;
-    }
-#endif
     delete[] data_;
 }
 

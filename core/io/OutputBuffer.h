@@ -7,12 +7,12 @@
 
 namespace qs {
 
-/// A block of `size` bytes taken from the system in one piece and given back when the buffer is
-/// destroyed. Its bytes start undefined: nothing is cleared, so the owner writes every byte it
-/// uses, and memory becomes resident only where it is written. On Linux the block is a mapping of
-/// its own, aligned so that the system may back it with huge pages: filling 13 MB then takes a
-/// handful of page faults instead of some 3400 (each costly on virtual machines). Elsewhere it is
-/// heap memory. Throws std::bad_alloc when the system has no room.
+/// A block of `size` bytes from the heap, freed with the buffer. Its bytes start undefined: nothing
+/// is cleared, so the owner writes every byte it uses, and fresh memory becomes resident only where
+/// it is written. On Linux the system is asked to back the block's whole huge pages as such, so that
+/// filling 13 MB of fresh memory takes a handful of page faults instead of some 3400 (each costly on
+/// virtual machines); memory the heap hands out again is resident already. Throws std::bad_alloc
+/// when there is no room.
 class OutputBuffer {
 public:
     explicit OutputBuffer(std::size_t size);
@@ -25,10 +25,8 @@ public:
     std::size_t Size() const { return size_; }
 
 private:
-    std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-    void* mapping_ = nullptr;  // the whole mapping (Linux), of mappedBytes_
-    std::size_t mappedBytes_ = 0;
+    std::uint8_t* data_;
+    std::size_t size_;
 };
 
 }  // namespace qs
