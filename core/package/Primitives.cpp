@@ -20,15 +20,6 @@ void WriteByte(ByteStream& stream, std::uint8_t value)
     stream.Write(&value, 1);
 }
 
-void EncodeInt32(std::int32_t value, std::uint8_t out[4])
-{
-    const auto v = static_cast<std::uint32_t>(value);
-    out[0] = static_cast<std::uint8_t>(v);
-    out[1] = static_cast<std::uint8_t>(v >> 8);
-    out[2] = static_cast<std::uint8_t>(v >> 16);
-    out[3] = static_cast<std::uint8_t>(v >> 24);
-}
-
 void WriteInt32(ByteStream& stream, std::int32_t value)
 {
     std::uint8_t bytes[4];

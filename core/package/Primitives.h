@@ -29,7 +29,14 @@ std::int32_t CompactIndexSize(std::int32_t value);
 int EncodeCompactIndex(std::int32_t value, std::uint8_t out[5]);
 
 /// The 4 bytes of `value`, low byte first, into `out`.
-void EncodeInt32(std::int32_t value, std::uint8_t out[4]);
+inline void EncodeInt32(std::int32_t value, std::uint8_t out[4])
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    out[0] = static_cast<std::uint8_t>(v);
+    out[1] = static_cast<std::uint8_t>(v >> 8);
+    out[2] = static_cast<std::uint8_t>(v >> 16);
+    out[3] = static_cast<std::uint8_t>(v >> 24);
+}
 
 /// Writes into `capacity` bytes of memory at `data`, which the caller owns, from its start onwards,
 /// with the encodings above. A write that would pass the end writes nothing and marks the writer
