@@ -11,6 +11,7 @@
 //   build_vs_parts  `quillstone-cli build` of 50 slots with 50 different face and size pairs, run
 //                   in-process / the sum of its 50 cold renders plus that plain write.
 
+#include "BenchTiming.h"
 #include "cli/Commands.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
@@ -38,6 +39,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using qs::bench::Median;
+using qs::bench::Span;
+using qs::bench::Stopwatch;
 
 qs::SlotTable FullList()
 {
@@ -85,18 +89,12 @@ double PeakRssMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-double Seconds(Clock::time_point from)
+// Page faults the process has taken so far (minor and major).
+double PageFaults()
 {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
 }
 
 std::vector<std::uint8_t> ReadFile(const fs::path& path)
@@ -247,7 +245,9 @@ BENCHMARK(BM_SerialiseFiftySlotsInMemory)->Unit(benchmark::kMillisecond)->UseRea
 
 // Serialising and writing the package against one plain write of its bytes, in turns (which goes
 // first alternates). Each file is new: the previous ones are removed between the timed parts. The
-// benchmark's time is the package's; the counters give the medians of both and their ratio.
+// benchmark's time is the package's (wall clock); the counters give the medians of both, by the
+// wall clock and in CPU time, and their ratios: write_vs_plain from CPU time, write_vs_plain_wall
+// from the wall clock.
 void BM_WriteVsPlainWrite(benchmark::State& state)
 {
     const qs::SlotTable table = FullList();
@@ -264,20 +264,23 @@ void BM_WriteVsPlainWrite(benchmark::State& state)
         return;
     }
     const std::vector<std::uint8_t> bytes = ReadFile(target);
-    std::vector<double> package, plain;
+    std::vector<Span> package, plain;
+    std::vector<double> faults;
     bool ok = true;
     for (auto _ : state) {
         fs::remove(target);
         fs::remove(plainTarget);
         const auto timePackage = [&] {
-            const auto t0 = Clock::now();
+            const double faultsBefore = PageFaults();
+            const Stopwatch watch;
             ok = static_cast<bool>(save()) && ok;
-            package.push_back(Seconds(t0));
+            package.push_back(watch.Elapsed());
+            faults.push_back(PageFaults() - faultsBefore);
         };
         const auto timePlain = [&] {
-            const auto t0 = Clock::now();
+            const Stopwatch watch;
             ok = PlainWrite(plainTarget, bytes) && ok;
-            plain.push_back(Seconds(t0));
+            plain.push_back(watch.Elapsed());
         };
         if (package.size() % 2 == 0) {
             timePackage();
@@ -286,15 +289,20 @@ void BM_WriteVsPlainWrite(benchmark::State& state)
             timePlain();
             timePackage();
         }
-        state.SetIterationTime(package.back());
+        state.SetIterationTime(package.back().wall);
     }
     fs::remove(target);
     fs::remove(plainTarget);
     if (!ok)
         state.SkipWithError("a write failed");
-    state.counters["package_ms"] = 1000.0 * Median(package);
-    state.counters["plain_ms"] = 1000.0 * Median(plain);
-    state.counters["write_vs_plain"] = Median(package) / Median(plain);
+    const Span p = Median(package), q = Median(plain);
+    state.counters["package_ms"] = 1000.0 * p.wall;
+    state.counters["plain_ms"] = 1000.0 * q.wall;
+    state.counters["package_cpu_ms"] = 1000.0 * p.cpu;
+    state.counters["plain_cpu_ms"] = 1000.0 * q.cpu;
+    state.counters["write_vs_plain"] = p.cpu / q.cpu;
+    state.counters["write_vs_plain_wall"] = p.wall / q.wall;
+    state.counters["package_page_faults"] = Median(faults);
     state.counters["package_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_WriteVsPlainWrite)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -320,22 +328,23 @@ qs::SlotTable VariedList()
 }
 
 // The 50 cold renders of the varied list: a library that has seen none of its faces or sizes.
-double ColdRenderSeconds(const qs::SlotTable& table)
+Span ColdRenders(const qs::SlotTable& table)
 {
     qs::FaceLibrary lib;
     auto a = std::make_unique<qs::GlyphAtlas>();
-    double seconds = 0;
+    Span total;
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
-        const auto t0 = Clock::now();
+        const Stopwatch watch;
         auto raster = lib.FontForSlot(table.Slot(k), 96);
         qs::RenderGlyphPages(a->font, table.Slot(k), *raster);
-        seconds += Seconds(t0);
+        total += watch.Elapsed();
     }
-    return seconds;
+    return total;
 }
 
 // `quillstone-cli build` in-process against its parts, in turns: the 50 cold renders and one plain
-// write of the package it writes. The benchmark's time is the build's.
+// write of the package it writes. The benchmark's time is the build's (wall clock);
+// build_vs_parts is from CPU time, build_vs_parts_wall from the wall clock.
 void BM_BuildVsParts(benchmark::State& state)
 {
     const qs::SlotTable table = VariedList();
@@ -357,21 +366,21 @@ void BM_BuildVsParts(benchmark::State& state)
         return;
     }
     const std::vector<std::uint8_t> bytes = ReadFile(target);
-    std::vector<double> builds, renders, plain;
+    std::vector<Span> builds, renders, plain;
     bool ok = true;
     for (auto _ : state) {
         fs::remove(target);
         fs::remove(plainTarget);
         const auto timeBuild = [&] {
-            const auto t0 = Clock::now();
+            const Stopwatch watch;
             ok = build() == qs::SlotTable::kSlotCount && ok;
-            builds.push_back(Seconds(t0));
+            builds.push_back(watch.Elapsed());
         };
         const auto timeParts = [&] {
-            renders.push_back(ColdRenderSeconds(table));
-            const auto t0 = Clock::now();
+            renders.push_back(ColdRenders(table));
+            const Stopwatch watch;
             ok = PlainWrite(plainTarget, bytes) && ok;
-            plain.push_back(Seconds(t0));
+            plain.push_back(watch.Elapsed());
         };
         if (builds.size() % 2 == 0) {
             timeBuild();
@@ -380,18 +389,22 @@ void BM_BuildVsParts(benchmark::State& state)
             timeParts();
             timeBuild();
         }
-        state.SetIterationTime(builds.back());
+        state.SetIterationTime(builds.back().wall);
     }
     fs::remove(target);
     fs::remove(plainTarget);
     fs::remove(list);
     if (!ok)
         state.SkipWithError("a build or a write failed");
-    const double parts = Median(renders) + Median(plain);
-    state.counters["build_ms"] = 1000.0 * Median(builds);
-    state.counters["cold_renders_ms"] = 1000.0 * Median(renders);
-    state.counters["plain_ms"] = 1000.0 * Median(plain);
-    state.counters["build_vs_parts"] = Median(builds) / parts;
+    const Span b = Median(builds), r = Median(renders), w = Median(plain);
+    state.counters["build_ms"] = 1000.0 * b.wall;
+    state.counters["cold_renders_ms"] = 1000.0 * r.wall;
+    state.counters["plain_ms"] = 1000.0 * w.wall;
+    state.counters["build_cpu_ms"] = 1000.0 * b.cpu;
+    state.counters["cold_renders_cpu_ms"] = 1000.0 * r.cpu;
+    state.counters["plain_cpu_ms"] = 1000.0 * w.cpu;
+    state.counters["build_vs_parts"] = b.cpu / (r.cpu + w.cpu);
+    state.counters["build_vs_parts_wall"] = b.wall / (r.wall + w.wall);
     state.counters["package_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_BuildVsParts)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -407,16 +420,16 @@ void BM_RendersBesideAWrite(benchmark::State& state)
     std::vector<double> together, apart;
     for (auto _ : state) {
         fs::remove(target);
-        auto t0 = Clock::now();
+        const Stopwatch both;
         std::thread writer([&] { PlainWrite(target, bytes); });
-        ColdRenderSeconds(table);
+        ColdRenders(table);
         writer.join();
-        together.push_back(Seconds(t0));
+        together.push_back(both.Elapsed().wall);
         fs::remove(target);
-        t0 = Clock::now();
-        ColdRenderSeconds(table);
+        const Stopwatch oneThenOther;
+        ColdRenders(table);
         PlainWrite(target, bytes);
-        apart.push_back(Seconds(t0));
+        apart.push_back(oneThenOther.Elapsed().wall);
         state.SetIterationTime(together.back());
     }
     fs::remove(target);

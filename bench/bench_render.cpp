@@ -3,6 +3,7 @@
 // render (the first at a size the glyph cache has never seen, as when the size spinner steps) and
 // the plain loop also run side by side, their ratio reported as the counter cold_vs_plain.
 
+#include "BenchTiming.h"
 #include "glyphs/CodePage.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
@@ -13,8 +14,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,22 +119,13 @@ void BM_PlainFreeTypeLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFreeTypeLoop)->Arg(10)->Arg(24)->Arg(48)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // A cold render and the plain loop side by side, in turns. The cold render is what a step of the
 // size spinner costs: the face is open, the size is new to the glyph cache, and one full render plus
 // the preview runs. Before each turn the size is pushed out of the cache (untimed). Each iteration's
-// time is both together; the counters give each apart (median microseconds) and their ratio.
+// time is both together; the counters give each apart (median microseconds, by the wall clock and
+// in CPU time) and their ratio: cold_vs_plain from CPU time, cold_vs_plain_wall from the wall clock.
 void BM_ColdRenderVsPlainLoop(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const int points = static_cast<int>(state.range(0));
     const qs::FontSlot slot = Slot(points);
     const int em = qs::EmPixels(points, 96);
@@ -146,7 +138,7 @@ void BM_ColdRenderVsPlainLoop(benchmark::State& state)
     const std::string face = qs::Cp1252ToUtf8(slot.FaceName());
     lib.Font(face, em + 1);  // the face is open, as it is when the user steps the size
     auto a = std::make_unique<qs::GlyphAtlas>();
-    std::vector<double> cold, loop;
+    std::vector<qs::bench::Span> cold, loop;
     for (auto _ : state) {
         state.PauseTiming();
         lib.SetCacheBudget(0);  // keeps only the size asked for next: `em` leaves the cache
@@ -154,23 +146,25 @@ void BM_ColdRenderVsPlainLoop(benchmark::State& state)
         lib.SetCacheBudget(std::size_t{64} << 20);
         state.ResumeTiming();
 
-        auto t0 = Clock::now();
+        const qs::bench::Stopwatch coldWatch;
         {
             auto raster = lib.FontForSlot(slot, 96);
             qs::RenderGlyphPages(a->font, slot, *raster);
             qs::DrawGlyphPage(a->preview, 0, slot, *raster);
             benchmark::DoNotOptimize(a->preview.Pixels().data());
         }
-        auto t1 = Clock::now();
+        cold.push_back(coldWatch.Elapsed());
+        const qs::bench::Stopwatch plainWatch;
         plain.Loop();
-        auto t2 = Clock::now();
-        cold.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        loop.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        loop.push_back(plainWatch.Elapsed());
     }
-    const double c = Median(cold), p = Median(loop);
-    state.counters["cold_us"] = c;
-    state.counters["plain_us"] = p;
-    state.counters["cold_vs_plain"] = p > 0 ? c / p : 0;
+    const qs::bench::Span c = qs::bench::Median(cold), p = qs::bench::Median(loop);
+    state.counters["cold_us"] = 1e6 * c.wall;
+    state.counters["plain_us"] = 1e6 * p.wall;
+    state.counters["cold_cpu_us"] = 1e6 * c.cpu;
+    state.counters["plain_cpu_us"] = 1e6 * p.cpu;
+    state.counters["cold_vs_plain"] = c.cpu / p.cpu;
+    state.counters["cold_vs_plain_wall"] = c.wall / p.wall;
     state.SetLabel("glyphs=320");
 }
 BENCHMARK(BM_ColdRenderVsPlainLoop)->Arg(10)->Arg(24)->Arg(48)->Arg(100)->Unit(benchmark::kMicrosecond);
