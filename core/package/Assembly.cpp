@@ -1,7 +1,6 @@
 #include "Assembly.h"
 
 #include "io/OutputBuffer.h"
-
 #include "package/Objects.h"
 #include "package/PackageFormat.h"
 #include "package/Primitives.h"
@@ -10,7 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <memory>
 #include <string>
 #include <vector>
 
