@@ -1,28 +1,47 @@
 // What "Save UTX Fonts" costs for a full font list: 50 filled slots with 256 x 256 pages, drawn with
 // Liberation Sans at 24 pt (a package of about 13 MB). The build is timed whole, with the time
 // spent rendering the slots and the time spent serialising and writing reported apart; the two
-// parts also run on their own. Peak memory is the process's maximum resident size (getrusage).
+// parts also run on their own. Peak memory is the process's highest resident size while the
+// benchmark ran (the mark is reset when it starts, where the system allows).
+//
+// Two yardsticks run side by side with the program, in turns within each iteration, and their
+// ratios are user counters (read them with --benchmark_format=json):
+//   write_vs_plain  serialising and writing the package / one plain write() of its bytes from
+//                   memory into a new file;
+//   build_vs_parts  `quillstone-cli build` of 50 slots with 50 different face and size pairs, run
+//                   in-process / the sum of its 50 cold renders plus that plain write.
 
+#include "BenchTiming.h"
+#include "cli/Commands.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
 #include "package/Assembly.h"
+#include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using qs::bench::Median;
+using qs::bench::Span;
+using qs::bench::Stopwatch;
 
 qs::SlotTable FullList()
 {
@@ -46,16 +65,58 @@ qs::FaceLibrary& Library()
     return lib;
 }
 
-fs::path Target()
+fs::path Target(const std::string& what = "")
 {
-    return fs::temp_directory_path() / ("quillstone-bench-" + std::to_string(::getpid()) + ".utx");
+    return fs::temp_directory_path() / ("quillstone-bench-" + std::to_string(::getpid()) + what + ".utx");
+}
+
+// Starts the process's resident-size high-water mark again from what it holds now (Linux 4.0 and
+// later); elsewhere the mark is the process's own since it started.
+void ResetPeakRss()
+{
+    if (std::ofstream clear("/proc/self/clear_refs"); clear)
+        clear << "5";
 }
 
 double PeakRssMegabytes()
 {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;  // kilobytes
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Page faults the process has taken so far (minor and major).
+double PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+std::vector<std::uint8_t> ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The yardstick: the bytes handed to the kernel in one write() into a new file, which is closed.
+bool PlainWrite(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && done == bytes.size();
 }
 
 qs::TextureBits Render(qs::GameFont& font, const qs::FontSlot& slot)
@@ -72,6 +133,7 @@ void BM_BuildPackage(benchmark::State& state)
     auto a = std::make_unique<qs::GlyphAtlas>();
     std::mt19937 gen{12345};
     const fs::path target = Target();
+    ResetPeakRss();
     double renderSeconds = 0, totalSeconds = 0;
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
@@ -126,6 +188,7 @@ void BM_SerialiseAndWriteFiftySlots(benchmark::State& state)
     const qs::TextureBits bits = Render(a->font, table.Slot(1));
     std::mt19937 gen{12345};
     const fs::path target = Target();
+    ResetPeakRss();
     for (auto _ : state) {
         const qs::SaveStatus st = qs::SavePackage(
             target, table, 0, a->font, [&](int) { return bits; }, qs::LocalDayCount, [&] { return gen(); });
@@ -134,6 +197,7 @@ void BM_SerialiseAndWriteFiftySlots(benchmark::State& state)
             break;
         }
     }
+    state.counters["package_MB"] = static_cast<double>(fs::file_size(target)) / 1e6;
     fs::remove(target);
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
@@ -178,5 +242,201 @@ void BM_SerialiseFiftySlotsInMemory(benchmark::State& state)
     fs::remove(target);
 }
 BENCHMARK(BM_SerialiseFiftySlotsInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Serialising and writing the package against one plain write of its bytes, in turns (which goes
+// first alternates). Each file is new: the previous ones are removed between the timed parts. The
+// benchmark's time is the package's (wall clock); the counters give the medians of both, by the
+// wall clock and in CPU time, and their ratios: write_vs_plain from CPU time, write_vs_plain_wall
+// from the wall clock.
+void BM_WriteVsPlainWrite(benchmark::State& state)
+{
+    const qs::SlotTable table = FullList();
+    auto a = std::make_unique<qs::GlyphAtlas>();
+    const qs::TextureBits bits = Render(a->font, table.Slot(1));
+    std::mt19937 gen{12345};
+    const fs::path target = Target(), plainTarget = Target("-plain");
+    const auto save = [&] {
+        return qs::SavePackage(
+            target, table, 0, a->font, [&](int) { return bits; }, qs::LocalDayCount, [&] { return gen(); });
+    };
+    if (!save()) {
+        state.SkipWithError("the package cannot be written");
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = ReadFile(target);
+    std::vector<Span> package, plain;
+    std::vector<double> faults;
+    bool ok = true;
+    for (auto _ : state) {
+        fs::remove(target);
+        fs::remove(plainTarget);
+        const auto timePackage = [&] {
+            const double faultsBefore = PageFaults();
+            const Stopwatch watch;
+            ok = static_cast<bool>(save()) && ok;
+            package.push_back(watch.Elapsed());
+            faults.push_back(PageFaults() - faultsBefore);
+        };
+        const auto timePlain = [&] {
+            const Stopwatch watch;
+            ok = PlainWrite(plainTarget, bytes) && ok;
+            plain.push_back(watch.Elapsed());
+        };
+        if (package.size() % 2 == 0) {
+            timePackage();
+            timePlain();
+        } else {
+            timePlain();
+            timePackage();
+        }
+        state.SetIterationTime(package.back().wall);
+    }
+    fs::remove(target);
+    fs::remove(plainTarget);
+    if (!ok)
+        state.SkipWithError("a write failed");
+    const Span p = Median(package), q = Median(plain);
+    state.counters["package_ms"] = 1000.0 * p.wall;
+    state.counters["plain_ms"] = 1000.0 * q.wall;
+    state.counters["package_cpu_ms"] = 1000.0 * p.cpu;
+    state.counters["plain_cpu_ms"] = 1000.0 * q.cpu;
+    state.counters["write_vs_plain"] = p.cpu / q.cpu;
+    state.counters["write_vs_plain_wall"] = p.wall / q.wall;
+    state.counters["package_page_faults"] = Median(faults);
+    state.counters["package_MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_WriteVsPlainWrite)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// 50 slots, each its own face and size: six installed families in turn, sizes 10 to 59 points.
+qs::SlotTable VariedList()
+{
+    const char* families[] = {"Liberation Sans", "Liberation Serif", "Liberation Mono",
+                              "DejaVu Sans",     "DejaVu Serif",     "DejaVu Sans Mono"};
+    qs::SlotTable table;
+    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
+        qs::FontSlot& s = table.Slot(k);
+        const int points = 9 + k;
+        s.SetName("Varied" + std::to_string(k));
+        s.SetFaceName(families[(k - 1) % 6]);
+        s.SetPointSize(points);
+        s.SetSpacing(1);
+        s.SetPageWidth(256);
+        s.SetPageHeight(256);
+        s.SetLineStep(std::clamp(points * 4 / 3 + 4, 16, 128));
+    }
+    return table;
+}
+
+// The 50 cold renders of the varied list: a library that has seen none of its faces or sizes.
+Span ColdRenders(const qs::SlotTable& table)
+{
+    qs::FaceLibrary lib;
+    auto a = std::make_unique<qs::GlyphAtlas>();
+    Span total;
+    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
+        const Stopwatch watch;
+        auto raster = lib.FontForSlot(table.Slot(k), 96);
+        qs::RenderGlyphPages(a->font, table.Slot(k), *raster);
+        total += watch.Elapsed();
+    }
+    return total;
+}
+
+// `quillstone-cli build` in-process against its parts, in turns: the 50 cold renders and one plain
+// write of the package it writes. The benchmark's time is the build's (wall clock);
+// build_vs_parts is from CPU time, build_vs_parts_wall from the wall clock.
+void BM_BuildVsParts(benchmark::State& state)
+{
+    const qs::SlotTable table = VariedList();
+    const fs::path list = Target("-list").replace_extension(".utfl");
+    const fs::path target = Target("-build"), plainTarget = Target("-plain");
+    if (!qs::SaveFontList(list, table)) {
+        state.SkipWithError("cannot write the font list");
+        return;
+    }
+    const auto build = [&] {
+        try {
+            return qs::cli::BuildPackageFile(list.string(), target.string(), 96).fonts;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    };
+    if (build() != qs::SlotTable::kSlotCount) {
+        state.SkipWithError("the build failed");
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = ReadFile(target);
+    std::vector<Span> builds, renders, plain;
+    bool ok = true;
+    for (auto _ : state) {
+        fs::remove(target);
+        fs::remove(plainTarget);
+        const auto timeBuild = [&] {
+            const Stopwatch watch;
+            ok = build() == qs::SlotTable::kSlotCount && ok;
+            builds.push_back(watch.Elapsed());
+        };
+        const auto timeParts = [&] {
+            renders.push_back(ColdRenders(table));
+            const Stopwatch watch;
+            ok = PlainWrite(plainTarget, bytes) && ok;
+            plain.push_back(watch.Elapsed());
+        };
+        if (builds.size() % 2 == 0) {
+            timeBuild();
+            timeParts();
+        } else {
+            timeParts();
+            timeBuild();
+        }
+        state.SetIterationTime(builds.back().wall);
+    }
+    fs::remove(target);
+    fs::remove(plainTarget);
+    fs::remove(list);
+    if (!ok)
+        state.SkipWithError("a build or a write failed");
+    const Span b = Median(builds), r = Median(renders), w = Median(plain);
+    state.counters["build_ms"] = 1000.0 * b.wall;
+    state.counters["cold_renders_ms"] = 1000.0 * r.wall;
+    state.counters["plain_ms"] = 1000.0 * w.wall;
+    state.counters["build_cpu_ms"] = 1000.0 * b.cpu;
+    state.counters["cold_renders_cpu_ms"] = 1000.0 * r.cpu;
+    state.counters["plain_cpu_ms"] = 1000.0 * w.cpu;
+    state.counters["build_vs_parts"] = b.cpu / (r.cpu + w.cpu);
+    state.counters["build_vs_parts_wall"] = b.wall / (r.wall + w.wall);
+    state.counters["package_MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_BuildVsParts)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Whether rendering and writing could overlap on two cores: the 50 cold renders on this thread
+// while another thread makes a plain write of 13.3 MB, against the two one after the other. (The
+// save itself cannot overlap them: its file is made only once every slot has been rendered.)
+void BM_RendersBesideAWrite(benchmark::State& state)
+{
+    const qs::SlotTable table = VariedList();
+    const fs::path target = Target("-overlap");
+    const std::vector<std::uint8_t> bytes(13'300'000, 0x5A);
+    std::vector<double> together, apart;
+    for (auto _ : state) {
+        fs::remove(target);
+        const Stopwatch both;
+        std::thread writer([&] { PlainWrite(target, bytes); });
+        ColdRenders(table);
+        writer.join();
+        together.push_back(both.Elapsed().wall);
+        fs::remove(target);
+        const Stopwatch oneThenOther;
+        ColdRenders(table);
+        PlainWrite(target, bytes);
+        apart.push_back(oneThenOther.Elapsed().wall);
+        state.SetIterationTime(together.back());
+    }
+    fs::remove(target);
+    state.counters["together_ms"] = 1000.0 * Median(together);
+    state.counters["one_after_other_ms"] = 1000.0 * Median(apart);
+    state.counters["overlap_saves"] = 1.0 - Median(together) / Median(apart);
+}
+BENCHMARK(BM_RendersBesideAWrite)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

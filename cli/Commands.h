@@ -3,6 +3,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
+#include <string>
+
 namespace qs::cli {
 
 /// faces, render
@@ -11,5 +14,16 @@ void AddFaceCommands(CLI::App& app);
 void AddPackageCommands(CLI::App& app);
 /// preview
 void AddPreviewCommand(CLI::App& app);
+
+/// What `build` wrote.
+struct BuildSummary {
+    int fonts = 0;            ///< filled slots written
+    std::uintmax_t bytes = 0; ///< size of the package file
+};
+
+/// The work of `build`, callable in-process: loads the font list `list`, renders every filled slot
+/// as the editor's selection of it leaves it, at `dpi` (a warning on stderr names each slot whose
+/// face is not installed), and writes the package `out`. Throws Failure with the one-line message.
+BuildSummary BuildPackageFile(const std::string& list, const std::string& out, int dpi);
 
 }  // namespace qs::cli

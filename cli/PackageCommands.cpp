@@ -117,6 +117,9 @@ void RunList(const std::string& path)
 // ---------------------------------------------------------------------------------------------
 // build
 
+// What the glyph cache may keep during a build (the size being rendered is always kept).
+constexpr std::size_t kBuildGlyphCacheBytes = std::size_t{4} << 20;
+
 struct BuildOptions {
     std::string list;
     std::string out;
@@ -125,35 +128,9 @@ struct BuildOptions {
 
 void RunBuild(const BuildOptions& o)
 {
-    const SlotTable table = LoadList(o.list);
-    FaceLibrary faces;
-    auto atlas = std::make_unique<GlyphAtlas>();
-    GameFont& font = atlas->font;
-
-    // The command line's "make slot k current": the core rendering of the slot as the editor's
-    // selection leaves it. There is no current slot to return to, so step 13's call selects 0,
-    // which does nothing.
-    auto select = [&](int k) -> TextureBits {
-        if (k < 1 || k > SlotTable::kSlotCount || !table.Slot(k).Filled())
-            return {};
-        const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k));
-        RenderSlotPages(font, s, faces, o.dpi);
-        return {SizeIndex(s.PageWidth()) + 5, SizeIndex(s.PageHeight()) + 5};
-    };
-    std::mt19937 generator{std::random_device{}()};
-    auto random32 = [&generator] { return static_cast<std::uint32_t>(generator()); };
-
-    const SaveStatus st = SavePackage(o.out, table, 0, font, select, LocalDayCount, random32);
-    if (!st)
-        throw Failure(st.message);
-
-    int fonts = 0;
-    for (int k = 1; k <= SlotTable::kSlotCount; ++k)
-        fonts += table.Slot(k).Filled() ? 1 : 0;
-    std::error_code ec;
-    const auto size = fs::file_size(o.out, ec);
-    std::cout << "Wrote " << DisplayPath(o.out) << ": " << fonts << (fonts == 1 ? " font, " : " fonts, ") << size
-              << " bytes\n";
+    const BuildSummary written = BuildPackageFile(o.list, o.out, o.dpi);
+    std::cout << "Wrote " << DisplayPath(o.out) << ": " << written.fonts << (written.fonts == 1 ? " font, " : " fonts, ")
+              << written.bytes << " bytes\n";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,6 +456,41 @@ void RunInspect(const InspectOptions& o)
 }
 
 }  // namespace
+
+BuildSummary BuildPackageFile(const std::string& list, const std::string& out, int dpi)
+{
+    const SlotTable table = LoadList(list);
+    FaceLibrary faces;
+    // Each slot is rendered once: glyphs of sizes already written are let go (beyond a few
+    // megabytes), so the next sizes reuse their memory rather than fresh pages.
+    faces.SetCacheBudget(kBuildGlyphCacheBytes);
+    auto atlas = std::make_unique<GlyphAtlas>();
+    GameFont& font = atlas->font;
+
+    // The command line's "make slot k current": the core rendering of the slot as the editor's
+    // selection leaves it. There is no current slot to return to, so step 13's call selects 0,
+    // which does nothing.
+    auto select = [&](int k) -> TextureBits {
+        if (k < 1 || k > SlotTable::kSlotCount || !table.Slot(k).Filled())
+            return {};
+        const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k));
+        RenderSlotPages(font, s, faces, dpi);
+        return {SizeIndex(s.PageWidth()) + 5, SizeIndex(s.PageHeight()) + 5};
+    };
+    std::mt19937 generator{std::random_device{}()};
+    auto random32 = [&generator] { return static_cast<std::uint32_t>(generator()); };
+
+    const SaveStatus st = SavePackage(out, table, 0, font, select, LocalDayCount, random32);
+    if (!st)
+        throw Failure(st.message);
+
+    BuildSummary summary;
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k)
+        summary.fonts += table.Slot(k).Filled() ? 1 : 0;
+    std::error_code ec;
+    summary.bytes = fs::file_size(out, ec);
+    return summary;
+}
 
 void AddPackageCommands(CLI::App& app)
 {

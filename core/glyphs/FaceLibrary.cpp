@@ -153,10 +153,27 @@ private:
         g.top = slot->bitmap_top;
         g.width = static_cast<int>(bm.width);
         g.rows = static_cast<int>(bm.rows);
-        g.coverage.assign(static_cast<std::size_t>(g.width) * g.rows, 0);
+        const auto row = [&](int r) {
+            return bm.pitch >= 0 ? bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch
+                                 : bm.buffer + static_cast<std::ptrdiff_t>(g.rows - 1 - r) * -bm.pitch;
+        };
+        const std::size_t pixels = static_cast<std::size_t>(g.width) * g.rows;
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && (bm.num_grays == 256 || bm.num_grays < 2)) {
+            // FreeType's normal rendering: coverage is already 0..255, so rows are taken as they are
+            // (in one piece when they lie back to back, the usual case).
+            if (bm.pitch == g.width) {
+                g.coverage.assign(bm.buffer, bm.buffer + pixels);
+            } else {
+                g.coverage.reserve(pixels);
+                for (int r = 0; r < g.rows; ++r)
+                    g.coverage.insert(g.coverage.end(), row(r), row(r) + g.width);
+            }
+            bytes_ += g.coverage.size() + sizeof(Glyph);
+            return;
+        }
+        g.coverage.assign(pixels, 0);
         for (int r = 0; r < g.rows; ++r) {
-            const unsigned char* src = bm.pitch >= 0 ? bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch
-                                                     : bm.buffer + static_cast<std::ptrdiff_t>(g.rows - 1 - r) * -bm.pitch;
+            const unsigned char* src = row(r);
             std::uint8_t* dst = g.coverage.data() + static_cast<std::size_t>(r) * g.width;
             for (int c = 0; c < g.width; ++c) {
                 switch (bm.pixel_mode) {

@@ -74,10 +74,4 @@ void FileStream::Close()
     file_ = nullptr;
 }
 
-void CopyBytes(ByteStream& dst, const std::vector<std::uint8_t>& src)
-{
-    if (!src.empty())
-        dst.Write(src.data(), src.size());
-}
-
 }  // namespace qs

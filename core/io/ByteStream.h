@@ -73,7 +73,4 @@ private:
     bool failed_ = false;
 };
 
-/// Appends `size` bytes of `data` from `src` to `dst` in pieces; used to copy whole bodies.
-void CopyBytes(ByteStream& dst, const std::vector<std::uint8_t>& src);
-
 }  // namespace qs

@@ -1,5 +1,6 @@
 #include "Assembly.h"
 
+#include "io/OutputBuffer.h"
 #include "package/Objects.h"
 #include "package/PackageFormat.h"
 #include "package/Primitives.h"
@@ -47,7 +48,6 @@ std::int32_t ComputeLayout(PackageTables& tables)
     for (std::int32_t k = 1; k <= tables.exports.Count(); ++k) {
         ExportEntry& e = *tables.exports.Get(k);
         e.serialOffset = offset;
-        e.serialSize = static_cast<std::int32_t>(e.data.Size());
         offset += e.serialSize;
     }
     tables.importOffset = offset;
@@ -118,15 +118,39 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
     {
         PackageTables t;
         AddBaseNames(t.names);
-        const std::int32_t palette = t.exports.Add(kNamePalette0, kRefPaletteClass, 0, 0, kExportFlags);
-        WritePalette(t.exports.Get(palette)->data);
-
         for (std::size_t k = 0; k < filled.size(); ++k) {
             t.names.Add(filled[k].name, kObjectNameFlags);
             for (int p = 0; p < GameFont::kPages; ++p)
                 t.names.Add("Texture" + std::to_string(4 * k + static_cast<std::size_t>(p)), kObjectNameFlags);
         }
+        const std::int32_t palette = t.exports.Add(kNamePalette0, kRefPaletteClass, 0, 0, kExportFlags);
+        t.exports.Get(palette)->serialSize = kPaletteBodySize;
         ComputeLayout(t);
+        const std::int32_t firstBody = t.exports.Get(palette)->serialOffset;
+
+        // Every body, in file order from the first one. The buffer is not cleared: each byte is
+        // written once, by the body it belongs to, and memory past the last body is never touched.
+        const std::size_t slotBodiesAtMost = static_cast<std::size_t>(
+            kGroupBodySize + kMaxFontBodySize +
+            GameFont::kPages * TextureBodySize(kMaxTextureBits, kMaxTextureBits));
+        const std::size_t capacity = kPaletteBodySize + filled.size() * slotBodiesAtMost;
+        OutputBuffer bodies(capacity);
+        bool placed = true;
+        // Writes export k's body, laid out already, into its place; an encoder that writes other
+        // than the body's size (which would shift every later body) fails the save.
+        const auto place = [&](std::int32_t k, const auto& encode) {
+            const ExportEntry& e = *t.exports.Get(k);
+            const auto at = static_cast<std::size_t>(e.serialOffset - firstBody);
+            const auto size = static_cast<std::size_t>(e.serialSize);
+            if (!placed || at > capacity || size > capacity - at) {
+                placed = false;
+                return;
+            }
+            SpanWriter out(bodies.Data() + at, size);
+            encode(out, e.serialOffset);
+            placed = !out.Failed() && out.Position() == size;
+        };
+        place(palette, [](SpanWriter& out, std::int32_t) { EncodePalette(out); });
 
         for (std::size_t k = 0; k < filled.size(); ++k) {
             const TextureBits bits = selectSlot(filled[k].slot);
@@ -135,40 +159,46 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
                 return {false, "Slot " + std::to_string(filled[k].slot) + ": texture size bits " +
                                    std::to_string(bits.uBits) + " x " + std::to_string(bits.vBits) +
                                    " are outside 5..8 (32 to 256 pixels)"};
+            const auto uBits = static_cast<std::uint8_t>(bits.uBits);
+            const auto vBits = static_cast<std::uint8_t>(bits.vBits);
             const auto name = static_cast<std::int32_t>(kBaseNameCount + 5 * k);
 
+            // The slot's six exports with the sizes of their bodies, then their places in the file.
             const std::int32_t group = t.exports.Add(name, kRefPackageClass, 0, 0, kExportFlags);
-            WriteGroup(t.exports.Get(group)->data);
-
+            t.exports.Get(group)->serialSize = kGroupBodySize;
             const std::int32_t font = t.exports.Add(name, kRefFontClass, 0, 0, kExportFlags);
             for (int p = 0; p < GameFont::kPages; ++p)
                 gameFont.pages[static_cast<std::size_t>(p)].textureRef = font + 1 + p;
-            WriteFont(t.exports.Get(font)->data, gameFont);
-
+            t.exports.Get(font)->serialSize = FontBodySize(gameFont);
             for (int p = 0; p < GameFont::kPages; ++p) {
                 const std::int32_t texture = t.exports.Add(name + 1 + p, kRefTextureClass, 0, group, kExportFlags);
-                ComputeLayout(t);
-                ExportEntry& e = *t.exports.Get(texture);
-                WriteTexture(e.data, e.serialOffset, static_cast<std::uint8_t>(bits.uBits),
-                             static_cast<std::uint8_t>(bits.vBits), gameFont.pages[static_cast<std::size_t>(p)].bitmap);
-                ComputeLayout(t);
+                t.exports.Get(texture)->serialSize = TextureBodySize(uBits, vBits);
             }
-        }
+            ComputeLayout(t);
 
+            place(group, [](SpanWriter& out, std::int32_t) { EncodeGroup(out); });
+            place(font, [&](SpanWriter& out, std::int32_t) { EncodeFont(out, gameFont); });
+            for (int p = 0; p < GameFont::kPages; ++p)
+                place(font + 1 + p, [&](SpanWriter& out, std::int32_t offset) {
+                    EncodeTexture(out, offset, uBits, vBits, gameFont.pages[static_cast<std::size_t>(p)].bitmap);
+                });
+        }
+        if (!placed)
+            return {false, "Stream write error"};
+
+        const auto bodyBytes = static_cast<std::size_t>(t.importOffset - firstBody);
         status = SaveAtomically(
             target,
             [&](ByteStream& file) {
-                ComputeLayout(t);
                 WriteHeader(file, t, clock, random32);
                 WriteNameTable(file, t.names);
-                for (std::int32_t k = 1; k <= t.exports.Count(); ++k)
-                    CopyBytes(file, t.exports.Get(k)->data.Bytes());
+                file.Write(bodies.Data(), bodyBytes);
                 WriteImportTable(file);
                 WriteExportTable(file, t.exports);
                 return std::string();
             },
             opener);
-    }  // the tables and every body are freed here, before the reselection
+    }  // the tables and the bodies are freed here, before the reselection
 
     if (status)
         selectSlot(currentSlot);

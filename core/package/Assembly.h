@@ -25,9 +25,9 @@ using PackageClock = std::function<double()>;
 /// The default clock: the machine's local date and time.
 double LocalDayCount();
 
-/// Lays the file out as the exports' bodies stand now: each export's serialOffset and serialSize
-/// (bodies packed in export order after the header and the name table), then importOffset and
-/// exports.exportOffset (= importOffset + 42). Returns the export table offset.
+/// Lays the file out from each export's serialSize: every export's serialOffset (the bodies packed
+/// in export order after the header and the name table), then importOffset and exports.exportOffset
+/// (= importOffset + 42). Returns the export table offset.
 std::int32_t ComputeLayout(PackageTables& tables);
 
 /// Writes the 64-byte header at the stream's position from the layout ComputeLayout left: tag,
@@ -59,6 +59,10 @@ struct TextureBits {
 /// the texture is cropped or padded with black.
 /// The GUID comes from `clock` and two values of `random32`.
 ///
+/// Each slot's bodies are laid out as soon as its selection gives their sizes, and written once,
+/// straight into their place in one buffer that holds every body in file order (sized once, for the
+/// largest bodies the filled slots can have; the package's own size is what it keeps resident). The
+/// file then takes the header and the tables value by value and the bodies in one write.
 /// The file is written through SaveAtomically: a save that fails leaves an earlier `target` as it
 /// was and no temporary file. After the file was written, `selectSlot(currentSlot)` runs once more
 /// (its result unused); a save that fails does not run it, so the last slot rendered stays current.

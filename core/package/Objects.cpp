@@ -4,7 +4,8 @@
 #include "package/Primitives.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
+#include <memory>
 
 namespace qs {
 
@@ -25,26 +26,66 @@ constexpr std::int32_t kInternalTime1 = 0x40FF9196;
 
 constexpr std::int32_t kMaxTextureBits = 12;
 
-void IntProperty(ByteStream& s, std::int32_t name, std::int32_t value)
+// The head of a texture body is 55 bytes before its pixel count, which takes at most 5.
+constexpr std::size_t kMaxTextureHeaderSize = 55 + 5;
+
+void IntProperty(SpanWriter& out, std::int32_t name, std::int32_t value)
 {
-    WriteCompactIndex(s, name);
-    WriteByte(s, kIntProperty);
-    WriteInt32(s, value);
+    out.CompactIndex(name);
+    out.Byte(kIntProperty);
+    out.Int32(value);
+}
+
+int PagesWritten(const GameFont& font)
+{
+    return std::min<int>(font.pageCount, GameFont::kPages);
+}
+
+std::int32_t GlyphsWritten(const FontPage& page)
+{
+    return std::clamp<std::int32_t>(page.count, 0, static_cast<std::int32_t>(page.glyphs.size()));
+}
+
+std::uint8_t ClampBits(std::uint8_t bits)
+{
+    return static_cast<std::uint8_t>(std::min<int>(bits, kMaxTextureBits));
+}
+
+// Writes `size` bytes that `encode` puts into a SpanWriter to the stream at its current position.
+template <typename Encode>
+void WriteEncoded(ByteStream& stream, std::size_t size, Encode&& encode)
+{
+    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    SpanWriter out(bytes.get(), size);
+    encode(out);
+    stream.Write(bytes.get(), out.Position());
 }
 
 }  // namespace
 
+void EncodePalette(SpanWriter& out)
+{
+    out.Byte(0);
+    out.CompactIndex(256);
+    if (std::uint8_t* colours = out.Take(4 * 256)) {
+        for (int i = 0; i < 256; ++i) {
+            const auto v = static_cast<std::uint8_t>(i);
+            colours[4 * i] = v;
+            colours[4 * i + 1] = v;
+            colours[4 * i + 2] = v;
+            colours[4 * i + 3] = 255;
+        }
+    }
+}
+
 void WritePalette(ByteStream& stream)
 {
-    WriteByte(stream, 0);
-    WriteCompactIndex(stream, 256);
-    for (int i = 0; i < 256; ++i) {
-        const auto v = static_cast<std::uint8_t>(i);
-        WriteByte(stream, v);
-        WriteByte(stream, v);
-        WriteByte(stream, v);
-        WriteByte(stream, 255);
-    }
+    WriteEncoded(stream, kPaletteBodySize, EncodePalette);
+}
+
+void EncodeGroup(SpanWriter& out)
+{
+    out.Byte(0);
 }
 
 void WriteGroup(ByteStream& stream)
@@ -52,113 +93,133 @@ void WriteGroup(ByteStream& stream)
     WriteByte(stream, 0);
 }
 
-void WriteFont(ByteStream& stream, const GameFont& font)
+std::int32_t FontBodySize(const GameFont& font)
 {
-    const int pages = std::min<int>(font.pageCount, GameFont::kPages);
-    auto glyphs = [](const FontPage& page) {
-        return std::clamp<std::int32_t>(page.count, 0, static_cast<std::int32_t>(page.glyphs.size()));
-    };
-    stream.Seek(0);
-    WriteByte(stream, 0);
-    WriteByte(stream, static_cast<std::uint8_t>(pages));
+    std::int32_t size = 2 + 4;  // property list and page count; count of the first page at the end
+    for (int p = 0; p < PagesWritten(font); ++p) {
+        const FontPage& page = font.pages[static_cast<std::size_t>(p)];
+        size += CompactIndexSize(page.textureRef) + CompactIndexSize(GlyphsWritten(page)) + 16 * GlyphsWritten(page);
+    }
+    return size;
+}
+
+void EncodeFont(SpanWriter& out, const GameFont& font)
+{
+    const int pages = PagesWritten(font);
+    out.Byte(0);
+    out.Byte(static_cast<std::uint8_t>(pages));
     for (int p = 0; p < pages; ++p) {
         const FontPage& page = font.pages[static_cast<std::size_t>(p)];
-        WriteCompactIndex(stream, page.textureRef);
-        WriteCompactIndex(stream, glyphs(page));
-        for (std::int32_t i = 0; i < glyphs(page); ++i) {
+        out.CompactIndex(page.textureRef);
+        out.CompactIndex(GlyphsWritten(page));
+        for (std::int32_t i = 0; i < GlyphsWritten(page); ++i) {
             const GlyphRect& c = page.glyphs[static_cast<std::size_t>(i)];
-            WriteInt32(stream, c.x);
-            WriteInt32(stream, c.y);
-            WriteInt32(stream, c.width);
-            WriteInt32(stream, c.height);
+            out.Int32(c.x);
+            out.Int32(c.y);
+            out.Int32(c.width);
+            out.Int32(c.height);
         }
     }
-    WriteInt32(stream, glyphs(font.pages[0]));
+    out.Int32(GlyphsWritten(font.pages[0]));
+}
+
+void WriteFont(ByteStream& stream, const GameFont& font)
+{
+    stream.Seek(0);
+    WriteEncoded(stream, static_cast<std::size_t>(FontBodySize(font)), [&](SpanWriter& out) { EncodeFont(out, font); });
 }
 
 std::int32_t TextureBodySize(std::uint8_t uBits, std::uint8_t vBits)
 {
-    const std::int32_t n = (1 << std::min<int>(uBits, kMaxTextureBits)) * (1 << std::min<int>(vBits, kMaxTextureBits));
+    const std::int32_t n = (1 << ClampBits(uBits)) * (1 << ClampBits(vBits));
     return 65 + CompactIndexSize(n) + n;
+}
+
+void EncodeTextureHeader(SpanWriter& out, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits)
+{
+    uBits = ClampBits(uBits);
+    vBits = ClampBits(vBits);
+    const std::int32_t uSize = 1 << uBits;
+    const std::int32_t vSize = 1 << vBits;
+    const std::int32_t pixels = uSize * vSize;
+    const std::size_t start = out.Position();
+
+    out.CompactIndex(kNameBMasked);
+    out.Byte(kTrueProperty);
+    out.Byte(0);
+    out.CompactIndex(kNamePalette);
+    out.Byte(kObjectProperty);
+    out.CompactIndex(kPaletteExport);
+    out.CompactIndex(kNameUBits);
+    out.Byte(kByteProperty);
+    out.Byte(uBits);
+    out.CompactIndex(kNameVBits);
+    out.Byte(kByteProperty);
+    out.Byte(vBits);
+    IntProperty(out, kNameUSize, uSize);
+    IntProperty(out, kNameVSize, vSize);
+    IntProperty(out, kNameUClamp, uSize);
+    IntProperty(out, kNameVClamp, vSize);
+    IntProperty(out, kNameInternalTime, kInternalTime0);
+    out.CompactIndex(kNameInternalTime);
+    out.Byte(kIntElementProperty);
+    out.Byte(1);
+    out.Int32(kInternalTime1);
+    out.CompactIndex(kNameNone);
+
+    out.CompactIndex(1);  // one mip map
+    // The skip offset: where the mip's pixels end in the file, so the game can leave them unread.
+    const auto p = static_cast<std::int32_t>(out.Position() - start);
+    out.Int32(serialOffset + p + 4 + CompactIndexSize(pixels) + pixels);
+    out.CompactIndex(pixels);
 }
 
 void WriteTextureHeader(ByteStream& stream, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits)
 {
-    uBits = static_cast<std::uint8_t>(std::min<int>(uBits, kMaxTextureBits));
-    vBits = static_cast<std::uint8_t>(std::min<int>(vBits, kMaxTextureBits));
-    const std::int32_t uSize = 1 << uBits;
-    const std::int32_t vSize = 1 << vBits;
-    const std::int32_t pixels = uSize * vSize;
+    const auto at = static_cast<std::int32_t>(stream.Position());
+    WriteEncoded(stream, kMaxTextureHeaderSize,
+                 [&](SpanWriter& out) { EncodeTextureHeader(out, serialOffset + at, uBits, vBits); });
+}
 
-    WriteCompactIndex(stream, kNameBMasked);
-    WriteByte(stream, kTrueProperty);
-    WriteByte(stream, 0);
-    WriteCompactIndex(stream, kNamePalette);
-    WriteByte(stream, kObjectProperty);
-    WriteCompactIndex(stream, kPaletteExport);
-    WriteCompactIndex(stream, kNameUBits);
-    WriteByte(stream, kByteProperty);
-    WriteByte(stream, uBits);
-    WriteCompactIndex(stream, kNameVBits);
-    WriteByte(stream, kByteProperty);
-    WriteByte(stream, vBits);
-    IntProperty(stream, kNameUSize, uSize);
-    IntProperty(stream, kNameVSize, vSize);
-    IntProperty(stream, kNameUClamp, uSize);
-    IntProperty(stream, kNameVClamp, vSize);
-    IntProperty(stream, kNameInternalTime, kInternalTime0);
-    WriteCompactIndex(stream, kNameInternalTime);
-    WriteByte(stream, kIntElementProperty);
-    WriteByte(stream, 1);
-    WriteInt32(stream, kInternalTime1);
-    WriteCompactIndex(stream, kNameNone);
+void EncodeTexture(SpanWriter& out, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits,
+                   const GrayBitmap& bitmap)
+{
+    uBits = ClampBits(uBits);
+    vBits = ClampBits(vBits);
+    const int uSize = 1 << uBits;
+    const int vSize = 1 << vBits;
+    EncodeTextureHeader(out, serialOffset, uBits, vBits);
 
-    WriteCompactIndex(stream, 1);  // one mip map
-    // The skip offset: where the mip's pixels end in the file, so the game can leave them unread.
-    const auto p = static_cast<std::int32_t>(stream.Position());
-    WriteInt32(stream, serialOffset + p + 4 + CompactIndexSize(pixels) + pixels);
-    WriteCompactIndex(stream, pixels);
+    const auto rowBytes = static_cast<std::size_t>(uSize);
+    if (std::uint8_t* pixels = out.Take(rowBytes * static_cast<std::size_t>(vSize))) {
+        if (bitmap.Width() == uSize && bitmap.Height() >= vSize) {
+            std::memcpy(pixels, bitmap.Pixels().data(), rowBytes * static_cast<std::size_t>(vSize));
+        } else {
+            // Another size: cropped to the texture, or padded with black on the right and at the bottom.
+            const auto copyWidth = static_cast<std::size_t>(std::clamp(bitmap.Width(), 0, uSize));
+            const int copyHeight = std::clamp(bitmap.Height(), 0, vSize);
+            for (int r = 0; r < vSize; ++r) {
+                std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(r) * uSize;
+                const std::size_t copied = r < copyHeight ? copyWidth : 0;
+                if (copied != 0)
+                    std::memcpy(row, bitmap.Row(r), copied);
+                std::memset(row + copied, 0, rowBytes - copied);
+            }
+        }
+    }
+
+    out.Int32(uSize);
+    out.Int32(vSize);
+    out.Byte(uBits);
+    out.Byte(vBits);
 }
 
 void WriteTexture(ByteStream& stream, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits,
                   const GrayBitmap& bitmap)
 {
-    uBits = static_cast<std::uint8_t>(std::min<int>(uBits, kMaxTextureBits));
-    vBits = static_cast<std::uint8_t>(std::min<int>(vBits, kMaxTextureBits));
-    const int uSize = 1 << uBits;
-    const int vSize = 1 << vBits;
-
-    // The body is put together here and handed to the stream in one write: a memory stream then
-    // holds exactly the body's bytes (growing it piece by piece would leave up to twice as many
-    // reserved, for each of a package's 200 textures).
-    MemoryStream head;
-    WriteTextureHeader(head, serialOffset, uBits, vBits);
-    std::vector<std::uint8_t> body;
-    body.reserve(static_cast<std::size_t>(TextureBodySize(uBits, vBits)));
-    body.insert(body.end(), head.Bytes().begin(), head.Bytes().end());
-
-    const auto pixels = static_cast<std::size_t>(uSize) * static_cast<std::size_t>(vSize);
-    if (bitmap.Width() == uSize && bitmap.Height() >= vSize) {
-        body.insert(body.end(), bitmap.Pixels().begin(), bitmap.Pixels().begin() + static_cast<std::ptrdiff_t>(pixels));
-    } else {
-        // Another size: cropped to the texture, or padded with black on the right and at the bottom.
-        const int copyWidth = std::clamp(bitmap.Width(), 0, uSize);
-        const int copyHeight = std::clamp(bitmap.Height(), 0, vSize);
-        body.resize(body.size() + pixels, 0);
-        auto* out = body.data() + head.Bytes().size();
-        for (int r = 0; r < copyHeight; ++r)
-            std::copy_n(bitmap.Row(r), copyWidth, out + static_cast<std::ptrdiff_t>(r) * uSize);
-    }
-
-    MemoryStream tail;
-    WriteInt32(tail, uSize);
-    WriteInt32(tail, vSize);
-    WriteByte(tail, uBits);
-    WriteByte(tail, vBits);
-    body.insert(body.end(), tail.Bytes().begin(), tail.Bytes().end());
-
     stream.Seek(0);
-    stream.Write(body.data(), body.size());
+    WriteEncoded(stream, static_cast<std::size_t>(TextureBodySize(uBits, vBits)),
+                 [&](SpanWriter& out) { EncodeTexture(out, serialOffset, uBits, vBits, bitmap); });
 }
 
 }  // namespace qs

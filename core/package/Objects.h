@@ -2,10 +2,15 @@
 // The bodies of the four kinds of objects a package holds: the shared grey Palette, a group (an
 // object of class Package), a Font and a Texture per glyph page. Each body starts with a property
 // list; integers are little-endian.
+//
+// Each body is laid out once, by an Encode function that writes it into memory through a
+// SpanWriter; its size is known before it is written (the Size functions), so the package save
+// places every body straight where it belongs. The Write functions give the same bytes to a stream.
 
 #include "glyphs/GameFont.h"
 #include "glyphs/GrayBitmap.h"
 #include "io/ByteStream.h"
+#include "package/Primitives.h"
 
 #include <cstdint>
 
@@ -14,29 +19,49 @@ namespace qs {
 /// Size of the palette body: empty property list, compact 256, 256 colours (i, i, i, 255).
 inline constexpr std::int32_t kPaletteBodySize = 1027;
 
-/// Appends the palette body: 00, 40 04, then red, green, blue, alpha = i, i, i, 255 for i = 0..255.
+/// Size of the group body: one byte.
+inline constexpr std::int32_t kGroupBodySize = 1;
+
+/// The palette body: 00, 40 04, then red, green, blue, alpha = i, i, i, 255 for i = 0..255.
+void EncodePalette(SpanWriter& out);
+/// Appends the palette body to the stream.
 void WritePalette(ByteStream& stream);
 
-/// Appends the group body: the single byte 00 (an empty property list).
+/// The group body: the single byte 00 (an empty property list).
+void EncodeGroup(SpanWriter& out);
+/// Appends the group body to the stream.
 void WriteGroup(ByteStream& stream);
 
-/// Writes the font body from position 0: 00, pageCount as one byte, then per page its textureRef
-/// and count (compact) and the first count rectangles (int32 x, y, width, height), then count of the
-/// first page as int32. textureRef values are written as found; the caller sets them first.
-/// pageCount above 4 is written as 4 and count is taken within 0..256, the sizes GameFont holds.
+/// The font body: 00, pageCount as one byte, then per page its textureRef and count (compact) and the
+/// first count rectangles (int32 x, y, width, height), then count of the first page as int32.
+/// textureRef values are written as found; the caller sets them first. pageCount above 4 is written
+/// as 4 and count is taken within 0..256, the sizes GameFont holds.
+void EncodeFont(SpanWriter& out, const GameFont& font);
+/// The length of the font body of `font` as it stands (its textureRef values included).
+std::int32_t FontBodySize(const GameFont& font);
+/// The longest font body there is: 4 pages of 256 rectangles, references of 5 bytes.
+inline constexpr std::int32_t kMaxFontBodySize = 2 + 4 * (5 + 2 + 256 * 16) + 4;
+/// Writes the font body at position 0 of the stream (overwriting what lies there).
 void WriteFont(ByteStream& stream, const GameFont& font);
 
-/// Appends the texture body from its first byte to the pixel count: the property list (bMasked,
-/// Palette = export 1, UBits, VBits, USize, VSize, UClamp, VClamp, InternalTime[0..1]), the mip
-/// count 1, the skip offset (serialOffset + 55 + CompactIndexSize(N) + N, the file offset of the mip
-/// width field) and N = 2^uBits * 2^vBits as a compact index. `serialOffset` is the body's own file
-/// offset. uBits and vBits are 5..8 as written by the package (the writer takes 0..12).
+/// The texture body from its first byte to the pixel count: the property list (bMasked, Palette =
+/// export 1, UBits, VBits, USize, VSize, UClamp, VClamp, InternalTime[0..1]), the mip count 1, the
+/// skip offset (serialOffset + 55 + CompactIndexSize(N) + N, the file offset of the mip width field)
+/// and N = 2^uBits * 2^vBits as a compact index: 55 + CompactIndexSize(N) bytes. `serialOffset` is
+/// the body's own file offset. uBits and vBits are 5..8 as written by the package (the writer takes
+/// 0..12).
+void EncodeTextureHeader(SpanWriter& out, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits);
+/// Appends the texture body's first bytes as EncodeTextureHeader gives them for a body that starts
+/// at the stream's position, `serialOffset` being the file offset of the stream's position 0.
 void WriteTextureHeader(ByteStream& stream, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits);
 
-/// Writes the whole texture body from position 0: WriteTextureHeader, the VSize rows of USize
-/// pixels (top row first), then int32 USize, int32 VSize, uBits, vBits. A bitmap of another size
-/// than USize x VSize is cropped to it, or padded with black (0) on the right and at the bottom;
-/// it is never read past its end.
+/// The whole texture body: EncodeTextureHeader, the VSize rows of USize pixels (top row first), then
+/// int32 USize, int32 VSize, uBits, vBits; TextureBodySize(uBits, vBits) bytes. A bitmap of another
+/// size than USize x VSize is cropped to it, or padded with black (0) on the right and at the
+/// bottom; it is never read past its end. The pixels go to memory in whole rows, never byte by byte.
+void EncodeTexture(SpanWriter& out, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits,
+                   const GrayBitmap& bitmap);
+/// Writes the whole texture body at position 0 of the stream.
 void WriteTexture(ByteStream& stream, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits,
                   const GrayBitmap& bitmap);
 

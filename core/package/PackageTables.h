@@ -37,16 +37,18 @@ private:
     std::vector<NameEntry> names_;
 };
 
-/// One export: its table entry and its body, which it owns.
+/// One export: its table entry, and room for a body built apart.
 struct ExportEntry {
     std::int32_t classIndex = 0;    ///< object reference of its class (an import)
     std::int32_t superIndex = 0;    ///< object reference of its super object; 0 for everything written
     std::int32_t packageIndex = 0;  ///< object reference of the group holding it; 0 = top level
     std::int32_t objectName = 0;    ///< name index
     std::uint32_t objectFlags = 0;
-    std::int32_t serialSize = 0;    ///< body size in bytes; set by ComputeLayout
+    std::int32_t serialSize = 0;    ///< body size in bytes; set by whoever lays the body out
     std::int32_t serialOffset = 0;  ///< body's file offset; set by ComputeLayout
-    MemoryStream data;              ///< the body
+    /// A body kept with its export, for tools and tests that build one in a stream. The package save
+    /// leaves it empty: it writes every body straight into the file's one buffer.
+    MemoryStream data;
 };
 
 /// The ordered exports of a package; export k (1-based) is the k-th added, and that order is the

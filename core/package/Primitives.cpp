@@ -1,5 +1,7 @@
 #include "Primitives.h"
 
+#include <cstring>
+
 namespace qs {
 
 namespace {
@@ -20,9 +22,8 @@ void WriteByte(ByteStream& stream, std::uint8_t value)
 
 void WriteInt32(ByteStream& stream, std::int32_t value)
 {
-    const auto v = static_cast<std::uint32_t>(value);
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                                   static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    std::uint8_t bytes[4];
+    EncodeInt32(value, bytes);
     stream.Write(bytes, sizeof bytes);
 }
 
@@ -51,6 +52,18 @@ void WriteCompactIndex(ByteStream& stream, std::int32_t value)
     std::uint8_t bytes[5];
     const int n = EncodeCompactIndex(value, bytes);
     stream.Write(bytes, static_cast<std::size_t>(n));
+}
+
+void SpanWriter::CompactIndex(std::int32_t value)
+{
+    std::uint8_t bytes[5];
+    Bytes(bytes, static_cast<std::size_t>(EncodeCompactIndex(value, bytes)));
+}
+
+void SpanWriter::Bytes(const void* bytes, std::size_t size)
+{
+    if (std::uint8_t* p = Take(size); p != nullptr && size != 0)
+        std::memcpy(p, bytes, size);
 }
 
 std::int32_t CompactIndexSize(std::int32_t value)
