@@ -104,7 +104,9 @@ std::vector<std::uint8_t> ReadFile(const fs::path& path)
 }
 
 // The yardstick: the bytes handed to the kernel in one write() into a new file, which is closed.
-bool PlainWrite(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+// One plain write of `bytes` into a new file. `flushed` also flushes the file and then its folder to
+// the disk, as every save does so that it survives a power cut: the fair yardstick for a save.
+bool PlainWrite(const fs::path& path, const std::vector<std::uint8_t>& bytes, bool flushed)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -116,7 +118,17 @@ bool PlainWrite(const fs::path& path, const std::vector<std::uint8_t>& bytes)
             break;
         done += static_cast<std::size_t>(n);
     }
-    return ::close(fd) == 0 && done == bytes.size();
+    bool ok = done == bytes.size();
+    if (flushed)
+        ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (flushed) {
+        const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = folder >= 0 && ::fsync(folder) == 0 && ok;
+        if (folder >= 0)
+            ::close(folder);
+    }
+    return ok;
 }
 
 qs::TextureBits Render(qs::GameFont& font, const qs::FontSlot& slot)
@@ -254,7 +266,7 @@ void BM_WriteVsPlainWrite(benchmark::State& state)
     auto a = std::make_unique<qs::GlyphAtlas>();
     const qs::TextureBits bits = Render(a->font, table.Slot(1));
     std::mt19937 gen{12345};
-    const fs::path target = Target(), plainTarget = Target("-plain");
+    const fs::path target = Target(), plainTarget = Target("-plain"), flushedTarget = Target("-flushed");
     const auto save = [&] {
         return qs::SavePackage(
             target, table, 0, a->font, [&](int) { return bits; }, qs::LocalDayCount, [&] { return gen(); });
@@ -264,12 +276,13 @@ void BM_WriteVsPlainWrite(benchmark::State& state)
         return;
     }
     const std::vector<std::uint8_t> bytes = ReadFile(target);
-    std::vector<Span> package, plain;
+    std::vector<Span> package, plain, flushedPlain;
     std::vector<double> faults;
     bool ok = true;
     for (auto _ : state) {
         fs::remove(target);
         fs::remove(plainTarget);
+        fs::remove(flushedTarget);
         const auto timePackage = [&] {
             const double faultsBefore = PageFaults();
             const Stopwatch watch;
@@ -278,9 +291,12 @@ void BM_WriteVsPlainWrite(benchmark::State& state)
             faults.push_back(PageFaults() - faultsBefore);
         };
         const auto timePlain = [&] {
-            const Stopwatch watch;
-            ok = PlainWrite(plainTarget, bytes) && ok;
+            Stopwatch watch;
+            ok = PlainWrite(plainTarget, bytes, false) && ok;
             plain.push_back(watch.Elapsed());
+            watch = Stopwatch();
+            ok = PlainWrite(flushedTarget, bytes, true) && ok;
+            flushedPlain.push_back(watch.Elapsed());
         };
         if (package.size() % 2 == 0) {
             timePackage();
@@ -293,15 +309,20 @@ void BM_WriteVsPlainWrite(benchmark::State& state)
     }
     fs::remove(target);
     fs::remove(plainTarget);
+    fs::remove(flushedTarget);
     if (!ok)
         state.SkipWithError("a write failed");
-    const Span p = Median(package), q = Median(plain);
+    // The save flushes its file and folder to the disk; its yardstick is the plain write that does
+    // the same (wall time: both wait for the disk). The CPU ratio against the write without flushes
+    // shows what the save itself costs besides the disk.
+    const Span p = Median(package), q = Median(plain), f = Median(flushedPlain);
     state.counters["package_ms"] = 1000.0 * p.wall;
     state.counters["plain_ms"] = 1000.0 * q.wall;
+    state.counters["plain_flushed_ms"] = 1000.0 * f.wall;
     state.counters["package_cpu_ms"] = 1000.0 * p.cpu;
     state.counters["plain_cpu_ms"] = 1000.0 * q.cpu;
-    state.counters["write_vs_plain"] = p.cpu / q.cpu;
-    state.counters["write_vs_plain_wall"] = p.wall / q.wall;
+    state.counters["write_vs_plain"] = p.wall / f.wall;
+    state.counters["write_vs_unflushed_plain_cpu"] = p.cpu / q.cpu;
     state.counters["package_page_faults"] = Median(faults);
     state.counters["package_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
@@ -379,7 +400,7 @@ void BM_BuildVsParts(benchmark::State& state)
         const auto timeParts = [&] {
             renders.push_back(ColdRenders(table));
             const Stopwatch watch;
-            ok = PlainWrite(plainTarget, bytes) && ok;
+            ok = PlainWrite(plainTarget, bytes, true) && ok;
             plain.push_back(watch.Elapsed());
         };
         if (builds.size() % 2 == 0) {
@@ -421,14 +442,14 @@ void BM_RendersBesideAWrite(benchmark::State& state)
     for (auto _ : state) {
         fs::remove(target);
         const Stopwatch both;
-        std::thread writer([&] { PlainWrite(target, bytes); });
+        std::thread writer([&] { PlainWrite(target, bytes, false); });
         ColdRenders(table);
         writer.join();
         together.push_back(both.Elapsed().wall);
         fs::remove(target);
         const Stopwatch oneThenOther;
         ColdRenders(table);
-        PlainWrite(target, bytes);
+        PlainWrite(target, bytes, false);
         apart.push_back(oneThenOther.Elapsed().wall);
         state.SetIterationTime(together.back());
     }
