@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cctype>
 #include <climits>
 
 namespace qs {
@@ -145,6 +144,17 @@ Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, bool withMissing
 // ---------------------------------------------------------------------------------------------
 // Words
 
+// Tests of ASCII alone, whatever the locale.
+bool IsAsciiLetter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAsciiDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // A code as the user knows it: its character, or "#N" for one that shows no mark of its own.
 std::string CharacterOf(std::uint8_t code)
 {
@@ -157,15 +167,21 @@ std::string CharacterOf(std::uint8_t code)
     return Cp1252ToUtf8(std::string(1, static_cast<char>(code)));
 }
 
-// "g j p q y …": the first five characters, then an ellipsis when there are more.
+// "g j p q y …": five characters, then an ellipsis when there are more. Small letters are shown
+// first, then capitals, digits and the rest, each in code order: a reader knows "g j p q y" at once.
 std::string Characters(const std::vector<std::uint8_t>& codes)
 {
     constexpr std::size_t kShown = 5;
+    const auto rank = [](std::uint8_t c) {
+        return c >= 'a' && c <= 'z' ? 0 : IsAsciiLetter(c) ? 1 : IsAsciiDigit(c) ? 2 : 3;
+    };
+    std::vector<std::uint8_t> shown = codes;
+    std::stable_sort(shown.begin(), shown.end(), [&](std::uint8_t a, std::uint8_t b) { return rank(a) < rank(b); });
     std::string s;
-    for (std::size_t i = 0; i < codes.size() && i < kShown; ++i) {
+    for (std::size_t i = 0; i < shown.size() && i < kShown; ++i) {
         if (i > 0)
             s.push_back(' ');
-        s.append(CharacterOf(codes[i]));
+        s.append(CharacterOf(shown[i]));
     }
     if (codes.size() > kShown)
         s += " \xE2\x80\xA6";
@@ -224,11 +240,11 @@ Suggestion FitVerticalSuggestion(const FontSlot& slot, check::InkRows ink)
 
 bool IsPlainIdentifier(const std::string& name)
 {
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+    if (name.empty() || IsAsciiDigit(static_cast<unsigned char>(name[0])))
         return false;
     return std::all_of(name.begin(), name.end(), [](char ch) {
         const auto c = static_cast<unsigned char>(ch);
-        return c < 0x80 && (std::isalnum(c) || c == '_');
+        return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_';
     });
 }
 
@@ -236,7 +252,7 @@ bool SameNameNoCase(const std::string& a, const std::string& b)
 {
     const auto lower = [](char ch) {
         const auto c = static_cast<unsigned char>(ch);
-        return c < 0x80 ? std::tolower(c) : c;
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
     };
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
