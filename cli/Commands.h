@@ -9,5 +9,7 @@ namespace qs::cli {
 void AddFaceCommands(CLI::App& app);
 /// set, list, build, inspect
 void AddPackageCommands(CLI::App& app);
+/// check, fit
+void AddCheckCommands(CLI::App& app);
 
 }  // namespace qs::cli

@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     app.set_version_flag("--version", "quillstone-cli 0.1.0");
     qs::cli::AddFaceCommands(app);
     qs::cli::AddPackageCommands(app);
+    qs::cli::AddCheckCommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         std::cerr << "quillstone-cli: " << e.what() << '\n';
         return 2;
+    } catch (const qs::cli::ExitStatus& e) {
+        return e.code;
     } catch (const qs::cli::Failure& e) {
         std::cerr << "quillstone-cli: " << e.what() << '\n';
         return 1;
