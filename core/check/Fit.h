@@ -43,9 +43,10 @@ struct FitResult {
                                        ///< space; 0 when not even 10 points fit
 };
 
-/// Fit of `slot` with its face from `faces` at `dpi` (FontForSlot). When nothing fits, the sizes
-/// 10 .. PointSize - 1 are tried by halving the range (a smaller size is taken to fit whenever a
-/// larger one does); the size in the slot is not changed.
+/// Fit of `slot` with its face from `faces` at `dpi` (FontForSlot). When nothing fits, sizes of
+/// 10 .. PointSize - 1 are tried, from an estimate of how much smaller the face must be, stepping
+/// and then halving the range (a smaller size is taken to fit whenever a larger one does); the
+/// size in the slot is not changed.
 FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi);
 
 /// `slot` with Fit's settings written into it.

@@ -148,6 +148,30 @@ TEST(Fit, At48PointsOn256PagesCodesAreOffThePageAndFitNamesASizeThatFits)
     EXPECT_FALSE(FitLayout(larger, *lib.FontForSlot(larger, 96)).has_value());
 }
 
+TEST(Fit, TheLargestSizeIsTheFirstThatFitsGoingDownSizeBySize)
+{
+    FaceLibrary lib;
+    struct Case {
+        const char* face;
+        int size, space;
+    } cases[] = {{"Liberation Sans", 48, 3}, {"Liberation Sans", 64, 3}, {"DejaVu Sans", 60, 0},
+                 {"DejaVu Serif", 36, 8}, {"Liberation Mono", 40, 1}, {"DejaVu Math TeX Gyre", 24, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.size));
+        const FontSlot slot = MakeSlot(c.face, c.size, 0, c.space, 256, 256, 32);
+        const FitResult fit = FitSlot(slot, lib, 96);
+        ASSERT_FALSE(fit.fits);
+        int first = 0;
+        for (int size = c.size - 1; size >= kPointSizeRange.min && first == 0; --size) {
+            FontSlot smaller = slot;
+            smaller.SetPointSize(size);
+            if (FitLayout(smaller, *lib.FontForSlot(smaller, 96)))
+                first = size;
+        }
+        EXPECT_EQ(fit.largestPointSize, first);
+    }
+}
+
 TEST(Fit, InkTallerThanTheLargestLineStepFitsNothingEvenAtTheSmallestSize)
 {
     FaceLibrary lib;
