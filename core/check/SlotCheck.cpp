@@ -478,6 +478,16 @@ std::vector<Finding> CheckDuplicateNames(const SlotTable& table, int k)
     return out;
 }
 
+std::array<std::optional<Severity>, 256> SeverityByCode(const SlotCheck& check)
+{
+    std::array<std::optional<Severity>, 256> marks{};
+    for (const Finding& f : check.findings)
+        for (std::uint8_t c : f.codes)
+            if (!marks[c] || f.severity == Severity::Error)
+                marks[c] = f.severity;
+    return marks;
+}
+
 std::string CheckSummary(const SlotCheck& check)
 {
     for (const Finding& f : check.findings)

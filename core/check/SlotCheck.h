@@ -7,6 +7,7 @@
 #include "glyphs/GlyphRenderer.h"
 #include "slots/FontSlots.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -98,6 +99,10 @@ std::vector<Finding> CheckName(const FontSlot& slot);
 /// another filled slot has the same Name, compared without regard to ASCII case (the game's names
 /// are not case-sensitive). Empty otherwise.
 std::vector<Finding> CheckDuplicateNames(const SlotTable& table, int k);
+
+/// For each code 0..255, the severity of the most severe finding that names it, or nothing: the
+/// glyphs a preview outlines.
+std::array<std::optional<Severity>, 256> SeverityByCode(const SlotCheck& check);
 
 /// The short form for a status line: the message of the first error, or "All characters fit."
 /// when there is no error.

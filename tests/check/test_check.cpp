@@ -255,6 +255,15 @@ TEST(Check, TheInitialValuesCutTheDescendersAndSayWhichLineStepKeepsThem)
     EXPECT_EQ(CheckSummary(check), bottom->message);
     EXPECT_TRUE(check.HasErrors());
 
+    // What the preview outlines: the cut codes as errors, the side overhangs as warnings.
+    const auto marks = SeverityByCode(check);
+    EXPECT_EQ(marks['g'], Severity::Error);
+    EXPECT_FALSE(marks['a'].has_value());
+    for (std::uint8_t c : check.Find(FindingKind::CutSide, Severity::Warning)->codes)
+        EXPECT_EQ(marks[c], bottom->codes.end() != std::find(bottom->codes.begin(), bottom->codes.end(), c)
+                                ? Severity::Error
+                                : Severity::Warning);
+
     FontSlot mended = slot;
     mended.SetLineStep(*bottom->suggest.lineStep);
     const SlotCheck after = CheckSlot(mended, *raster);

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -46,8 +46,33 @@ void Set(const std::vector<std::string>& args)
     ASSERT_EQ(r.exitCode, 0) << Joined(all) << r.err;
 }
 
-// A finding line: "slot N NAME: severity: sentence (codes c ...)".
-const std::regex kFindingLine(R"(slot \d+ [^:]+: (error|warning): [^\n]+?( \(codes( \d+)+\))?)");
+bool AllDigits(const std::string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A finding line: "slot N NAME: severity: sentence (codes c ...)", the codes only when it has some.
+bool IsFindingLine(const std::string& line)
+{
+    if (line.rfind("slot ", 0) != 0)
+        return false;
+    const auto number = line.find_first_of(" :", 5);
+    if (number == std::string::npos || !AllDigits(line.substr(5, number - 5)))
+        return false;
+    const auto severity = std::min(line.find(": error: "), line.find(": warning: "));
+    if (severity == std::string::npos || line.find(':', number) != severity)
+        return false;
+    const auto codes = line.rfind(" (codes ");
+    if (codes == std::string::npos)
+        return line.back() != ')';
+    if (line.back() != ')')
+        return false;
+    std::istringstream in(line.substr(codes + 8, line.size() - codes - 9));
+    for (std::string code; in >> code;)
+        if (!AllDigits(code))
+            return false;
+    return true;
+}
 
 std::set<int> CodesOfLine(const std::string& line)
 {
@@ -73,7 +98,7 @@ TEST(CheckCli, TheInitialValuesFailTheCheckAndFitMendsThem)
     EXPECT_EQ(before.err, "");
     auto lines = Lines(before.out);
     ASSERT_GE(lines.size(), 2u) << before.out;
-    EXPECT_TRUE(std::regex_match(lines[0], kFindingLine)) << lines[0];
+    EXPECT_TRUE(IsFindingLine(lines[0])) << lines[0];
     EXPECT_EQ(lines[0].rfind("slot 1 Title: error: ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(" characters lose pixels at the bottom: g j p q y \xE2\x80\xA6 \xE2\x80\x94 line step "),
               std::string::npos)
@@ -88,7 +113,8 @@ TEST(CheckCli, TheInitialValuesFailTheCheckAndFitMendsThem)
     ASSERT_EQ(dry.exitCode, 0) << dry.err;
     const auto said = Lines(dry.out);
     ASSERT_GE(said.size(), 2u) << dry.out;
-    EXPECT_TRUE(std::regex_match(said[0], std::regex(R"(line 32 \xE2\x86\x92 \d+)"))) << said[0];
+    EXPECT_EQ(said[0].rfind("line 32 \xE2\x86\x92 ", 0), 0u) << said[0];
+    EXPECT_TRUE(AllDigits(said[0].substr(std::min(said[0].size(), std::size_t{12})))) << said[0];
     EXPECT_EQ(said.back(), "Dry run: nothing written");
     EXPECT_EQ(test::ReadBytes(list), stored);
 
@@ -114,10 +140,11 @@ TEST(CheckCli, TheInitialValuesFailTheCheckAndFitMendsThem)
     EXPECT_EQ(after.exitCode, 0) << after.out;
     lines = Lines(after.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(std::regex_match(lines.back(), std::regex(R"(Checked 1 slot: 0 errors, [1-9]\d* warnings?)")))
-        << after.out;
+    EXPECT_EQ(lines.back().rfind("Checked 1 slot: 0 errors, ", 0), 0u) << after.out;
+    EXPECT_EQ(lines.back().find(", 0 warnings"), std::string::npos) << after.out;
+    EXPECT_EQ(lines.size(), 2u) << after.out;  // the side overhangs: one warning
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex(R"(slot 1 Title: warning: .*)"))) << lines[i];
+        EXPECT_EQ(lines[i].rfind("slot 1 Title: warning: ", 0), 0u) << lines[i];
 
     const auto fitted = test::ReadBytes(list);
     const CliResult again = RunCli({"fit", list, "1"});
@@ -146,8 +173,9 @@ TEST(CheckCli, At48PointsOn256PagesCodesAreOffThePageAndFitNamesASizeThatFits)
     const CliResult said = RunCli({"fit", list, "2"});
     EXPECT_EQ(said.exitCode, 1);
     EXPECT_EQ(test::LineCount(said.err), 1) << said.err;
-    EXPECT_TRUE(std::regex_search(said.err, std::regex(R"(slot 2: nothing fits at 48 points.*; \d+ points would fit\. Nothing was written)")))
+    EXPECT_EQ(said.err.rfind("quillstone-cli: slot 2: nothing fits at 48 points, not even 256 x 256 pages; ", 0), 0u)
         << said.err;
+    EXPECT_NE(said.err.find(" points would fit. Nothing was written\n"), std::string::npos) << said.err;
     const CliResult json = RunCli({"fit", list, "2", "--json"});
     EXPECT_EQ(json.exitCode, 1);
     EXPECT_EQ(json.err, "");
@@ -235,7 +263,7 @@ TEST(CheckCli, JsonKeepsItsShape)
     const auto lines = Lines(text.out);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(errors + warnings + 1));
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        EXPECT_TRUE(std::regex_match(lines[i], kFindingLine)) << lines[i];
+        EXPECT_TRUE(IsFindingLine(lines[i])) << lines[i];
     EXPECT_EQ(lines.back(), "Checked 4 slots: " + std::to_string(errors) + " errors, " + std::to_string(warnings) +
                                 " warning" + (warnings == 1 ? "" : "s"));
 
