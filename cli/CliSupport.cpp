@@ -3,6 +3,7 @@
 #include "glyphs/CodePage.h"
 #include "slots/SlotRules.h"
 
+#include <cstdio>
 #include <iostream>
 
 namespace qs::cli {
@@ -28,6 +29,29 @@ void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, i
 {
     auto raster = faces.FontForSlot(slot, dpi);
     RenderGlyphPages(font, slot, *raster);
+}
+
+std::string Json(const std::string& utf8)
+{
+    std::string s = "\"";
+    for (unsigned char c : utf8) {
+        switch (c) {
+        case '"': s += "\\\""; break;
+        case '\\': s += "\\\\"; break;
+        case '\n': s += "\\n"; break;
+        case '\r': s += "\\r"; break;
+        case '\t': s += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04X", c);
+                s += buf;
+            } else {
+                s += static_cast<char>(c);
+            }
+        }
+    }
+    return s + "\"";
 }
 
 CLI::Option* AddDpiOption(CLI::App& command, int& dpi)

@@ -18,6 +18,11 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// Ends the program with `code` and nothing more printed (e.g. `check` finding errors: exit 1).
+struct ExitStatus {
+    int code = 0;
+};
+
 /// Prints "quillstone-cli: warning: TEXT" on stderr.
 void Warn(const std::string& text);
 
@@ -29,6 +34,9 @@ FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std:
 
 /// Renders `slot` into `font` (whose pages must exist: see InitGameFont) at `dpi`.
 void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, int dpi);
+
+/// A JSON string literal of UTF-8 text.
+std::string Json(const std::string& utf8);
 
 /// Adds "--dpi" to a command (default 96, 1..10000).
 CLI::Option* AddDpiOption(CLI::App& command, int& dpi);

@@ -12,6 +12,8 @@ namespace qs::cli {
 void AddFaceCommands(CLI::App& app);
 /// set, list, build, inspect
 void AddPackageCommands(CLI::App& app);
+/// check, fit
+void AddCheckCommands(CLI::App& app);
 /// preview
 void AddPreviewCommand(CLI::App& app);
 

@@ -3,6 +3,7 @@
 #include "CliSupport.h"
 #include "Commands.h"
 
+#include "check/SlotCheck.h"
 #include "glyphs/CodePage.h"
 #include "glyphs/FaceLibrary.h"
 #include "io/Png.h"
@@ -152,30 +153,6 @@ std::string GuidHex(const std::array<std::uint8_t, 16>& guid)
         s += buf;
     }
     return s;
-}
-
-/// A JSON string literal of UTF-8 text.
-std::string Json(const std::string& utf8)
-{
-    std::string s = "\"";
-    for (unsigned char c : utf8) {
-        switch (c) {
-        case '"': s += "\\\""; break;
-        case '\\': s += "\\\\"; break;
-        case '\n': s += "\\n"; break;
-        case '\r': s += "\\r"; break;
-        case '\t': s += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04X", c);
-                s += buf;
-            } else {
-                s += static_cast<char>(c);
-            }
-        }
-    }
-    return s + "\"";
 }
 
 /// A package name (Windows-1252) as UTF-8.
@@ -470,11 +447,23 @@ BuildSummary BuildPackageFile(const std::string& list, const std::string& out, i
     // The command line's "make slot k current": the core rendering of the slot as the editor's
     // selection leaves it. There is no current slot to return to, so step 13's call selects 0,
     // which does nothing.
+    // Each slot is checked right after its render, while its glyphs are in the cache; what it will
+    // lose in the game is said once the package is written (the package is written all the same).
+    std::vector<std::string> lost;
     auto select = [&](int k) -> TextureBits {
         if (k < 1 || k > SlotTable::kSlotCount || !table.Slot(k).Filled())
             return {};
         const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k));
         RenderSlotPages(font, s, faces, dpi);
+        SlotCheck check = CheckSlot(s, *faces.FontForSlot(s, dpi));
+        for (Finding& f : CheckDuplicateNames(table, k))
+            check.findings.push_back(std::move(f));
+        std::string errors;
+        for (const Finding& f : check.findings)
+            if (f.severity == Severity::Error)
+                errors += (errors.empty() ? "" : "; ") + f.message;
+        if (!errors.empty())
+            lost.push_back("slot " + std::to_string(k) + " " + Cp1252ToUtf8(s.Name()) + ": " + errors);
         return {SizeIndex(s.PageWidth()) + 5, SizeIndex(s.PageHeight()) + 5};
     };
     std::mt19937 generator{std::random_device{}()};
@@ -483,6 +472,8 @@ BuildSummary BuildPackageFile(const std::string& list, const std::string& out, i
     const SaveStatus st = SavePackage(out, table, 0, font, select, LocalDayCount, random32);
     if (!st)
         throw Failure(st.message);
+    for (const std::string& line : lost)
+        Warn(line);
 
     BuildSummary summary;
     for (int k = 1; k <= SlotTable::kSlotCount; ++k)

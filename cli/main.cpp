@@ -60,6 +60,7 @@ int main(int argc, char** argv)
     app.set_version_flag("--version", "quillstone-cli 0.1.0");
     qs::cli::AddFaceCommands(app);
     qs::cli::AddPackageCommands(app);
+    qs::cli::AddCheckCommands(app);
     qs::cli::AddPreviewCommand(app);
     try {
         app.parse(argc, argv);
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         std::cerr << "quillstone-cli: " << UsageError(app, e) << '\n';
         return 2;
+    } catch (const qs::cli::ExitStatus& e) {
+        return e.code;
     } catch (const qs::cli::Failure& e) {
         std::cerr << "quillstone-cli: " << e.what() << '\n';
         return 1;

@@ -56,13 +56,39 @@ struct LoadedFace {
 
 struct Glyph {
     bool loaded = false;
+    bool mapped = false;  // the face has a glyph of its own for the code
     int advance = 0;
+    Rect ink;  // pixels of coverage above 0, relative to the pen (x) and the baseline (y)
     int left = 0;  // ink's left edge relative to the pen
     int top = 0;   // ink's top edge above the baseline
     int width = 0;
     int rows = 0;
     std::vector<std::uint8_t> coverage;  // rows x width, top row first
 };
+
+// The box of a glyph's pixels with coverage above 0, relative to the pen and the baseline (y down).
+Rect InkOf(const Glyph& g)
+{
+    int c0 = g.width, c1 = 0, r0 = g.rows, r1 = 0;
+    for (int r = 0; r < g.rows; ++r) {
+        const std::uint8_t* row = g.coverage.data() + static_cast<std::size_t>(r) * g.width;
+        int first = 0;
+        while (first < g.width && row[first] == 0)
+            ++first;
+        if (first == g.width)
+            continue;
+        int last = g.width;
+        while (row[last - 1] == 0)
+            --last;
+        c0 = std::min(c0, first);
+        c1 = std::max(c1, last);
+        r0 = std::min(r0, r);
+        r1 = r + 1;
+    }
+    if (c1 <= c0)
+        return {};
+    return {g.left + c0, r0 - g.top, g.left + c1, r1 - g.top};
+}
 
 // A face at one em size: measures and draws glyphs, rendering each code once.
 class SizedFont final : public GlyphRasterizer {
@@ -116,6 +142,16 @@ public:
         }
     }
 
+    Rect InkBox(std::uint8_t code) override
+    {
+        const Glyph& g = Get(code);
+        if (g.ink.Empty())
+            return {};
+        return {g.ink.left, g.ink.top + ascent_, g.ink.right, g.ink.bottom + ascent_};
+    }
+
+    bool HasGlyph(std::uint8_t code) override { return Get(code).mapped; }
+
     std::size_t Bytes() const { return bytes_; }
 
 private:
@@ -140,8 +176,12 @@ private:
             index = FT_Get_Char_Index(f, 0xF000u + code);
         else if (ch != 0xFFFF)
             index = FT_Get_Char_Index(f, ch);
-        if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) != 0 && (index == 0 || FT_Load_Glyph(f, 0, FT_LOAD_DEFAULT) != 0))
-            return;
+        if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) != 0) {
+            if (index == 0 || FT_Load_Glyph(f, 0, FT_LOAD_DEFAULT) != 0)
+                return;
+            index = 0;  // a broken glyph draws as the missing-glyph shape
+        }
+        g.mapped = index != 0;
         FT_GlyphSlot slot = f->glyph;
         g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
         if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
@@ -168,9 +208,19 @@ private:
                 for (int r = 0; r < g.rows; ++r)
                     g.coverage.insert(g.coverage.end(), row(r), row(r) + g.width);
             }
-            bytes_ += g.coverage.size() + sizeof(Glyph);
-            return;
+        } else {
+            ConvertCoverage(g, bm, row);
         }
+        g.ink = InkOf(g);
+        bytes_ += g.coverage.size() + sizeof(Glyph);
+    }
+
+    // Coverage from the bitmaps FreeType gives in other forms: grey with fewer levels, one bit a
+    // pixel; colour and sub-pixel bitmaps are not drawn.
+    template <class RowOf>
+    static void ConvertCoverage(Glyph& g, const FT_Bitmap& bm, const RowOf& row)
+    {
+        const std::size_t pixels = static_cast<std::size_t>(g.width) * g.rows;
         g.coverage.assign(pixels, 0);
         for (int r = 0; r < g.rows; ++r) {
             const unsigned char* src = row(r);
@@ -185,13 +235,12 @@ private:
                 case FT_PIXEL_MODE_MONO:
                     dst[c] = (src[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
                     break;
-                default:  // colour and sub-pixel bitmaps are not drawn
+                default:
                     dst[c] = 0;
                     break;
                 }
             }
         }
-        bytes_ += g.coverage.size() + sizeof(Glyph);
     }
 
     std::shared_ptr<LoadedFace> face_;

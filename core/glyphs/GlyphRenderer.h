@@ -21,6 +21,14 @@ public:
     /// glyph's coverage (on the black box the walk draws into, the coverage itself: white text with
     /// smoothed edges); only pixels inside both `clip` and `target` change.
     virtual void Draw(std::uint8_t code, BitmapRef target, int x, int y, Rect clip) = 0;
+    /// The ink of code c: the smallest rectangle that holds every pixel Draw gives a coverage above
+    /// 0, relative to the top-left corner of the character cell (Draw's x, y). Pixels outside it
+    /// stay untouched by Draw. Empty (all 0) when the glyph draws nothing.
+    virtual Rect InkBox(std::uint8_t code) = 0;
+    /// True when the face has its own glyph for code c: Windows-1252 defines the byte and the face
+    /// maps its character (a symbol face: maps the byte itself). Other codes draw the face's
+    /// missing-glyph shape (or nothing).
+    virtual bool HasGlyph(std::uint8_t code) = 0;
 };
 
 /// Width of the clip box of every glyph: a glyph keeps at most this many columns right of its x.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 namespace qs {
 namespace {
@@ -66,7 +67,7 @@ std::vector<ListCase> ListCases()
 {
     return {
         {"0 bytes", [] { return Sized(0); }, 0, "", 0},
-        {"1 byte", [] { return Sized(1); }, 0, "", 1},  // slot 1's name length byte: filled, name "\0"-cut
+        {"1 byte", [] { return Sized(1); }, 0, "slot 1: face \"\" is not installed", 1},  // slot 1's name length byte: filled, name "\0"-cut
         {"187 bytes", [] { return Sized(187); }, 0, "", 1},
         {"188 bytes", [] { return Sized(188); }, 0, "", 1},
         {"9399 bytes", [] { return Sized(9399); }, 0, "", 50},
@@ -119,7 +120,19 @@ TEST(BadInput, FontListsAreListedBuiltAndRenderedOrRefusedClearly)
         const CliResult built = RunCli({"build", list, "-o", pkg});
         EXPECT_EQ(built.exitCode, c.buildExit) << built.err;
         EXPECT_NE(built.err.find(c.errHas), std::string::npos) << built.err;
-        EXPECT_LE(test::LineCount(built.err), 1) << built.err;
+        // One line for what errHas names, and one warning line from the check for each slot
+        // written (every slot here loses characters in the game: a GoodSlot's 64 x 64 pages cannot
+        // hold its glyphs, and the damaged ones lose them in other ways).
+        const int written = c.buildExit == 0 ? c.fonts : 0;
+        EXPECT_EQ(test::LineCount(built.err), (*c.errHas != '\0' ? 1 : 0) + written) << built.err;
+        int checkLines = 0;
+        std::istringstream lines(built.err);
+        for (std::string line; std::getline(lines, line);) {
+            const bool named = *c.errHas != '\0' && line.find(c.errHas) != std::string::npos;
+            if (!named && line.rfind("quillstone-cli: warning: slot ", 0) == 0)
+                ++checkLines;
+        }
+        EXPECT_EQ(checkLines, written) << built.err;
         if (c.buildExit == 0) {
             const PackageReadResult read = ReadPackageFile(pkg);
             ASSERT_TRUE(read.Ok()) << read.fault->Describe();

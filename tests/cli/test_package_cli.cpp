@@ -82,7 +82,14 @@ TEST(PackageCli, SetListBuildAndInspectGoRoundTrip)
 
     const CliResult built = RunCli({"build", list, "-o", pkg});
     ASSERT_EQ(built.exitCode, 0) << built.err;
-    EXPECT_EQ(built.err, "");
+    // Both slots lose characters in the game (slot 3's name cannot be named in UnrealScript
+    // either): one warning line each, and the package is written all the same.
+    const auto warned = Lines(built.err);
+    ASSERT_EQ(warned.size(), 2u) << built.err;
+    EXPECT_EQ(warned[0].rfind("quillstone-cli: warning: slot 1 LibSans24: ", 0), 0u) << warned[0];
+    EXPECT_NE(warned[0].find("lose pixels at the bottom"), std::string::npos) << warned[0];
+    EXPECT_EQ(warned[1].rfind("quillstone-cli: warning: slot 3 " + kQuotedName + ": ", 0), 0u) << warned[1];
+    EXPECT_NE(warned[1].find("is not a plain identifier"), std::string::npos) << warned[1];
     EXPECT_EQ(test::LineCount(built.out), 1) << built.out;
     const PackageReadResult read = ReadPackageFile(pkg);
     ASSERT_TRUE(read.Ok()) << read.fault->Describe();
@@ -350,8 +357,12 @@ TEST(PackageCli, BuildWarnsAboutAFaceThatIsNotInstalledAndStillWrites)
               0);
     const CliResult r = RunCli({"build", list, "-o", (dir / "g.utx").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find("slot 2"), std::string::npos) << r.err;
+    // The face, and then the check: 32 x 32 pages hold almost nothing.
+    const auto warned = Lines(r.err);
+    ASSERT_EQ(warned.size(), 2u) << r.err;
+    EXPECT_NE(warned[0].find("slot 2: face \"No Such Face Xyz\" is not installed"), std::string::npos) << r.err;
+    EXPECT_NE(warned[1].find("slot 2 Ghost: "), std::string::npos) << r.err;
+    EXPECT_NE(warned[1].find("lie outside their page"), std::string::npos) << r.err;
     EXPECT_TRUE(ReadPackageFile(dir / "g.utx").Ok());
 }
 

@@ -100,6 +100,60 @@ TEST(FaceLibrary, CachedGlyphsDrawExactlyWhatFreeTypeDraws)
     }
 }
 
+// The box of the pixels above 0 that Draw puts on a canvas big enough for the whole glyph, with
+// the cell's top-left corner at (0, 0).
+Rect DrawnInk(GlyphRasterizer& raster, std::uint8_t code, int em)
+{
+    const int margin = 2 * em + 8;
+    GrayBitmap canvas(8 * em + 16, 8 * em + 16);  // some faces put their ink far below the cell top
+    raster.Draw(code, canvas.Ref(), margin, margin, Rect{0, 0, canvas.Width(), canvas.Height()});
+    Rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            if (canvas.Pixel(x, y) != 0)
+                box = {std::min(box.left, x - margin), std::min(box.top, y - margin), std::max(box.right, x + 1 - margin),
+                       std::max(box.bottom, y + 1 - margin)};
+    return box.Empty() ? Rect{} : box;
+}
+
+TEST(FaceLibrary, InkBoxIsTheBoxOfWhatDrawDrawsAndHasGlyphFollowsTheFace)
+{
+    FaceLibrary lib;
+    for (const char* face : {"Liberation Sans", "DejaVu Serif", "DejaVu Math TeX Gyre"}) {
+        for (int size : {10, 24, 61}) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(size));
+            const int em = EmPixels(size, 96);
+            const FaceMatch m = lib.Match(face);
+            test::UncachedFreeType plain(m.file, m.index, em);
+            ASSERT_TRUE(plain.Ok());
+            auto raster = lib.Font(face, em);
+            for (int c = 0; c < 256; ++c) {
+                const auto code = static_cast<std::uint8_t>(c);
+                const Rect want = DrawnInk(*raster, code, em);
+                const Rect got = raster->InkBox(code);
+                EXPECT_TRUE(got.left == want.left && got.top == want.top && got.right == want.right &&
+                            got.bottom == want.bottom)
+                    << "code " << c << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom
+                    << " drawn " << want.left << "," << want.top << "," << want.right << "," << want.bottom;
+                const Rect plainInk = plain.InkBox(code);
+                EXPECT_TRUE(plainInk.left == got.left && plainInk.top == got.top && plainInk.right == got.right &&
+                            plainInk.bottom == got.bottom)
+                    << "code " << c;
+                EXPECT_EQ(raster->HasGlyph(code), plain.HasGlyph(code)) << "code " << c;
+            }
+        }
+    }
+    auto sans = lib.Font("Liberation Sans", 32);
+    auto math = lib.Font("DejaVu Math TeX Gyre", 32);
+    EXPECT_TRUE(sans->HasGlyph('g'));
+    EXPECT_TRUE(sans->HasGlyph(0x80));   // the euro sign
+    EXPECT_FALSE(sans->HasGlyph(0x81));  // undefined in Windows-1252
+    EXPECT_FALSE(sans->HasGlyph(7));     // a control code
+    EXPECT_TRUE(math->HasGlyph('g'));
+    EXPECT_FALSE(math->HasGlyph(0xB2));  // superscript two: not in this face
+    EXPECT_TRUE(sans->InkBox(' ').Empty());
+}
+
 TEST(FaceLibrary, CacheStaysWithinItsBudget)
 {
     FaceLibrary lib;

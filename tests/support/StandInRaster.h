@@ -15,8 +15,15 @@ struct StandInRaster final : GlyphRasterizer {
     std::array<int, 256> widths{};
     int inkLeft = 0, inkRight = 0, inkTop = 0, inkBottom = 0;
     int drawCalls = 0;
+    std::array<bool, 256> mapped{};  ///< what HasGlyph answers; all true to begin with
 
-    explicit StandInRaster(int width = 10) { widths.fill(width); inkRight = width; inkBottom = 8; }
+    explicit StandInRaster(int width = 10)
+    {
+        widths.fill(width);
+        mapped.fill(true);
+        inkRight = width;
+        inkBottom = 8;
+    }
 
     static std::uint8_t InkValue(std::uint8_t code) { return static_cast<std::uint8_t>(100 + code % 150); }
 
@@ -32,6 +39,14 @@ struct StandInRaster final : GlyphRasterizer {
         ink.bottom = std::min({ink.bottom, clip.bottom, target.height});
         FillRect(target, ink, InkValue(code));
     }
+
+    Rect InkBox(std::uint8_t) override
+    {
+        const Rect ink{inkLeft, inkTop, inkRight, inkBottom};
+        return ink.Empty() ? Rect{} : ink;
+    }
+
+    bool HasGlyph(std::uint8_t code) override { return mapped[code]; }
 };
 
 }  // namespace qs::test

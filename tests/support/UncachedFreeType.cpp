@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace qs::test {
 
@@ -89,6 +90,34 @@ void UncachedFreeType::Draw(std::uint8_t code, BitmapRef target, int x, int y, R
             d = std::max<std::uint8_t>(d, static_cast<std::uint8_t>(cov));
         }
     }
+}
+
+Rect UncachedFreeType::InkBox(std::uint8_t code)
+{
+    if (!Ok() || !impl_->Load(code, true))
+        return {};
+    const FT_GlyphSlot g = impl_->face->glyph;
+    const FT_Bitmap& bm = g->bitmap;
+    Rect ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int r = 0; r < static_cast<int>(bm.rows); ++r)
+        for (int c = 0; c < static_cast<int>(bm.width); ++c)
+            if (bm.buffer[r * bm.pitch + c] != 0) {
+                ink.left = std::min(ink.left, c);
+                ink.right = std::max(ink.right, c + 1);
+                ink.top = std::min(ink.top, r);
+                ink.bottom = std::max(ink.bottom, r + 1);
+            }
+    if (ink.Empty())
+        return {};
+    const int dx = g->bitmap_left;
+    const int dy = impl_->ascent - g->bitmap_top;
+    return {ink.left + dx, ink.top + dy, ink.right + dx, ink.bottom + dy};
+}
+
+bool UncachedFreeType::HasGlyph(std::uint8_t code)
+{
+    const char32_t ch = Cp1252ToUnicode(code);
+    return Ok() && ch != 0xFFFF && FT_Get_Char_Index(impl_->face, ch) != 0;
 }
 
 }  // namespace qs::test

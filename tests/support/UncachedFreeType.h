@@ -18,6 +18,8 @@ public:
     bool Ok() const;
     int Advance(std::uint8_t code) override;
     void Draw(std::uint8_t code, BitmapRef target, int x, int y, Rect clip) override;
+    Rect InkBox(std::uint8_t code) override;
+    bool HasGlyph(std::uint8_t code) override;
     /// The face's Windows ascent at this em, as the program uses it.
     int Ascent() const;
 

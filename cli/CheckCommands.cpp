@@ -1,0 +1,235 @@
+// quillstone-cli check, quillstone-cli fit
+
+#include "CliSupport.h"
+#include "Commands.h"
+
+#include "check/Fit.h"
+#include "check/SlotCheck.h"
+#include "glyphs/CodePage.h"
+#include "io/SafeSave.h"
+#include "slots/FontListFile.h"
+
+#include <iostream>
+#include <memory>
+
+namespace qs::cli {
+
+namespace {
+
+SlotTable LoadTable(const std::string& path)
+{
+    SlotTable table;
+    if (LoadStatus st = LoadFontList(path, table); !st)
+        throw Failure(st.message);
+    return table;
+}
+
+std::string Plural(int n, const char* noun)
+{
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// ---------------------------------------------------------------------------------------------
+// check
+
+struct CheckOptions {
+    std::string list;
+    int slot = 0;  // 0: every filled slot
+    bool json = false;
+    int dpi = 96;
+};
+
+struct CheckedSlot {
+    int number = 0;
+    std::string name;  // UTF-8
+    SlotCheck check;
+};
+
+std::string SuggestJson(const Suggestion& s)
+{
+    std::string out = "{";
+    const auto add = [&out](const char* key, const std::optional<std::int32_t>& v) {
+        if (v)
+            out += std::string(out.size() > 1 ? ", " : "") + "\"" + key + "\": " + std::to_string(*v);
+    };
+    add("offset", s.offset);
+    add("line", s.lineStep);
+    add("space", s.spacing);
+    add("width", s.pageWidth);
+    add("height", s.pageHeight);
+    return out + "}";
+}
+
+void PrintCheckJson(const std::vector<CheckedSlot>& slots, int errors, int warnings)
+{
+    std::ostream& out = std::cout;
+    out << "{\"slots\": [";
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const CheckedSlot& s = slots[i];
+        out << (i ? ",\n  " : "\n  ") << "{\"slot\": " << s.number << ", \"name\": " << Json(s.name)
+            << ", \"findings\": [";
+        for (std::size_t j = 0; j < s.check.findings.size(); ++j) {
+            const Finding& f = s.check.findings[j];
+            out << (j ? ",\n    " : "\n    ") << "{\"kind\": \"" << KindKey(f.kind) << "\", \"severity\": \""
+                << SeverityKey(f.severity) << "\", \"codes\": [";
+            for (std::size_t k = 0; k < f.codes.size(); ++k)
+                out << (k ? ", " : "") << static_cast<int>(f.codes[k]);
+            out << "], \"message\": " << Json(f.message) << ", \"suggest\": " << SuggestJson(f.suggest) << "}";
+        }
+        out << (s.check.findings.empty() ? "]}" : "\n  ]}");
+    }
+    out << (slots.empty() ? "]" : "\n]") << ", \"errors\": " << errors << ", \"warnings\": " << warnings << "}\n";
+}
+
+void PrintCheckText(const std::vector<CheckedSlot>& slots, int errors, int warnings)
+{
+    for (const CheckedSlot& s : slots) {
+        for (const Finding& f : s.check.findings) {
+            std::cout << "slot " << s.number << (s.name.empty() ? "" : " ") << s.name << ": " << SeverityKey(f.severity)
+                      << ": " << f.message;
+            if (!f.codes.empty()) {
+                std::cout << " (codes";
+                for (std::uint8_t c : f.codes)
+                    std::cout << ' ' << static_cast<int>(c);
+                std::cout << ')';
+            }
+            std::cout << '\n';
+        }
+    }
+    std::cout << "Checked " << Plural(static_cast<int>(slots.size()), "slot") << ": " << Plural(errors, "error") << ", "
+              << Plural(warnings, "warning") << '\n';
+}
+
+void RunCheck(const CheckOptions& o)
+{
+    const SlotTable table = LoadTable(o.list);
+    FaceLibrary faces;
+    std::vector<CheckedSlot> checked;
+    int errors = 0, warnings = 0;
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        if (o.slot != 0 && k != o.slot)
+            continue;
+        const FontSlot& stored = table.Slot(k);
+        if (!stored.Filled() && o.slot == 0)
+            continue;
+        CheckedSlot c;
+        c.number = k;
+        c.name = Cp1252ToUtf8(stored.Name());
+        if (stored.Filled()) {
+            const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(k));
+            c.check = CheckSlot(slot, *faces.FontForSlot(slot, o.dpi));
+            for (Finding& f : CheckDuplicateNames(table, k))
+                c.check.findings.push_back(std::move(f));
+        } else {
+            c.check.findings = CheckName(stored);  // an empty slot is not written: nothing to draw
+        }
+        errors += c.check.Errors();
+        warnings += c.check.Warnings();
+        checked.push_back(std::move(c));
+    }
+    if (o.json)
+        PrintCheckJson(checked, errors, warnings);
+    else
+        PrintCheckText(checked, errors, warnings);
+    std::cout.flush();
+    if (errors > 0)
+        throw ExitStatus{1};
+}
+
+// ---------------------------------------------------------------------------------------------
+// fit
+
+struct FitOptions {
+    std::string list;
+    int slot = 0;
+    bool dryRun = false;
+    bool json = false;
+    int dpi = 96;
+};
+
+void RunFit(const FitOptions& o)
+{
+    SlotTable table = LoadTable(o.list);
+    FontSlot& stored = table.Slot(o.slot);
+    if (!stored.Filled())
+        throw Failure("Slot " + std::to_string(o.slot) + " is empty: it has no name, so there is nothing to fit");
+    FaceLibrary faces;
+    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot));
+    const FitResult fit = FitSlot(slot, faces, o.dpi);
+
+    if (!fit.fits) {
+        if (o.json) {
+            std::cout << "{\"fits\": false, \"offset\": " << slot.Offset() << ", \"line\": " << slot.LineStep()
+                      << ", \"width\": " << slot.PageWidth() << ", \"height\": " << slot.PageHeight()
+                      << ", \"largest_size\": " << fit.largestPointSize << "}\n";
+            std::cout.flush();
+            throw ExitStatus{1};
+        }
+        std::string says = "slot " + std::to_string(o.slot) + ": nothing fits at " + std::to_string(slot.PointSize()) +
+                           " points, not even 256 x 256 pages; ";
+        says += fit.largestPointSize > 0 ? std::to_string(fit.largestPointSize) + " points would fit"
+                                         : "no size from 10 points up fits with this space";
+        throw Failure(says + ". Nothing was written");
+    }
+
+    const FitSettings& s = fit.settings;
+    struct Change {
+        const char* what;
+        std::int32_t before, after;
+    };
+    const Change changes[] = {
+        {"offset", stored.Offset(), s.offset},
+        {"line", stored.LineStep(), s.lineStep},
+        {"width", stored.PageWidth(), s.pageWidth},
+        {"height", stored.PageHeight(), s.pageHeight},
+    };
+    bool changed = false;
+    for (const Change& c : changes)
+        changed = changed || c.before != c.after;
+    if (o.json) {
+        std::cout << "{\"fits\": true, \"offset\": " << s.offset << ", \"line\": " << s.lineStep
+                  << ", \"width\": " << s.pageWidth << ", \"height\": " << s.pageHeight << "}\n";
+    } else {
+        for (const Change& c : changes)
+            if (c.before != c.after)
+                std::cout << c.what << ' ' << c.before << " \xE2\x86\x92 " << c.after << '\n';
+        if (!changed)
+            std::cout << "Slot " << o.slot << " fits as it is: nothing to change\n";
+    }
+    if (!changed)
+        return;
+    if (o.dryRun) {
+        if (!o.json)
+            std::cout << "Dry run: nothing written\n";
+        return;
+    }
+    stored = WithFit(stored, s);
+    if (SaveStatus st = SaveFontList(o.list, table); !st)
+        throw Failure(st.message);
+    if (!o.json)
+        std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
+}
+
+}  // namespace
+
+void AddCheckCommands(CLI::App& app)
+{
+    auto c = std::make_shared<CheckOptions>();
+    CLI::App* check = app.add_subcommand("check", "Check every filled slot (or one) for what the game will lose");
+    check->add_option("list", c->list, "Font list file (.utfl)")->required();
+    check->add_option("--slot", c->slot, "Check only this slot, 1..50")->check(SlotNumber());
+    check->add_flag("--json", c->json, "Print JSON instead of one line per finding");
+    AddDpiOption(*check, c->dpi);
+    check->callback([c] { RunCheck(*c); });
+
+    auto f = std::make_shared<FitOptions>();
+    CLI::App* fit = app.add_subcommand("fit", "Set a slot's offset, line step and pages so that nothing is cut or lost");
+    fit->add_option("list", f->list, "Font list file (.utfl)")->required();
+    fit->add_option("slot", f->slot, "Slot number, 1..50")->required()->check(SlotNumber());
+    fit->add_flag("--dry-run", f->dryRun, "Print what would change and write nothing");
+    fit->add_flag("--json", f->json, "Print the settings as JSON");
+    AddDpiOption(*fit, f->dpi);
+    fit->callback([f] { RunFit(*f); });
+}
+
+}  // namespace qs::cli

@@ -1,0 +1,94 @@
+#include "Layout.h"
+
+#include "slots/SlotRules.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace qs::check {
+
+std::array<GlyphRect, 256> LayOut(const FontSlot& slot, GlyphRasterizer& raster)
+{
+    std::array<GlyphRect, 256> rects{};
+    for (int p = 0; p < GameFont::kPages; ++p)
+        WalkGlyphPage(raster, BitmapRef{}, p, slot, rects.data() + GameFont::kGlyphsPerPage * p);
+    return rects;
+}
+
+int PageExtent(std::int32_t stored)
+{
+    return PageExtentUsable(stored) ? stored : 0;
+}
+
+bool Inside(const GlyphRect& r, std::int64_t width, std::int64_t height)
+{
+    return r.x >= 0 && r.y >= 0 && std::int64_t{r.x} + r.width <= width && std::int64_t{r.y} + r.height <= height;
+}
+
+std::optional<PageSize> SmallestPages(const FontSlot& slot, GlyphRasterizer& raster, const std::bitset<256>& codes)
+{
+    std::optional<PageSize> best;
+    FontSlot trial = slot;
+    for (const std::int32_t width : kPageSizes) {
+        trial.SetPageWidth(width);
+        const std::array<GlyphRect, 256> rects = LayOut(trial, raster);
+        std::int64_t needed = 0;
+        bool fits = true;
+        for (int c = 0; c < 256 && fits; ++c) {
+            if (!codes.test(static_cast<std::size_t>(c)))
+                continue;
+            const GlyphRect& r = rects[static_cast<std::size_t>(c)];
+            fits = r.x >= 0 && r.y >= 0 && r.height >= 0 && std::int64_t{r.x} + r.width <= width;
+            needed = std::max(needed, std::int64_t{r.y} + r.height);
+        }
+        if (!fits)
+            continue;
+        for (const std::int32_t height : kPageSizes) {
+            if (height < needed)
+                continue;
+            const auto area = [](PageSize s) { return std::int64_t{s.width} * s.height; };
+            const PageSize candidate{width, height};
+            // Least area, then the squarer, then the wider (widths come in rising order).
+            if (!best || area(candidate) < area(*best) ||
+                (area(candidate) == area(*best) &&
+                 std::max(candidate.width, candidate.height) <= std::max(best->width, best->height)))
+                best = candidate;
+            break;
+        }
+    }
+    return best;
+}
+
+InkRows PrintableInkRows(GlyphRasterizer& raster)
+{
+    InkRows rows{INT_MAX, INT_MIN};
+    for (int c = kFirstPrintable; c < 256; ++c) {
+        const Rect ink = raster.InkBox(static_cast<std::uint8_t>(c));
+        if (ink.Empty())
+            continue;
+        rows.top = std::min(rows.top, ink.top);
+        rows.bottom = std::max(rows.bottom, ink.bottom);
+    }
+    if (rows.bottom <= rows.top)
+        return {};
+    return rows;
+}
+
+std::optional<Vertical> FitVertical(InkRows ink, std::int32_t currentOffset)
+{
+    if (ink.Empty())
+        return Vertical{std::clamp(currentOffset, kOffsetRange.min, kOffsetRange.max), kLineStepRange.min};
+    const std::int64_t span = std::int64_t{ink.bottom} - ink.top;
+    if (span > kLineStepRange.max)
+        return std::nullopt;
+    const auto line = static_cast<std::int32_t>(std::max<std::int64_t>(span, kLineStepRange.min));
+    // Offsets that keep the ink in the band: from -top (the top row at the band's top) to
+    // line - bottom (the bottom row at the band's bottom).
+    const std::int64_t low = std::max<std::int64_t>(-std::int64_t{ink.top}, kOffsetRange.min);
+    const std::int64_t high = std::min<std::int64_t>(std::int64_t{line} - ink.bottom, kOffsetRange.max);
+    if (low > high)
+        return std::nullopt;
+    return Vertical{static_cast<std::int32_t>(std::clamp<std::int64_t>(currentOffset, low, high)), line};
+}
+
+}  // namespace qs::check

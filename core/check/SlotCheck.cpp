@@ -1,0 +1,499 @@
+#include "SlotCheck.h"
+
+#include "check/Layout.h"
+#include "glyphs/CodePage.h"
+#include "package/PackageFormat.h"
+#include "slots/SlotRules.h"
+
+#include <algorithm>
+#include <bitset>
+#include <climits>
+
+namespace qs {
+
+using check::kFirstPrintable;
+
+namespace {
+
+// What the walk does to one glyph's ink.
+struct Cut {
+    bool top = false;
+    bool bottom = false;
+    bool side = false;
+    bool sideInOwnColumns = false;  // a pixel lost at the side lies in x .. x + width - 1
+    std::int64_t lostRight = 0;     // how far right a later box must move to spare its own columns
+};
+
+// The codes of each kind of finding, before they are put into words.
+struct Analysis {
+    std::array<GlyphRect, 256> rects{};
+    std::vector<std::uint8_t> cutTop, cutBottom, cutSideError, cutSideWarning;
+    std::vector<std::uint8_t> offPageError, offPageWarning, missing;
+    std::int64_t spaceShort = 0;  // most columns a side error needs the next box moved right
+};
+
+// Where the walk keeps glyph i of a page (its columns; its rows are its band) and what it loses.
+// `rects` are the page's 64 rectangles, `ink` the glyph's ink relative to its cell.
+Cut CutOf(GlyphRasterizer& raster, std::uint8_t code, const GlyphRect* rects, int i, Rect ink, std::int64_t offset,
+          std::int64_t pageWidth)
+{
+    const GlyphRect& r = rects[i];
+    const std::int64_t x = r.x, y = r.y, line = r.height;
+    // The box is x .. x + 260; each later box of the same band erases its own columns. All boxes
+    // are equally wide, so those starting at or left of x erase a run from x, those right of x a
+    // run to the box's end: what stays is one run of columns.
+    std::int64_t keptLeft = x;
+    std::int64_t keptRight = std::min<std::int64_t>(x + kGlyphBoxWidth, pageWidth);
+    std::int64_t leftBox = x;  // start of the later box that erases from x, if any
+    for (int j = i + 1; j < GameFont::kGlyphsPerPage && line > 0 && rects[j].y == r.y; ++j) {
+        const std::int64_t xj = rects[j].x;
+        if (xj <= x && xj + kGlyphBoxWidth > keptLeft) {
+            keptLeft = xj + kGlyphBoxWidth;
+            leftBox = xj;
+        } else if (xj > x) {
+            keptRight = std::min(keptRight, xj);
+        }
+    }
+    const std::int64_t top = std::max<std::int64_t>(y, 0);  // rows kept: the band, inside the page
+    const std::int64_t bottom = y + std::max<std::int64_t>(line, 0);
+    const std::int64_t inkLeft = x + ink.left, inkRight = x + ink.right;
+    const std::int64_t inkTop = y + offset + ink.top, inkBottom = y + offset + ink.bottom;
+
+    Cut cut;
+    const bool aboveOrBelow = inkTop < top || inkBottom > bottom;
+    const bool beside = inkLeft < keptLeft || inkRight > keptRight;
+    if (!aboveOrBelow && !beside)
+        return cut;
+    const std::int64_t ownLeft = x, ownRight = x + r.width;
+    const bool sideOutsideOwn = keptLeft <= ownLeft && keptRight >= ownRight;
+    if (!beside || (!aboveOrBelow && sideOutsideOwn)) {
+        // The ink box is tight: each of its edges holds ink, so an edge past the kept rows or
+        // columns loses pixels there, and nothing else is lost.
+        cut.top = inkTop < top;
+        cut.bottom = inkBottom > bottom;
+        cut.side = beside;
+        return cut;
+    }
+    // Cut on more than one side, or into its own columns: look at the pixels.
+    const int w = ink.right - ink.left, h = ink.bottom - ink.top;
+    GrayBitmap pixels(w, h);
+    raster.Draw(code, pixels.Ref(), -ink.left, -ink.top, Rect{0, 0, w, h});
+    for (int py = 0; py < h; ++py) {
+        const std::int64_t row = inkTop + py;
+        for (int px = 0; px < w; ++px) {
+            if (pixels.Pixel(px, py) == 0)
+                continue;
+            const std::int64_t col = inkLeft + px;
+            if (row < top) {
+                cut.top = true;
+            } else if (row >= bottom) {
+                cut.bottom = true;
+            } else if (col < keptLeft || col >= keptRight) {
+                cut.side = true;
+                if (col >= ownLeft && col < ownRight) {
+                    cut.sideInOwnColumns = true;
+                    // How far the box that erased it would have to move right to spare it.
+                    cut.lostRight = std::max(cut.lostRight, col + 1 - (col >= keptRight ? keptRight : leftBox));
+                }
+            }
+        }
+    }
+    return cut;
+}
+
+Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, bool withMissing)
+{
+    Analysis a;
+    a.rects = check::LayOut(slot, raster);
+    const std::int64_t pageWidth = check::PageExtent(slot.PageWidth());
+    const std::int64_t pageHeight = check::PageExtent(slot.PageHeight());
+    for (int c = 0; c < 256; ++c) {
+        const auto code = static_cast<std::uint8_t>(c);
+        const GlyphRect& r = a.rects[code];
+        if (!check::Inside(r, pageWidth, pageHeight)) {
+            (c < kFirstPrintable ? a.offPageWarning : a.offPageError).push_back(code);
+            continue;
+        }
+        if (c < kFirstPrintable)
+            continue;
+        const Rect ink = raster.InkBox(code);
+        if (ink.Empty())
+            continue;
+        const int page = c / GameFont::kGlyphsPerPage;
+        const Cut cut = CutOf(raster, code, a.rects.data() + page * GameFont::kGlyphsPerPage,
+                              c % GameFont::kGlyphsPerPage, ink, slot.Offset(), pageWidth);
+        if (cut.top)
+            a.cutTop.push_back(code);
+        if (cut.bottom)
+            a.cutBottom.push_back(code);
+        if (cut.side) {
+            (cut.sideInOwnColumns ? a.cutSideError : a.cutSideWarning).push_back(code);
+            a.spaceShort = std::max(a.spaceShort, cut.lostRight);
+        }
+    }
+    if (withMissing) {
+        for (int c = kFirstPrintable; c < 256; ++c) {
+            const auto code = static_cast<std::uint8_t>(c);
+            if (c != 127 && Cp1252ToUnicode(code) != 0xFFFF && !raster.HasGlyph(code))
+                a.missing.push_back(code);
+        }
+    }
+    return a;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Words
+
+// Tests of ASCII alone, whatever the locale.
+bool IsAsciiLetter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAsciiDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A code as the user knows it: its character, or "#N" for one that shows no mark of its own.
+std::string CharacterOf(std::uint8_t code)
+{
+    const char32_t ch = Cp1252ToUnicode(code);
+    if (ch <= 0x20 || ch == 0x7F || ch == 0xFFFF || ch == 0xA0 || ch == 0xAD) {
+        std::string s = "#";
+        s.append(std::to_string(code));
+        return s;
+    }
+    return Cp1252ToUtf8(std::string(1, static_cast<char>(code)));
+}
+
+// "g j p q y …": five characters, then an ellipsis when there are more. Small letters are shown
+// first, then capitals, digits and the rest, each in code order: a reader knows "g j p q y" at once.
+std::string Characters(const std::vector<std::uint8_t>& codes)
+{
+    constexpr std::size_t kShown = 5;
+    const auto rank = [](std::uint8_t c) {
+        return c >= 'a' && c <= 'z' ? 0 : IsAsciiLetter(c) ? 1 : IsAsciiDigit(c) ? 2 : 3;
+    };
+    std::vector<std::uint8_t> shown = codes;
+    std::stable_sort(shown.begin(), shown.end(), [&](std::uint8_t a, std::uint8_t b) { return rank(a) < rank(b); });
+    std::string s;
+    for (std::size_t i = 0; i < shown.size() && i < kShown; ++i) {
+        if (i > 0)
+            s.push_back(' ');
+        s.append(CharacterOf(shown[i]));
+    }
+    if (codes.size() > kShown)
+        s += " \xE2\x80\xA6";
+    return s;
+}
+
+// "11 characters lose" / "1 character loses".
+std::string Count(std::size_t n, const char* noun, const char* verbPlural, const char* verbSingular)
+{
+    return std::to_string(n) + " " + noun + (n == 1 ? " " : "s ") + (n == 1 ? verbSingular : verbPlural);
+}
+
+std::string Keeps(std::size_t n, bool two)
+{
+    if (two)
+        return n == 1 ? " keep it" : " keep them";
+    return n == 1 ? " keeps it" : " keeps them";
+}
+
+std::string Holds(std::size_t n)
+{
+    return n == 1 ? " hold it" : " hold them";
+}
+
+Finding Make(FindingKind kind, Severity severity, std::vector<std::uint8_t> codes, std::string message,
+             Suggestion suggest = {})
+{
+    return Finding{kind, severity, std::move(codes), std::move(message), suggest};
+}
+
+// " — offset 2 and line step 40 keep them", " — line step 37 keeps them".
+std::string VerticalWords(const Suggestion& s, std::size_t n)
+{
+    if (s.offset && s.lineStep)
+        return " \xE2\x80\x94 offset " + std::to_string(*s.offset) + " and line step " + std::to_string(*s.lineStep) +
+               Keeps(n, true);
+    if (s.offset)
+        return " \xE2\x80\x94 offset " + std::to_string(*s.offset) + Keeps(n, false);
+    if (s.lineStep)
+        return " \xE2\x80\x94 line step " + std::to_string(*s.lineStep) + Keeps(n, false);
+    return {};
+}
+
+// The offset and line step of Fit, as a suggestion (empty when there are none).
+Suggestion FitVerticalSuggestion(const FontSlot& slot, check::InkRows ink)
+{
+    Suggestion s;
+    if (const auto v = check::FitVertical(ink, slot.Offset())) {
+        if (v->offset != slot.Offset())
+            s.offset = v->offset;
+        if (v->lineStep != slot.LineStep())
+            s.lineStep = v->lineStep;
+    }
+    return s;
+}
+
+bool IsPlainIdentifier(const std::string& name)
+{
+    if (name.empty() || IsAsciiDigit(static_cast<unsigned char>(name[0])))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_';
+    });
+}
+
+bool SameNameNoCase(const std::string& a, const std::string& b)
+{
+    const auto lower = [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
+const char* KindKey(FindingKind kind)
+{
+    switch (kind) {
+    case FindingKind::CutBottom: return "cut-bottom";
+    case FindingKind::CutTop: return "cut-top";
+    case FindingKind::CutSide: return "cut-side";
+    case FindingKind::OffPage: return "off-page";
+    case FindingKind::Missing: return "missing";
+    case FindingKind::Name: return "name";
+    case FindingKind::DuplicateName: return "duplicate-name";
+    }
+    return "";
+}
+
+const char* SeverityKey(Severity severity)
+{
+    return severity == Severity::Error ? "error" : "warning";
+}
+
+int SlotCheck::Errors() const
+{
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                          [](const Finding& f) { return f.severity == Severity::Error; }));
+}
+
+int SlotCheck::Warnings() const
+{
+    return static_cast<int>(findings.size()) - Errors();
+}
+
+const Finding* SlotCheck::Find(FindingKind kind, Severity severity) const
+{
+    for (const Finding& f : findings)
+        if (f.kind == kind && f.severity == severity)
+            return &f;
+    return nullptr;
+}
+
+SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster)
+{
+    const Analysis a = Analyse(slot, raster, true);
+    SlotCheck result;
+    auto& out = result.findings;
+    const bool vertical = !a.cutBottom.empty() || !a.cutTop.empty();
+    const check::InkRows ink = vertical ? check::PrintableInkRows(raster) : check::InkRows{};
+
+    if (!a.cutBottom.empty()) {
+        std::int64_t need = 0;
+        for (std::uint8_t c : a.cutBottom)
+            need = std::max<std::int64_t>(need, std::int64_t{slot.Offset()} + raster.InkBox(c).bottom);
+        Suggestion s;
+        if (kLineStepRange.Contains(need))
+            s.lineStep = static_cast<std::int32_t>(need);
+        else
+            s = FitVerticalSuggestion(slot, ink);
+        const std::size_t n = a.cutBottom.size();
+        out.push_back(Make(FindingKind::CutBottom, Severity::Error, a.cutBottom,
+                           Count(n, "character", "lose", "loses") + " pixels at the bottom: " + Characters(a.cutBottom) +
+                               VerticalWords(s, n),
+                           s));
+    }
+    if (!a.cutTop.empty()) {
+        int highest = INT_MAX;
+        for (std::uint8_t c : a.cutTop)
+            highest = std::min(highest, raster.InkBox(c).top);
+        const std::int64_t offset = -std::int64_t{highest};
+        const std::int64_t line = std::max<std::int64_t>(slot.LineStep(), offset + ink.bottom);
+        Suggestion s;
+        if (kOffsetRange.Contains(offset) && kLineStepRange.Contains(line)) {
+            s.offset = static_cast<std::int32_t>(offset);
+            if (line != slot.LineStep())
+                s.lineStep = static_cast<std::int32_t>(line);
+        } else {
+            s = FitVerticalSuggestion(slot, ink);
+        }
+        const std::size_t n = a.cutTop.size();
+        out.push_back(Make(FindingKind::CutTop, Severity::Error, a.cutTop,
+                           Count(n, "character", "lose", "loses") + " pixels at the top: " + Characters(a.cutTop) +
+                               VerticalWords(s, n),
+                           s));
+    }
+    if (!a.cutSideError.empty()) {
+        // A wider space moves the next box off the glyph. Moving every box by what the glyph
+        // lacks may move later boxes further than needed, so find a space that mends it, then
+        // the smallest one, trying each before saying so.
+        Suggestion s;
+        FontSlot trial = slot;
+        const auto mends = [&](std::int64_t space) {
+            trial.SetSpacing(static_cast<std::int32_t>(space));
+            return Analyse(trial, raster, false).cutSideError.empty();
+        };
+        std::int64_t space = slot.Spacing();
+        std::int64_t shortBy = a.spaceShort;
+        for (int attempt = 0; attempt < 4 && shortBy > 0 && !s.spacing; ++attempt) {
+            space += shortBy;
+            if (!kSpacingRange.Contains(space))
+                break;
+            trial.SetSpacing(static_cast<std::int32_t>(space));
+            const Analysis again = Analyse(trial, raster, false);
+            if (again.cutSideError.empty())
+                s.spacing = static_cast<std::int32_t>(space);
+            shortBy = again.spaceShort;
+        }
+        if (s.spacing) {
+            std::int64_t low = std::int64_t{slot.Spacing()} + 1, high = *s.spacing;  // high mends it
+            while (low < high) {
+                const std::int64_t mid = low + (high - low) / 2;
+                if (mends(mid))
+                    high = mid;
+                else
+                    low = mid + 1;
+            }
+            s.spacing = static_cast<std::int32_t>(high);
+        }
+        const std::size_t n = a.cutSideError.size();
+        std::string words = Count(n, "character", "lose", "loses") +
+                            " pixels of their own width to the next glyph's box: " + Characters(a.cutSideError);
+        if (s.spacing)
+            words += " \xE2\x80\x94 space " + std::to_string(*s.spacing) + Keeps(n, false);
+        out.push_back(Make(FindingKind::CutSide, Severity::Error, a.cutSideError, std::move(words), s));
+    }
+    if (!a.cutSideWarning.empty()) {
+        const std::size_t n = a.cutSideWarning.size();
+        out.push_back(Make(FindingKind::CutSide, Severity::Warning, a.cutSideWarning,
+                           Count(n, "character", "lose", "loses") +
+                               " pixels at the side, outside the width the game draws: " +
+                               Characters(a.cutSideWarning)));
+    }
+    // Pages that hold the finding's codes without pushing any printable code off its page.
+    const auto pagesFor = [&](const std::vector<std::uint8_t>& codes) {
+        std::bitset<256> wanted;
+        for (int c = kFirstPrintable; c < 256; ++c)
+            wanted.set(static_cast<std::size_t>(c));
+        for (std::uint8_t c : codes)
+            wanted.set(c);
+        Suggestion s;
+        if (const auto pages = check::SmallestPages(slot, raster, wanted)) {
+            if (pages->width != slot.PageWidth())
+                s.pageWidth = pages->width;
+            if (pages->height != slot.PageHeight())
+                s.pageHeight = pages->height;
+        }
+        return s;
+    };
+    const auto pageWords = [](const Suggestion& s, const FontSlot& slot, std::size_t n) -> std::string {
+        if (s.Empty())
+            return {};
+        return " \xE2\x80\x94 " + std::to_string(s.pageWidth.value_or(slot.PageWidth())) + " x " +
+               std::to_string(s.pageHeight.value_or(slot.PageHeight())) + " pages" + Holds(n);
+    };
+    if (!a.offPageError.empty()) {
+        const Suggestion s = pagesFor(a.offPageError);
+        const std::size_t n = a.offPageError.size();
+        out.push_back(Make(FindingKind::OffPage, Severity::Error, a.offPageError,
+                           Count(n, "character", "lie", "lies") + " outside " + (n == 1 ? "its" : "their") +
+                               " page: " + Characters(a.offPageError) + pageWords(s, slot, n),
+                           s));
+    }
+    if (!a.offPageWarning.empty()) {
+        const Suggestion s = pagesFor(a.offPageWarning);
+        const std::size_t n = a.offPageWarning.size();
+        out.push_back(Make(FindingKind::OffPage, Severity::Warning, a.offPageWarning,
+                           Count(n, "control code", "lie", "lies") + " outside " + (n == 1 ? "its" : "their") +
+                               " page (the game never draws control codes)" + pageWords(s, slot, n),
+                           s));
+    }
+    if (!a.missing.empty()) {
+        const std::size_t n = a.missing.size();
+        out.push_back(Make(FindingKind::Missing, Severity::Error, a.missing,
+                           Count(n, "character", "are", "is") + " not in the face and show" + (n == 1 ? "s" : "") +
+                               " its missing-glyph shape: " + Characters(a.missing)));
+    }
+    for (Finding& f : CheckName(slot))
+        out.push_back(std::move(f));
+    return result;
+}
+
+std::vector<Finding> CheckName(const FontSlot& slot)
+{
+    std::vector<Finding> out;
+    const std::string name = slot.Name();
+    if (name.empty()) {
+        out.push_back(Make(FindingKind::Name, Severity::Warning, {}, "The slot has no name, so it is not written"));
+        return out;
+    }
+    if (name.size() > kMaxGameNameLength)
+        out.push_back(Make(FindingKind::Name, Severity::Error, {},
+                           "The name is " + std::to_string(name.size()) + " characters long; the game holds at most " +
+                               std::to_string(kMaxGameNameLength) + ", so the save refuses it"));
+    if (!IsPlainIdentifier(name))
+        out.push_back(Make(FindingKind::Name, Severity::Error, {},
+                           "The name \"" + Cp1252ToUtf8(name) +
+                               "\" is not a plain identifier (letters, digits and underscores, not starting with a "
+                               "digit), so Font'Package.Name' references in UnrealScript cannot name it"));
+    return out;
+}
+
+std::vector<Finding> CheckDuplicateNames(const SlotTable& table, int k)
+{
+    std::vector<Finding> out;
+    if (k < 1 || k > SlotTable::kSlotCount || !table.Slot(k).Filled())
+        return out;
+    const std::string name = table.Slot(k).Name();
+    std::vector<int> others;
+    for (int j = 1; j <= SlotTable::kSlotCount; ++j)
+        if (j != k && table.Slot(j).Filled() && SameNameNoCase(table.Slot(j).Name(), name))
+            others.push_back(j);
+    if (others.empty())
+        return out;
+    std::string which = others.size() == 1 ? "Slot " : "Slots ";
+    for (std::size_t i = 0; i < others.size(); ++i)
+        which += (i == 0 ? "" : i + 1 == others.size() ? " and " : ", ") + std::to_string(others[i]);
+    out.push_back(Make(FindingKind::DuplicateName, Severity::Error, {},
+                       which + (others.size() == 1 ? " has" : " have") + " the same name \"" + Cp1252ToUtf8(name) +
+                           "\"; the game finds only one of them"));
+    return out;
+}
+
+std::array<std::optional<Severity>, 256> SeverityByCode(const SlotCheck& check)
+{
+    std::array<std::optional<Severity>, 256> marks{};
+    for (const Finding& f : check.findings)
+        for (std::uint8_t c : f.codes)
+            if (!marks[c] || f.severity == Severity::Error)
+                marks[c] = f.severity;
+    return marks;
+}
+
+std::string CheckSummary(const SlotCheck& check)
+{
+    for (const Finding& f : check.findings)
+        if (f.severity == Severity::Error)
+            return f.message;
+    return "All characters fit.";
+}
+
+}  // namespace qs

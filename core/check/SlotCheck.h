@@ -1,0 +1,111 @@
+#pragma once
+// The check of a slot: what the game will lose of its glyphs and names. It lays the slot out with
+// the same walk and rasteriser as the render and compares, glyph by glyph, the pixels the walk
+// keeps with what the glyph draws unclipped. Cheap enough to run after every render (the glyphs
+// are in the rasteriser's cache by then). Nothing is drawn, and nothing in the slot changes.
+
+#include "glyphs/GlyphRenderer.h"
+#include "slots/FontSlots.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qs {
+
+/// What a finding is about. The keys KindKey gives are stable: other tools read them.
+enum class FindingKind {
+    CutBottom,     ///< "cut-bottom": ink below the glyph's row band (y + LineStep and lower)
+    CutTop,        ///< "cut-top": ink above the band's top row y
+    CutSide,       ///< "cut-side": ink left of the glyph's x, or right of where the walk stops keeping it
+                   ///< (the next glyph's box, the page's right edge, 260 columns right of x)
+    OffPage,       ///< "off-page": a glyph rectangle not wholly inside its page
+    Missing,       ///< "missing": a code Windows-1252 defines that the face has no glyph for
+    Name,          ///< "name": the slot's own name (empty, too long, not a plain identifier)
+    DuplicateName, ///< "duplicate-name": another filled slot of the list has the same name
+};
+
+enum class Severity {
+    Error,    ///< "error": the game will show a wrong or missing character (or the font at all)
+    Warning,  ///< "warning": worth knowing; the game shows what the user expects
+};
+
+/// "cut-bottom", "cut-top", "cut-side", "off-page", "missing", "name", "duplicate-name".
+const char* KindKey(FindingKind kind);
+/// "error", "warning".
+const char* SeverityKey(Severity severity);
+
+/// Slot settings that would mend a finding: only the fields that need to change are set, and
+/// together (with the slot's other settings as they are) they mend every code of the finding.
+struct Suggestion {
+    std::optional<std::int32_t> offset;      ///< Offset ("offset")
+    std::optional<std::int32_t> lineStep;    ///< LineStep ("line")
+    std::optional<std::int32_t> spacing;     ///< Spacing ("space")
+    std::optional<std::int32_t> pageWidth;   ///< PageWidth ("width")
+    std::optional<std::int32_t> pageHeight;  ///< PageHeight ("height")
+    bool Empty() const { return !offset && !lineStep && !spacing && !pageWidth && !pageHeight; }
+    friend bool operator==(const Suggestion&, const Suggestion&) = default;
+};
+
+/// One finding: a kind, a severity, the character codes it concerns (ascending, each once; empty
+/// for the name kinds), one plain sentence (UTF-8, no final full stop) and what would mend it.
+struct Finding {
+    FindingKind kind = FindingKind::CutBottom;
+    Severity severity = Severity::Error;
+    std::vector<std::uint8_t> codes;
+    std::string message;
+    Suggestion suggest;
+};
+
+/// The findings of one slot, in the order of FindingKind (within a kind, errors first).
+struct SlotCheck {
+    std::vector<Finding> findings;
+
+    int Errors() const;
+    int Warnings() const;
+    bool HasErrors() const { return Errors() > 0; }
+    /// The first finding of `kind` with `severity`, or null.
+    const Finding* Find(FindingKind kind, Severity severity = Severity::Error) const;
+};
+
+/// Checks `slot` as the render gets it (the editor's values: SlotAsSelected), drawn by `raster`
+/// (the slot's face at its em size, e.g. FaceLibrary::FontForSlot). Findings:
+///   - cut-bottom, cut-top (errors), cut-side: for codes 32..255 whose rectangle lies inside the
+///     page, raised exactly when some pixel of the glyph's ink is not kept by the walk (clipped to
+///     its box, erased by a later box, or past the page's right edge); ink that only touches the
+///     band's edge is kept. A pixel lost above or below the band counts as top or bottom, one lost
+///     within the band's rows as side. Side cuts are errors when a lost pixel lies within the
+///     glyph's own columns x .. x + width - 1 (the game draws those), warnings otherwise (the game
+///     draws only the glyph's rectangle, so it would not show them anyway);
+///   - off-page: for codes 0..255 whose rectangle (x, y, width, LineStep) is not inside
+///     (0, 0, PageWidth, PageHeight): one error for codes 32..255, one warning for codes 0..31;
+///   - missing (error): codes 32..126 and 128..255 that Windows-1252 defines but the face has no
+///     glyph for;
+///   - name: an empty name (warning: the slot is not written); a name over 63 characters (error:
+///     the save refuses it); a name that is not a plain identifier: ASCII letters, digits and
+///     underscores, not starting with a digit (error).
+/// Suggestions: cut-bottom the line step (with the offset when the line step alone cannot, within
+/// 16..128), cut-top the offset (and the line step when the bottoms need it), cut-side errors the
+/// space, off-page the smallest pages (32..256) that hold every code 32..255 and the finding's own.
+/// A suggestion is only given when it is within the editor's ranges and mends the whole finding.
+SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster);
+
+/// The name findings of `slot` alone (the part of CheckSlot that needs no face).
+std::vector<Finding> CheckName(const FontSlot& slot);
+
+/// The list-wide part: a duplicate-name error for slot k (1..50) of `table` when k is filled and
+/// another filled slot has the same Name, compared without regard to ASCII case (the game's names
+/// are not case-sensitive). Empty otherwise.
+std::vector<Finding> CheckDuplicateNames(const SlotTable& table, int k);
+
+/// For each code 0..255, the severity of the most severe finding that names it, or nothing: the
+/// glyphs a preview outlines.
+std::array<std::optional<Severity>, 256> SeverityByCode(const SlotCheck& check);
+
+/// The short form for a status line: the message of the first error, or "All characters fit."
+/// when there is no error.
+std::string CheckSummary(const SlotCheck& check);
+
+}  // namespace qs

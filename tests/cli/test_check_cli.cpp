@@ -1,0 +1,328 @@
+// quillstone-cli check and fit, run as a user runs them: the lines, the JSON and the exit codes.
+
+#include "slots/FontListFile.h"
+#include "support/JsonValue.h"
+#include "support/RunCli.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace qs {
+namespace {
+
+using test::CliResult;
+using test::JsonValue;
+using test::RunCli;
+using test::TempDir;
+using Type = JsonValue::Type;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& args)
+{
+    std::string s;
+    for (const auto& a : args)
+        s += a + " ";
+    return s;
+}
+
+void Set(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = {"set"};
+    all.insert(all.end(), args.begin(), args.end());
+    const CliResult r = RunCli(all);
+    ASSERT_EQ(r.exitCode, 0) << Joined(all) << r.err;
+}
+
+bool AllDigits(const std::string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A finding line: "slot N NAME: severity: sentence (codes c ...)", the codes only when it has some.
+bool IsFindingLine(const std::string& line)
+{
+    if (line.rfind("slot ", 0) != 0)
+        return false;
+    const auto number = line.find_first_of(" :", 5);
+    if (number == std::string::npos || !AllDigits(line.substr(5, number - 5)))
+        return false;
+    const auto severity = std::min(line.find(": error: "), line.find(": warning: "));
+    if (severity == std::string::npos || line.find(':', number) != severity)
+        return false;
+    const auto codes = line.rfind(" (codes ");
+    if (codes == std::string::npos)
+        return line.back() != ')';
+    if (line.back() != ')')
+        return false;
+    std::istringstream in(line.substr(codes + 8, line.size() - codes - 9));
+    for (std::string code; in >> code;)
+        if (!AllDigits(code))
+            return false;
+    return true;
+}
+
+std::set<int> CodesOfLine(const std::string& line)
+{
+    std::set<int> codes;
+    const auto at = line.rfind(" (codes ");
+    if (at == std::string::npos)
+        return codes;
+    std::istringstream in(line.substr(at + 8));
+    for (int c; in >> c;)
+        codes.insert(c);
+    return codes;
+}
+
+TEST(CheckCli, TheInitialValuesFailTheCheckAndFitMendsThem)
+{
+    TempDir dir;
+    const std::string list = (dir / "fonts.utfl").string();
+    Set({list, "1", "--name", "Title", "--face", "Liberation Sans", "--size", "24", "--offset", "0", "--space", "3",
+         "--width", "256", "--height", "256", "--line", "32"});
+
+    const CliResult before = RunCli({"check", list});
+    EXPECT_EQ(before.exitCode, 1) << before.err;
+    EXPECT_EQ(before.err, "");
+    auto lines = Lines(before.out);
+    ASSERT_GE(lines.size(), 2u) << before.out;
+    EXPECT_TRUE(IsFindingLine(lines[0])) << lines[0];
+    EXPECT_EQ(lines[0].rfind("slot 1 Title: error: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" characters lose pixels at the bottom: g j p q y \xE2\x80\xA6 \xE2\x80\x94 line step "),
+              std::string::npos)
+        << lines[0];
+    for (int descender : {'g', 'j', 'p', 'q', 'y'})
+        EXPECT_EQ(CodesOfLine(lines[0]).count(descender), 1u) << descender;
+    EXPECT_EQ(lines.back().rfind("Checked 1 slot: 1 error, ", 0), 0u) << lines.back();
+
+    // A dry run says what would change and writes nothing.
+    const auto stored = test::ReadBytes(list);
+    const CliResult dry = RunCli({"fit", list, "1", "--dry-run"});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    const auto said = Lines(dry.out);
+    ASSERT_GE(said.size(), 2u) << dry.out;
+    EXPECT_EQ(said[0].rfind("line 32 \xE2\x86\x92 ", 0), 0u) << said[0];
+    EXPECT_TRUE(AllDigits(said[0].substr(std::min(said[0].size(), std::size_t{12})))) << said[0];
+    EXPECT_EQ(said.back(), "Dry run: nothing written");
+    EXPECT_EQ(test::ReadBytes(list), stored);
+
+    const CliResult fit = RunCli({"fit", list, "1", "--json"});
+    ASSERT_EQ(fit.exitCode, 0) << fit.err;
+    const JsonValue settings = test::ParseJson(fit.out);
+    EXPECT_EQ(settings.Keys(), (std::vector<std::string>{"fits", "height", "line", "offset", "width"}));
+    EXPECT_TRUE(settings["fits"].boolean);
+    SlotTable table;
+    ASSERT_TRUE(LoadFontList(list, table).ok);
+    const FontSlot& slot = table.Slot(1);
+    EXPECT_EQ(slot.LineStep(), settings["line"].number);
+    EXPECT_EQ(slot.Offset(), settings["offset"].number);
+    EXPECT_EQ(slot.PageWidth(), settings["width"].number);
+    EXPECT_EQ(slot.PageHeight(), settings["height"].number);
+    EXPECT_EQ(slot.PointSize(), 24);  // size, face, space and name stay
+    EXPECT_EQ(slot.Spacing(), 3);
+    EXPECT_EQ(slot.Name(), "Title");
+    EXPECT_EQ(slot.FaceName(), "Liberation Sans");
+
+    // Clean of errors now; the warnings that stay do not fail the check.
+    const CliResult after = RunCli({"check", list, "--slot", "1"});
+    EXPECT_EQ(after.exitCode, 0) << after.out;
+    lines = Lines(after.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("Checked 1 slot: 0 errors, ", 0), 0u) << after.out;
+    EXPECT_EQ(lines.back().find(", 0 warnings"), std::string::npos) << after.out;
+    EXPECT_EQ(lines.size(), 2u) << after.out;  // the side overhangs: one warning
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].rfind("slot 1 Title: warning: ", 0), 0u) << lines[i];
+
+    const auto fitted = test::ReadBytes(list);
+    const CliResult again = RunCli({"fit", list, "1"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, "Slot 1 fits as it is: nothing to change\n");
+    EXPECT_EQ(test::ReadBytes(list), fitted);
+}
+
+TEST(CheckCli, At48PointsOn256PagesCodesAreOffThePageAndFitNamesASizeThatFits)
+{
+    TempDir dir;
+    const std::string list = (dir / "fonts.utfl").string();
+    Set({list, "2", "--name", "Big", "--face", "DejaVu Sans", "--size", "48", "--width", "256", "--height", "256",
+         "--line", "64"});
+    const CliResult check = RunCli({"check", list});
+    EXPECT_EQ(check.exitCode, 1);
+    std::set<int> offPage;
+    for (const std::string& line : Lines(check.out))
+        if (line.find("slot 2 Big: error: ") == 0 && line.find("lie outside their page") != std::string::npos)
+            offPage = CodesOfLine(line);
+    EXPECT_GT(offPage.size(), 100u) << check.out;
+    EXPECT_EQ(offPage.count(255), 1u);
+    EXPECT_EQ(*offPage.begin(), 32);  // control codes off the page are only a warning
+
+    const auto stored = test::ReadBytes(list);
+    const CliResult said = RunCli({"fit", list, "2"});
+    EXPECT_EQ(said.exitCode, 1);
+    EXPECT_EQ(test::LineCount(said.err), 1) << said.err;
+    EXPECT_EQ(said.err.rfind("quillstone-cli: slot 2: nothing fits at 48 points, not even 256 x 256 pages; ", 0), 0u)
+        << said.err;
+    EXPECT_NE(said.err.find(" points would fit. Nothing was written\n"), std::string::npos) << said.err;
+    const CliResult json = RunCli({"fit", list, "2", "--json"});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_EQ(json.err, "");
+    const JsonValue v = test::ParseJson(json.out);
+    EXPECT_EQ(v.Keys(), (std::vector<std::string>{"fits", "height", "largest_size", "line", "offset", "width"}));
+    EXPECT_FALSE(v["fits"].boolean);
+    EXPECT_EQ(v["line"].number, 64);  // the slot's own settings: nothing changes
+    EXPECT_EQ(test::ReadBytes(list), stored);
+
+    // The size Fit names truly fits.
+    const int largest = static_cast<int>(v["largest_size"].number);
+    ASSERT_GE(largest, 10);
+    ASSERT_LT(largest, 48);
+    Set({list, "2", "--size", std::to_string(largest)});
+    EXPECT_EQ(RunCli({"fit", list, "2"}).exitCode, 0);
+    const CliResult clean = RunCli({"check", list});
+    EXPECT_EQ(clean.exitCode, 0) << clean.out;
+}
+
+TEST(CheckCli, JsonKeepsItsShape)
+{
+    TempDir dir;
+    const std::string list = (dir / "fonts.utfl").string();
+    Set({list, "1", "--name", "Title", "--face", "Liberation Sans", "--size", "24", "--width", "256", "--height", "256",
+         "--line", "32"});
+    Set({list, "3", "--name", "My Font", "--face", "DejaVu Sans", "--size", "12", "--width", "256", "--height", "256",
+         "--line", "20"});
+    Set({list, "4", "--name", "Twin", "--face", "DejaVu Serif", "--size", "12", "--width", "256", "--height", "256",
+         "--line", "20"});
+    Set({list, "7", "--name", "TWIN", "--face", "DejaVu Serif", "--size", "12", "--width", "256", "--height", "256",
+         "--line", "20"});
+
+    const CliResult r = RunCli({"check", list, "--json"});
+    EXPECT_EQ(r.exitCode, 1);
+    const JsonValue doc = test::ParseJson(r.out);
+    EXPECT_EQ(doc.Keys(), (std::vector<std::string>{"errors", "slots", "warnings"}));
+    ASSERT_TRUE(doc["slots"].Is(Type::Array));
+    ASSERT_EQ(doc["slots"].array.size(), 4u);  // every filled slot, in order
+
+    const std::set<std::string> kinds = {"cut-bottom", "cut-top", "cut-side", "off-page", "missing", "name",
+                                         "duplicate-name"};
+    const std::set<std::string> suggestKeys = {"offset", "line", "space", "width", "height"};
+    int errors = 0, warnings = 0;
+    std::map<int, std::set<std::string>> kindsOf;
+    for (const JsonValue& s : doc["slots"].array) {
+        EXPECT_EQ(s.Keys(), (std::vector<std::string>{"findings", "name", "slot"}));
+        const int number = static_cast<int>(s["slot"].number);
+        for (const JsonValue& f : s["findings"].array) {
+            EXPECT_EQ(f.Keys(), (std::vector<std::string>{"codes", "kind", "message", "severity", "suggest"}));
+            EXPECT_EQ(kinds.count(f["kind"].string), 1u) << f["kind"].string;
+            kindsOf[number].insert(f["kind"].string);
+            const std::string& severity = f["severity"].string;
+            ASSERT_TRUE(severity == "error" || severity == "warning") << severity;
+            (severity == "error" ? errors : warnings) += 1;
+            EXPECT_TRUE(f["message"].Is(Type::String) && !f["message"].string.empty());
+            double last = -1;
+            for (const JsonValue& c : f["codes"].array) {
+                EXPECT_TRUE(c.number > last && c.number <= 255 && c.number == static_cast<int>(c.number));
+                last = c.number;
+            }
+            ASSERT_TRUE(f["suggest"].Is(Type::Object));
+            for (const auto& [key, value] : f["suggest"].object) {
+                EXPECT_EQ(suggestKeys.count(key), 1u) << key;
+                EXPECT_TRUE(value.Is(Type::Number));
+            }
+            if (f["kind"].string == "cut-bottom") {
+                EXPECT_TRUE(f["suggest"].Has("line"));
+            }
+            if (f["kind"].string == "name" || f["kind"].string == "duplicate-name") {
+                EXPECT_TRUE(f["codes"].array.empty());
+            }
+        }
+    }
+    EXPECT_EQ(doc["errors"].number, errors);
+    EXPECT_EQ(doc["warnings"].number, warnings);
+    EXPECT_EQ(doc["slots"][0]["name"].string, "Title");
+    EXPECT_EQ(kindsOf[1].count("cut-bottom"), 1u);
+    EXPECT_EQ(kindsOf[3].count("name"), 1u);
+    EXPECT_EQ(kindsOf[4].count("duplicate-name"), 1u);
+    EXPECT_EQ(kindsOf[7].count("duplicate-name"), 1u);
+
+    // The lines say the same: one per finding, then the summary.
+    const CliResult text = RunCli({"check", list});
+    EXPECT_EQ(text.exitCode, 1);
+    const auto lines = Lines(text.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(errors + warnings + 1));
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(IsFindingLine(lines[i])) << lines[i];
+    EXPECT_EQ(lines.back(), "Checked 4 slots: " + std::to_string(errors) + " errors, " + std::to_string(warnings) +
+                                " warning" + (warnings == 1 ? "" : "s"));
+
+    // One slot; an empty one only says that it is not written.
+    const JsonValue one = test::ParseJson(RunCli({"check", list, "--slot", "3", "--json"}).out);
+    ASSERT_EQ(one["slots"].array.size(), 1u);
+    EXPECT_EQ(one["slots"][0]["name"].string, "My Font");
+    const CliResult empty = RunCli({"check", list, "--slot", "2"});
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(empty.out, "slot 2: warning: The slot has no name, so it is not written\nChecked 1 slot: 0 errors, 1 warning\n");
+}
+
+TEST(CheckCli, TheExampleListChecksClean)
+{
+    const CliResult r = RunCli({"check", std::string(QS_SOURCE_DIR) + "/examples/FontPack.utfl"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Lines(r.out).back().rfind("Checked 3 slots: 0 errors, ", 0), 0u) << r.out;
+}
+
+TEST(CheckCli, UsageErrorsExitTwoAndFailuresOneWithOneLine)
+{
+    TempDir dir;
+    const std::string list = (dir / "l.utfl").string();
+    Set({list, "1", "--name", "One", "--face", "Liberation Sans"});
+    const std::vector<std::vector<std::string>> usage = {
+        {"check"},
+        {"check", list, "--slot", "0"},
+        {"check", list, "--slot", "51"},
+        {"check", list, "--dpi", "0"},
+        {"check", list, "--colour"},
+        {"fit", list},
+        {"fit", list, "0"},
+        {"fit", list, "51"},
+        {"fit", list, "1", "--dpi", "-3"},
+    };
+    for (const auto& args : usage) {
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 2) << Joined(args) << "\n" << r.err;
+        EXPECT_EQ(test::LineCount(r.err), 1) << Joined(args) << "\n" << r.err;
+    }
+    const auto stored = test::ReadBytes(list);
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } failures[] = {
+        {{"check", (dir / "missing.utfl").string()}, "Cannot open file"},
+        {{"fit", (dir / "missing.utfl").string(), "1"}, "Cannot open file"},
+        {{"fit", list, "2"}, "Slot 2 is empty"},
+    };
+    for (const Case& c : failures) {
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, 1) << Joined(c.args) << "\n" << r.err;
+        EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(test::ReadBytes(list), stored);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing.utfl"));
+}
+
+}  // namespace
+}  // namespace qs
