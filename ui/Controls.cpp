@@ -293,6 +293,17 @@ void PictureView::paintEvent(QPaintEvent*)
                        QImage::Format_Grayscale8);
     QPainter painter(this);
     painter.drawImage(0, 0, image);
+    for (const Mark& mark : marks_) {
+        painter.setPen(QPen(mark.color, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(mark.rect.adjusted(0, 0, -1, -1));
+    }
+}
+
+void PictureView::setMarks(QList<Mark> marks)
+{
+    marks_ = std::move(marks);
+    update();
 }
 
 // ---------------------------------------------------------------------------------------------

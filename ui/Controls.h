@@ -6,7 +6,10 @@
 //     changes) but never the selection event of a list;
 //   - the user's selections and moves run their events.
 
+#include <QColor>
 #include <QComboBox>
+#include <QList>
+#include <QRect>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
@@ -159,6 +162,15 @@ public:
     /// and repaints.
     void pictureChanged();
 
+    /// An outline drawn over the picture (picture pixels), on the view only.
+    struct Mark {
+        QRect rect;
+        QColor color;
+    };
+    /// Replaces the outlines and repaints. Each is drawn one pixel wide just inside its rectangle.
+    void setMarks(QList<Mark> marks);
+    const QList<Mark>& marks() const { return marks_; }
+
     /// The view's size: the picture's last size with pixels.
     int pictureWidth() const { return width_; }
     int pictureHeight() const { return height_; }
@@ -170,6 +182,7 @@ protected:
 
 private:
     const qs::GrayBitmap* picture_ = nullptr;
+    QList<Mark> marks_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -28,6 +28,11 @@ public:
         QMessageBox::critical(parent, title, text);
     }
 
+    void warning(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox::warning(parent, title, text);
+    }
+
     SaveChoice askToSave(QWidget* parent, const QString& title, const QString& text) override
     {
         const auto answer = QMessageBox::question(parent, title, text,

@@ -27,6 +27,8 @@ public:
     virtual QString getOpenFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     /// Shows an error box with one message and waits until it is closed.
     virtual void critical(QWidget* parent, const QString& title, const QString& text) = 0;
+    /// Shows a warning with one message and waits until it is closed.
+    virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
     /// Asks whether unsaved edits are to be saved first (Save / Discard / Cancel) and waits for the
     /// answer; closing the question without an answer is Cancel.
     virtual SaveChoice askToSave(QWidget* parent, const QString& title, const QString& text) = 0;

@@ -10,10 +10,12 @@
 
 #include "glyphs/CodePage.h"
 #include "glyphs/GlyphRenderer.h"
+#include "check/Fit.h"
 #include "package/Assembly.h"
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -24,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -176,6 +179,18 @@ void MainWindow::buildControls()
     helpButton = placeButton(this, "Button5", 816, 430, 92, 25, "Help");
     gameViewButton = placeButton(this, "GameViewButton", 916, 430, 92, 25, "Game View");
 
+    // The check of the current slot, under the buttons: what the game will lose, and Fit.
+    checkSummary = place<QLabel>(this, "CheckSummary", 528, 462, 516, 36);
+    checkSummary->setWordWrap(true);
+    checkSummary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    outlineCheck = place<QCheckBox>(this, "OutlineCheck", 528, 504, 300, 22);
+    outlineCheck->setText(QStringLiteral("Outline them in the preview"));
+    outlineCheck->setChecked(true);
+    fitButton = placeButton(this, "FitButton", 1052, 462, 92, 25, "Fit");
+    fitButton->setToolTip(QStringLiteral("Set the offset, line step and page size so that no character is cut "
+                                         "or off its page"));
+    checkDetailsButton = placeButton(this, "CheckDetailsButton", 1052, 494, 92, 25, "Details...");
+
     sampleLabel = placeLabel(this, "Label10", 8, 404, "Sample Banner");
     sampleEdit = place<LimitedEdit>(this, "Edit7", 7, 416, 514, 21);
     sampleEdit->assignText(QStringLiteral("This is the sample text 123456789"));
@@ -203,6 +218,9 @@ void MainWindow::connectEvents()
     connect(loadListButton, &QPushButton::clicked, this, &MainWindow::loadFontList);
     connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(gameViewButton, &QPushButton::clicked, this, &MainWindow::showGameView);
+    connect(fitButton, &QPushButton::clicked, this, &MainWindow::fitCurrentSlot);
+    connect(checkDetailsButton, &QPushButton::clicked, this, &MainWindow::showCheckDetails);
+    connect(outlineCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
     banner->onPaint = [this](QPainter& painter) {
         // A paint of the box itself is one run of the banner; a paint that shows a banner just
         // composed by stepBanner only draws it.
@@ -259,6 +277,7 @@ void MainWindow::commitAndRender()
     qs::RenderGlyphPages(st.gameFont, slot, *raster);
     qs::DrawGlyphPage(st.previewPicture, pageSlider->value(), slot, *raster);
     preview->pictureChanged();
+    checkSlot(slot, *raster);
     if (gameView_ != nullptr)
         gameView_->fontChanged();
 
@@ -332,8 +351,11 @@ void MainWindow::savePackage()
     const qs::SaveStatus status = qs::SavePackage(toPath(file), st.slotTable, st.currentSlot, st.gameFont,
                                                   selectAndRender, qs::LocalDayCount,
                                                   [&st] { return static_cast<std::uint32_t>(st.random()); });
-    if (!status)
+    if (!status) {
         currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
+        return;
+    }
+    warnAboutLosses();
 }
 
 bool MainWindow::saveFontList()
@@ -483,6 +505,134 @@ void MainWindow::showGameView()
     if (gameView_ == nullptr)
         gameView_ = new GameViewWindow(&state_->gameFont, this);
     gameView_->showView();
+}
+
+void MainWindow::checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster)
+{
+    EditorState& st = *state_;
+    st.check = qs::CheckSlot(slot, raster);
+    for (qs::Finding& f : qs::CheckDuplicateNames(st.slotTable, st.currentSlot))
+        st.check.findings.push_back(std::move(f));
+
+    const int errors = st.check.Errors();
+    QString summary = QString::fromStdString(qs::CheckSummary(st.check));
+    if (!summary.endsWith(u'.'))
+        summary += u'.';
+    if (errors > 1)
+        summary += QStringLiteral(" (%1 more: Details...)").arg(errors - 1);
+    else if (errors == 0 && st.check.Warnings() > 0)
+        summary += QStringLiteral(" (%1 %2: Details...)")
+                       .arg(st.check.Warnings())
+                       .arg(st.check.Warnings() == 1 ? QStringLiteral("note") : QStringLiteral("notes"));
+    checkSummary->setText(summary);
+    checkSummary->setStyleSheet(errors > 0 ? QStringLiteral("color: #b00000;") : QStringLiteral("color: #006000;"));
+    markPreview();
+    if (checkDetails_ != nullptr && checkDetails_->isVisible())
+        checkDetails_->setPlainText(checkLines().join(u'\n'));
+}
+
+void MainWindow::markPreview()
+{
+    QList<PictureView::Mark> marks;
+    if (outlineCheck->isChecked()) {
+        const auto severities = qs::SeverityByCode(state_->check);
+        const int page = pageSlider->value();
+        const qs::FontPage& glyphs = state_->gameFont.pages[static_cast<std::size_t>(page)];
+        for (int i = 0; i < qs::GameFont::kGlyphsPerPage; ++i) {
+            const auto& severity = severities[static_cast<std::size_t>(page * qs::GameFont::kGlyphsPerPage + i)];
+            if (!severity)
+                continue;
+            const qs::GlyphRect& r = glyphs.glyphs[static_cast<std::size_t>(i)];
+            marks.append({QRect(r.x, r.y, std::max(r.width, 1), std::max(r.height, 1)),
+                          *severity == qs::Severity::Error ? QColor(255, 40, 40) : QColor(255, 170, 0)});
+        }
+    }
+    preview->setMarks(std::move(marks));
+}
+
+QStringList MainWindow::checkLines() const
+{
+    QStringList lines;
+    for (const qs::Finding& f : state_->check.findings) {
+        QString line = QString::fromLatin1(qs::SeverityKey(f.severity)) + QStringLiteral(": ") +
+                       QString::fromStdString(f.message);
+        if (!f.codes.empty()) {
+            QStringList codes;
+            for (std::uint8_t c : f.codes)
+                codes << QString::number(c);
+            line += QStringLiteral(" (codes ") + codes.join(u' ') + u')';
+        }
+        lines << line;
+    }
+    if (lines.isEmpty())
+        lines << QStringLiteral("All characters fit.");
+    return lines;
+}
+
+void MainWindow::showCheckDetails()
+{
+    if (checkDetails_ == nullptr) {
+        checkDetails_ = new QPlainTextEdit(this);
+        checkDetails_->setWindowFlags(Qt::Window);
+        checkDetails_->setObjectName(QStringLiteral("CheckDetails"));
+        checkDetails_->setWindowTitle(QStringLiteral("Check"));
+        checkDetails_->setReadOnly(true);
+        checkDetails_->setAttribute(Qt::WA_QuitOnClose, false);
+        checkDetails_->resize(720, 260);
+    }
+    checkDetails_->setPlainText(checkLines().join(u'\n'));
+    checkDetails_->show();
+    checkDetails_->raise();
+}
+
+void MainWindow::fitCurrentSlot()
+{
+    EditorState& st = *state_;
+    const qs::FontSlot slot = st.slotTable.Slot(st.currentSlot);
+    const qs::FitResult fit = qs::FitSlot(slot, st.faces, st.dpi);
+    if (!fit.fits) {
+        QString text = QStringLiteral("Nothing fits at %1 points, not even 256 x 256 pages.").arg(slot.PointSize());
+        if (fit.largestPointSize > 0)
+            text += QStringLiteral(" %1 points would fit.").arg(fit.largestPointSize);
+        currentDialogs().warning(this, QString::fromLatin1(kCaption), text);
+        return;
+    }
+    // As the user would: each control's own event commits and renders.
+    offsetSpin->setValue(fit.settings.offset);
+    lineStepSpin->setValue(fit.settings.lineStep);
+    const int width = qs::SizeIndex(fit.settings.pageWidth), height = qs::SizeIndex(fit.settings.pageHeight);
+    if (width != pageWidthList->currentIndex() || height != pageHeightList->currentIndex() ||
+        preview->pictureWidth() != fit.settings.pageWidth || preview->pictureHeight() != fit.settings.pageHeight) {
+        pageWidthList->setCurrentIndex(width);
+        pageHeightList->setCurrentIndex(height);
+        pageSizeChanged();
+    }
+}
+
+void MainWindow::warnAboutLosses()
+{
+    EditorState& st = *state_;
+    QStringList lines;
+    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
+        const qs::FontSlot& slot = st.slotTable.Slot(k);
+        if (!slot.Filled())
+            continue;
+        qs::SlotCheck check = qs::CheckSlot(slot, *st.faces.FontForSlot(slot, st.dpi));
+        for (qs::Finding& f : qs::CheckDuplicateNames(st.slotTable, k))
+            check.findings.push_back(std::move(f));
+        QStringList errors;
+        for (const qs::Finding& f : check.findings)
+            if (f.severity == qs::Severity::Error)
+                errors << QString::fromStdString(f.message);
+        if (!errors.isEmpty())
+            lines << QStringLiteral("Slot %1 %2: %3.").arg(k).arg(fromCp1252(slot.Name()), errors.join(QStringLiteral("; ")));
+    }
+    if (lines.isEmpty())
+        return;
+    currentDialogs().warning(this, QString::fromLatin1(kCaption),
+                             QStringLiteral("The package was written, but the game will lose characters of these "
+                                            "fonts (Fit mends most of it):\n\n") +
+                                 lines.join(u'\n'));
 }
 
 void MainWindow::stepBanner()

@@ -8,6 +8,7 @@
 // a row loads a slot into the controls; the changes this sets off run commitAndRender nested, exactly as
 // the control rules (Controls.h) make them fall out, and the last run decides what the slot holds.
 
+#include "check/SlotCheck.h"
 #include "glyphs/Banner.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
@@ -28,6 +29,8 @@ class QPushButton;
 class QScrollArea;
 class QTimer;
 class GameViewWindow;
+class QCheckBox;
+class QPlainTextEdit;
 class HelpWindow;
 class LabeledGrid;
 class LimitedEdit;
@@ -51,6 +54,7 @@ struct EditorState {
     std::vector<std::string> faceNames;  ///< the face list as faceList holds it (UTF-8)
     std::mt19937 random;                 ///< seeded from the clock at start-up; draws the package GUID
     int dpi = 96;                        ///< the screen's logical resolution, read once at start-up
+    qs::SlotCheck check;                 ///< the check of the slot rendered last, its name's twins included
     QString listFile;                    ///< the font list last opened or saved; "" before any
     bool modified = false;               ///< a filled slot changed since the list was opened or saved
 };
@@ -102,6 +106,14 @@ public:
     void showHelp();
     /// "Game View": shows the window that draws the current slot as the game's canvas does.
     void showGameView();
+    /// "Fit": sets the offset, line step and page size that Fit finds for the current slot through
+    /// the controls, as if the user had set them (the slot, its row, the pages and the banner
+    /// follow). When nothing fits, says so and names the largest size that would, changing nothing.
+    void fitCurrentSlot();
+    /// "Details...": shows every finding of the current slot's check, kept up to date while open.
+    void showCheckDetails();
+    /// The check's findings as lines: "error: SENTENCE (codes ...)".
+    QStringList checkLines() const;
     /// One step of the banner: moves it 5 pixels, composes it from the game font and the text of
     /// sampleEdit, and shows it in banner.
     void stepBanner();
@@ -141,6 +153,10 @@ public:
     QPushButton* savePackageButton = nullptr;
     QPushButton* helpButton = nullptr;
     QPushButton* gameViewButton = nullptr;
+    QLabel* checkSummary = nullptr;        ///< the check of the current slot in one line
+    QPushButton* fitButton = nullptr;
+    QPushButton* checkDetailsButton = nullptr;
+    QCheckBox* outlineCheck = nullptr;     ///< outline the preview's glyphs the check concerns
     QLabel* sampleLabel = nullptr;
     LimitedEdit* sampleEdit = nullptr;
     PaintSurface* banner = nullptr;
@@ -164,6 +180,13 @@ private:
     /// Where the font list dialogs open: the folder of the list last opened or saved, else the
     /// program's folder.
     QString listFolder() const;
+    /// Checks the slot just rendered (with its face `raster`) and shows the result: the summary, the
+    /// outlines on the preview, the details when open.
+    void checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster);
+    /// The outlines on the preview for the page it shows.
+    void markPreview();
+    /// After a package was written: one warning naming the written slots that lose characters.
+    void warnAboutLosses();
     /// "NAME.utfl - Wrenfold Quillstone" once a list was opened or saved, with a leading * while
     /// there are unsaved edits.
     void updateCaption();
@@ -178,6 +201,7 @@ private:
 
     std::unique_ptr<EditorState> state_;
     GameViewWindow* gameView_ = nullptr;  ///< made on first use; a child window of this one
+    QPlainTextEdit* checkDetails_ = nullptr;  ///< the findings window, made on first use
     HelpWindow* help_ = nullptr;
     bool bannerShown_ = true;  ///< false while a composed banner waits for its paint
 };

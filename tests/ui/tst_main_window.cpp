@@ -13,6 +13,8 @@
 #include "LabeledGrid.h"
 
 #include "canvas/CanvasFont.h"
+#include "check/Fit.h"
+#include "check/SlotCheck.h"
 #include "canvas/CanvasText.h"
 #include "glyphs/Banner.h"
 #include "glyphs/CodePage.h"
@@ -21,6 +23,7 @@
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -53,6 +56,7 @@ public:
     QList<FileDialogRequest> saveRequests;
     QList<FileDialogRequest> openRequests;
     QStringList errors;
+    QStringList warnings;
     std::deque<SaveChoice> saveChoices;  ///< answers to "Save changes...?"; none scripted: Discard
     QStringList questions;               ///< every question asked, unsaved edits and confirmations
     std::deque<bool> confirmations;      ///< answers to yes-or-no questions; none scripted: No
@@ -68,6 +72,7 @@ public:
         return Next();
     }
     void critical(QWidget*, const QString&, const QString& text) override { errors << text; }
+    void warning(QWidget*, const QString&, const QString& text) override { warnings << text; }
     SaveChoice askToSave(QWidget*, const QString&, const QString& text) override
     {
         questions << text;
@@ -189,6 +194,10 @@ private slots:
     void unsavedEditsAskFirst();
     void openingAListFromOutside();
     void droppingAListOpensIt();
+    void checkFollowsTheSlotAndFitMendsIt();
+    void fitSaysWhenNothingFits();
+    void savingLossesWarnsAfterTheSave_data();
+    void savingLossesWarnsAfterTheSave();
     void gameViewDrawsTheSlotAsTheGameDoes_data();
     void gameViewDrawsTheSlotAsTheGameDoes();
 
@@ -1172,6 +1181,117 @@ void TestMain::droppingAListOpensIt()
     QVERIFY(drop({QUrl::fromLocalFile(file)}));
     QCOMPARE(form_->windowTitle(), QString("dropped.utfl - Wrenfold Quillstone"));
     QCOMPARE(QString::fromStdString(St().slotTable.Slot(1).Name()), QString("Dropped"));
+}
+
+void TestMain::checkFollowsTheSlotAndFitMendsIt()
+{
+    // A new user's first font: a face at the initial 24 points and line step 32.
+    SelectRow(1);
+    TypeInto(form_->fontNameEdit, "Title");
+    ClickFace("Liberation Sans");
+    const qs::FontSlot before = St().slotTable.Slot(1);
+    const auto raster = faces_.FontForSlot(before, St().dpi);
+    const qs::SlotCheck expected = qs::CheckSlot(before, *raster);
+    const qs::Finding* bottom = expected.Find(qs::FindingKind::CutBottom);
+    QVERIFY(bottom != nullptr);
+    QVERIFY2(form_->checkSummary->text().startsWith(QString::fromStdString(bottom->message)),
+             qPrintable(form_->checkSummary->text()));
+    QVERIFY(form_->checkSummary->text().contains("lose pixels at the bottom"));
+
+    // The preview outlines exactly the cells of page 0's codes that the check names, errors in red.
+    const auto severities = qs::SeverityByCode(St().check);
+    QList<QRect> wanted;
+    for (int i = 0; i < 64; ++i)
+        if (severities[static_cast<std::size_t>(i)]) {
+            const qs::GlyphRect& r = St().gameFont.pages[0].glyphs[static_cast<std::size_t>(i)];
+            wanted << QRect(r.x, r.y, std::max(r.width, 1), std::max(r.height, 1));
+        }
+    QList<QRect> got;
+    for (const PictureView::Mark& m : form_->preview->marks())
+        got << m.rect;
+    QCOMPARE(got, wanted);
+    QVERIFY(!got.isEmpty());  // ( ) , ; @ are on page 0 and lose their bottoms
+    form_->outlineCheck->setChecked(false);
+    QVERIFY(form_->preview->marks().isEmpty());
+    form_->outlineCheck->setChecked(true);
+
+    // The details list every finding.
+    Press(form_->checkDetailsButton);
+    QCOMPARE(form_->checkLines().size(), static_cast<qsizetype>(St().check.findings.size()));
+    QVERIFY(form_->checkLines()[0].startsWith("error: "));
+
+    // Fit goes through the controls: the slot, its row, the pages and the check follow.
+    const qs::FitResult fit = qs::FitSlot(before, faces_, St().dpi);
+    QVERIFY(fit.fits);
+    const int scrollBefore = St().bannerScroll;
+    Press(form_->fitButton);
+    const qs::FontSlot after = St().slotTable.Slot(1);
+    QCOMPARE(after.LineStep(), fit.settings.lineStep);
+    QCOMPARE(after.Offset(), fit.settings.offset);
+    QCOMPARE(after.PageWidth(), fit.settings.pageWidth);
+    QCOMPARE(after.PageHeight(), fit.settings.pageHeight);
+    QCOMPARE(form_->lineStepEdit->text(), QString::number(fit.settings.lineStep));
+    QCOMPARE(RowTexts(*form_->slotGrid, 1), RowFormTexts(after));
+    QVERIFY(St().bannerScroll != scrollBefore);
+    ComparePagesWith(after);
+    QVERIFY(!St().check.HasErrors());
+    QVERIFY2(form_->checkSummary->text().startsWith("All characters fit."), qPrintable(form_->checkSummary->text()));
+    for (const PictureView::Mark& m : form_->preview->marks())
+        QVERIFY(m.color != QColor(255, 40, 40));  // only notes are left
+}
+
+void TestMain::fitSaysWhenNothingFits()
+{
+    SelectRow(2);
+    TypeInto(form_->fontNameEdit, "Huge");
+    ClickFace("DejaVu Serif");
+    PickItem(form_->pageWidthList, 0);
+    PickItem(form_->pageHeightList, 0);
+    TypeInto(form_->sizeEdit, "48");
+    const qs::FontSlot before = St().slotTable.Slot(2);
+    QVERIFY(St().check.Find(qs::FindingKind::OffPage) != nullptr);
+    Press(form_->fitButton);
+    QCOMPARE(dialogs_.warnings.size(), 1);
+    QVERIFY2(dialogs_.warnings[0].startsWith("Nothing fits at 48 points, not even 256 x 256 pages.") &&
+                 dialogs_.warnings[0].contains("points would fit."),
+             qPrintable(dialogs_.warnings[0]));
+    QVERIFY(St().slotTable.Slot(2).Bytes() == before.Bytes());
+}
+
+void TestMain::savingLossesWarnsAfterTheSave_data()
+{
+    QTest::addColumn<bool>("fitted");
+    QTest::newRow("descenders cut: written, then a warning") << false;
+    QTest::newRow("fitted: no warning") << true;
+}
+
+void TestMain::savingLossesWarnsAfterTheSave()
+{
+    QFETCH(bool, fitted);
+    SelectRow(3);
+    TypeInto(form_->fontNameEdit, "Body");
+    ClickFace("DejaVu Sans");
+    if (fitted)
+        Press(form_->fitButton);
+    SelectRow(5);
+    TypeInto(form_->fontNameEdit, "Small");
+    ClickFace("DejaVu Sans");
+    TypeInto(form_->sizeEdit, "10");
+    Press(form_->fitButton);
+
+    const QString file = dir_->filePath("Pack.utx");
+    dialogs_.answers.push_back(file);
+    Press(form_->savePackageButton);
+    QVERIFY(qs::ReadPackageFile(toPath(file)).Ok());
+    QVERIFY(dialogs_.errors.isEmpty());
+    if (fitted) {
+        QVERIFY(dialogs_.warnings.isEmpty());
+    } else {
+        QCOMPARE(dialogs_.warnings.size(), 1);
+        QVERIFY2(dialogs_.warnings[0].contains("Slot 3 Body: ") && !dialogs_.warnings[0].contains("Slot 5"),
+                 qPrintable(dialogs_.warnings[0]));
+        QVERIFY(dialogs_.warnings[0].contains("lose pixels at the bottom"));
+    }
 }
 
 void TestMain::gameViewDrawsTheSlotAsTheGameDoes_data()
