@@ -5,6 +5,7 @@
 #include "glyphs/CodePage.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
+#include "support/SlotFixtures.h"
 #include "support/StandInRaster.h"
 #include "support/UncachedFreeType.h"
 
@@ -21,16 +22,7 @@ using Codes = std::set<int>;
 FontSlot MakeSlot(const std::string& face, int size, int offset, int space, int width, int height, int line,
                   const std::string& name = "Checked")
 {
-    FontSlot s;
-    s.SetName(name);
-    s.SetFaceName(face);
-    s.SetPointSize(size);
-    s.SetOffset(offset);
-    s.SetSpacing(space);
-    s.SetPageWidth(width);
-    s.SetPageHeight(height);
-    s.SetLineStep(line);
-    return s;
+    return test::MakeSlot(name, face, size, offset, space, width, height, line);
 }
 
 // Measures like `inner` but draws only one code: walking a page with it leaves on the page what

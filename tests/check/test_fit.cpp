@@ -4,6 +4,7 @@
 #include "check/SlotCheck.h"
 #include "glyphs/FaceLibrary.h"
 #include "slots/SlotRules.h"
+#include "support/SlotFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,7 @@ namespace {
 
 FontSlot MakeSlot(const std::string& face, int size, int offset, int space, int width, int height, int line)
 {
-    FontSlot s;
-    s.SetName("Fitted");
-    s.SetFaceName(face);
-    s.SetPointSize(size);
-    s.SetOffset(offset);
-    s.SetSpacing(space);
-    s.SetPageWidth(width);
-    s.SetPageHeight(height);
-    s.SetLineStep(line);
-    return s;
+    return test::MakeSlot("Fitted", face, size, offset, space, width, height, line);
 }
 
 // Clean of what Fit answers for: nothing cut at the top or bottom, no printable code off its page.

@@ -22,6 +22,7 @@
 #include "package/PackageReader.h"
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
+#include "support/SlotFixtures.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -130,20 +131,7 @@ QStringList Fields(const qs::FontSlot& s)
     return RowFormTexts(s);
 }
 
-qs::FontSlot MakeSlot(const char* name, const char* face, int size, int offset, int space, int width, int height,
-                       int line)
-{
-    qs::FontSlot s;
-    s.SetName(name);
-    s.SetFaceName(face);
-    s.SetPointSize(size);
-    s.SetOffset(offset);
-    s.SetSpacing(space);
-    s.SetPageWidth(width);
-    s.SetPageHeight(height);
-    s.SetLineStep(line);
-    return s;
-}
+using qs::test::MakeSlot;
 
 }  // namespace
 
