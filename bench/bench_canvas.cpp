@@ -1,6 +1,7 @@
 // What the game view costs after every render: three lines of 40 characters drawn as the game's
 // canvas draws them, at 2x zoom onto a 640 x 200 view, beside one render of the same slot.
 
+#include "BenchFonts.h"
 #include "canvas/CanvasFont.h"
 #include "canvas/CanvasText.h"
 #include "canvas/RgbImage.h"
@@ -24,22 +25,10 @@ const std::string kText = "Frags: 27   Deaths: 3   Time left 12:45\n"
 
 qs::FontSlot Slot(int points)
 {
-    qs::FontSlot s;
-    s.SetName("Bench");
-    s.SetFaceName("Liberation Sans");
-    s.SetPointSize(points);
-    s.SetSpacing(1);
-    s.SetPageWidth(256);
-    s.SetPageHeight(256);
-    s.SetLineStep(std::min(128, std::max(16, points * 4 / 3 + 4)));
-    return s;
+    return qs::bench::BenchSlot(points, 1, qs::bench::RoomyLineStep(points));
 }
 
-qs::FaceLibrary& Library()
-{
-    static qs::FaceLibrary lib;
-    return lib;
-}
+using qs::bench::Library;
 
 std::unique_ptr<qs::GlyphAtlas> Rendered(const qs::FontSlot& slot)
 {

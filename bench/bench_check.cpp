@@ -2,6 +2,7 @@
 // (RenderGlyphPages plus the preview's DrawGlyphPage), both with the glyphs in the cache, in one
 // run. And Fit with cold glyphs: the face is open, but nothing at the slot's size was drawn yet.
 
+#include "BenchFonts.h"
 #include "check/Fit.h"
 #include "check/SlotCheck.h"
 #include "glyphs/FaceLibrary.h"
@@ -17,22 +18,10 @@ namespace {
 // check has findings to put into words. Line step 36 is what Fit gives: a clean check.
 qs::FontSlot Slot(int points, int line)
 {
-    qs::FontSlot s;
-    s.SetName("Bench");
-    s.SetFaceName("Liberation Sans");
-    s.SetPointSize(points);
-    s.SetSpacing(3);
-    s.SetPageWidth(256);
-    s.SetPageHeight(256);
-    s.SetLineStep(line);
-    return s;
+    return qs::bench::BenchSlot(points, 3, line);
 }
 
-qs::FaceLibrary& Library()
-{
-    static qs::FaceLibrary lib;
-    return lib;
-}
+using qs::bench::Library;
 
 void BM_Render(benchmark::State& state)
 {

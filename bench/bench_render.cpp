@@ -3,6 +3,7 @@
 // render (the first at a size the glyph cache has never seen, as when the size spinner steps) and
 // the plain loop also run side by side, their ratio reported as the counter cold_vs_plain.
 
+#include "BenchFonts.h"
 #include "BenchTiming.h"
 #include "glyphs/CodePage.h"
 #include "glyphs/FaceLibrary.h"
@@ -22,22 +23,10 @@ namespace {
 
 qs::FontSlot Slot(int points)
 {
-    qs::FontSlot s;
-    s.SetName("Bench");
-    s.SetFaceName("Liberation Sans");
-    s.SetPointSize(points);
-    s.SetSpacing(3);
-    s.SetPageWidth(256);
-    s.SetPageHeight(256);
-    s.SetLineStep(std::min(128, std::max(16, points * 4 / 3 + 4)));
-    return s;
+    return qs::bench::BenchSlot(points, 3, qs::bench::RoomyLineStep(points));
 }
 
-qs::FaceLibrary& Library()
-{
-    static qs::FaceLibrary lib;
-    return lib;
-}
+using qs::bench::Library;
 
 // The program's path: cached glyphs, one full render and the preview.
 void BM_RenderSlot(benchmark::State& state)

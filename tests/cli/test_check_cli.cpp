@@ -21,14 +21,7 @@ using test::RunCli;
 using test::TempDir;
 using Type = JsonValue::Type;
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 std::string Joined(const std::vector<std::string>& args)
 {

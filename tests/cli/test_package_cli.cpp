@@ -22,14 +22,7 @@ using test::CliResult;
 using test::RunCli;
 using test::TempDir;
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 std::string Slurp(const fs::path& p)
 {

@@ -76,4 +76,13 @@ int LineCount(const std::string& text)
     return n + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 }  // namespace qs::test

@@ -20,4 +20,7 @@ CliResult RunCli(const std::vector<std::string>& args, long fileSizeLimit = 0);
 /// The number of lines in `text` (a last line without a newline counts).
 int LineCount(const std::string& text);
 
+/// The lines of `text`, without their newlines.
+std::vector<std::string> Lines(const std::string& text);
+
 }  // namespace qs::test
