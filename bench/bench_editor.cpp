@@ -2,6 +2,7 @@
 // sets off, and one run of the banner. Runs on Qt's offscreen platform unless another is chosen.
 
 #include "Controls.h"
+#include "GameViewWindow.h"
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -48,6 +49,25 @@ void BM_SelectFilledSlot(benchmark::State& state)
     benchmark::DoNotOptimize(form.state().gameFont.pages[0].glyphs[65]);
 }
 BENCHMARK(BM_SelectFilledSlot)->Unit(benchmark::kMicrosecond);
+
+// One keystroke's work on a filled slot: commit, render, preview, check and banner; with the game
+// view open (Arg 1) it is redrawn too.
+void BM_Keystroke(benchmark::State& state)
+{
+    MainWindow& form = Window();
+    form.selectSlot(1);
+    if (state.range(0) == 1)
+        form.showGameView();
+    int size = 24;
+    for (auto _ : state) {
+        size = size == 24 ? 25 : 24;  // a real change, as stepping the size spinner makes
+        form.sizeSpin->setValue(size);
+    }
+    if (form.gameView() != nullptr)
+        form.gameView()->hide();
+    benchmark::DoNotOptimize(form.state().check.findings.size());
+}
+BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BannerRun(benchmark::State& state)
 {
