@@ -1,7 +1,9 @@
-// Any bytes as a font list: load them, show every row, select every slot the way the editor does
-// and render it with real faces; then walk the raw stored values with a stand-in rasteriser, so
-// that settings no control gives (any size, spacing, page size or line step) are drawn too.
+// Any bytes as a font list: load them, show every row, select every slot the way the editor does,
+// render it with real faces and check it; then walk and check the raw stored values with a
+// stand-in rasteriser, so that settings no control gives (any size, spacing, page size or line
+// step) are drawn and checked too.
 
+#include "check/SlotCheck.h"
 #include "glyphs/CodePage.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
@@ -57,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qs::RenderGlyphPages(*w.font, s, *raster);
         w.preview.Resize(s.PageWidth(), s.PageHeight());
         qs::DrawGlyphPage(w.preview, k % 4, s, *raster);
+        (void)qs::CheckSlot(s, *raster);
+        (void)qs::CheckDuplicateNames(table, k);
     }
 
     // The raw values, with widths taken from the input.
@@ -67,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qs::RenderGlyphPages(*w.font, table.Slot(k), stand);
         qs::GrayBitmap target(64, 64);
         qs::DrawGlyphPage(target, k % 4, table.Slot(k), stand);
+        (void)qs::CheckSlot(table.Slot(k), stand);
     }
     return 0;
 }
