@@ -85,15 +85,8 @@ void PrintCheckText(const std::vector<CheckedSlot>& slots, int errors, int warni
 {
     for (const CheckedSlot& s : slots) {
         for (const Finding& f : s.check.findings) {
-            std::cout << "slot " << s.number << (s.name.empty() ? "" : " ") << s.name << ": " << SeverityKey(f.severity)
-                      << ": " << f.message;
-            if (!f.codes.empty()) {
-                std::cout << " (codes";
-                for (std::uint8_t c : f.codes)
-                    std::cout << ' ' << static_cast<int>(c);
-                std::cout << ')';
-            }
-            std::cout << '\n';
+            std::cout << "slot " << s.number << (s.name.empty() ? "" : " ") << s.name << ": " << FindingLine(f)
+                      << '\n';
         }
     }
     std::cout << "Checked " << Plural(static_cast<int>(slots.size()), "slot") << ": " << Plural(errors, "error") << ", "
@@ -117,9 +110,7 @@ void RunCheck(const CheckOptions& o)
         c.name = Cp1252ToUtf8(stored.Name());
         if (stored.Filled()) {
             const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(k));
-            c.check = CheckSlot(slot, *faces.FontForSlot(slot, o.dpi));
-            for (Finding& f : CheckDuplicateNames(table, k))
-                c.check.findings.push_back(std::move(f));
+            c.check = CheckSlotInList(table, k, slot, *faces.FontForSlot(slot, o.dpi));
         } else {
             c.check.findings = CheckName(stored);  // an empty slot is not written: nothing to draw
         }

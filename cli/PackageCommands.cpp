@@ -455,13 +455,7 @@ BuildSummary BuildPackageFile(const std::string& list, const std::string& out, i
             return {};
         const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k));
         RenderSlotPages(font, s, faces, dpi);
-        SlotCheck check = CheckSlot(s, *faces.FontForSlot(s, dpi));
-        for (Finding& f : CheckDuplicateNames(table, k))
-            check.findings.push_back(std::move(f));
-        std::string errors;
-        for (const Finding& f : check.findings)
-            if (f.severity == Severity::Error)
-                errors += (errors.empty() ? "" : "; ") + f.message;
+        const std::string errors = ErrorMessages(CheckSlotInList(table, k, s, *faces.FontForSlot(s, dpi)));
         if (!errors.empty())
             lost.push_back("slot " + std::to_string(k) + " " + Cp1252ToUtf8(s.Name()) + ": " + errors);
         return {SizeIndex(s.PageWidth()) + 5, SizeIndex(s.PageHeight()) + 5};

@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -344,8 +345,16 @@ void MainWindow::savePackage()
         return;
 
     EditorState& st = *state_;
-    const auto selectAndRender = [this](int k) {
+    // Each selection renders and checks its slot; what the written slots lose is said afterwards.
+    // The save selects the current slot once more at its end: the map keeps one line per slot.
+    std::map<int, QString> losses;
+    const auto selectAndRender = [this, &st, &losses](int k) {
         selectSlot(k);
+        const std::string errors = qs::ErrorMessages(st.check);
+        if (st.slotTable.Slot(k).Filled() && !errors.empty())
+            losses[k] = QStringLiteral("Slot %1 %2: %3.")
+                            .arg(k)
+                            .arg(fromCp1252(st.slotTable.Slot(k).Name()), QString::fromStdString(errors));
         return qs::TextureBits{pageWidthList->currentIndex() + 5, pageHeightList->currentIndex() + 5};
     };
     const qs::SaveStatus status = qs::SavePackage(toPath(file), st.slotTable, st.currentSlot, st.gameFont,
@@ -355,7 +364,15 @@ void MainWindow::savePackage()
         currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
         return;
     }
-    warnAboutLosses();
+    if (losses.empty())
+        return;
+    QStringList lines;
+    for (const auto& [slot, line] : losses)
+        lines << line;
+    currentDialogs().warning(this, QString::fromLatin1(kCaption),
+                             QStringLiteral("The package was written, but the game will lose characters of these "
+                                            "fonts (Fit mends most of it):\n\n") +
+                                 lines.join(u'\n'));
 }
 
 bool MainWindow::saveFontList()
@@ -510,9 +527,7 @@ void MainWindow::showGameView()
 void MainWindow::checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster)
 {
     EditorState& st = *state_;
-    st.check = qs::CheckSlot(slot, raster);
-    for (qs::Finding& f : qs::CheckDuplicateNames(st.slotTable, st.currentSlot))
-        st.check.findings.push_back(std::move(f));
+    st.check = qs::CheckSlotInList(st.slotTable, st.currentSlot, slot, raster);
 
     const int errors = st.check.Errors();
     QString summary = QString::fromStdString(qs::CheckSummary(st.check));
@@ -553,17 +568,8 @@ void MainWindow::markPreview()
 QStringList MainWindow::checkLines() const
 {
     QStringList lines;
-    for (const qs::Finding& f : state_->check.findings) {
-        QString line = QString::fromLatin1(qs::SeverityKey(f.severity)) + QStringLiteral(": ") +
-                       QString::fromStdString(f.message);
-        if (!f.codes.empty()) {
-            QStringList codes;
-            for (std::uint8_t c : f.codes)
-                codes << QString::number(c);
-            line += QStringLiteral(" (codes ") + codes.join(u' ') + u')';
-        }
-        lines << line;
-    }
+    for (const qs::Finding& f : state_->check.findings)
+        lines << QString::fromStdString(qs::FindingLine(f));
     if (lines.isEmpty())
         lines << QStringLiteral("All characters fit.");
     return lines;
@@ -607,32 +613,6 @@ void MainWindow::fitCurrentSlot()
         pageHeightList->setCurrentIndex(height);
         pageSizeChanged();
     }
-}
-
-void MainWindow::warnAboutLosses()
-{
-    EditorState& st = *state_;
-    QStringList lines;
-    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
-        const qs::FontSlot& slot = st.slotTable.Slot(k);
-        if (!slot.Filled())
-            continue;
-        qs::SlotCheck check = qs::CheckSlot(slot, *st.faces.FontForSlot(slot, st.dpi));
-        for (qs::Finding& f : qs::CheckDuplicateNames(st.slotTable, k))
-            check.findings.push_back(std::move(f));
-        QStringList errors;
-        for (const qs::Finding& f : check.findings)
-            if (f.severity == qs::Severity::Error)
-                errors << QString::fromStdString(f.message);
-        if (!errors.isEmpty())
-            lines << QStringLiteral("Slot %1 %2: %3.").arg(k).arg(fromCp1252(slot.Name()), errors.join(QStringLiteral("; ")));
-    }
-    if (lines.isEmpty())
-        return;
-    currentDialogs().warning(this, QString::fromLatin1(kCaption),
-                             QStringLiteral("The package was written, but the game will lose characters of these "
-                                            "fonts (Fit mends most of it):\n\n") +
-                                 lines.join(u'\n'));
 }
 
 void MainWindow::stepBanner()

@@ -185,8 +185,6 @@ private:
     void checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster);
     /// The outlines on the preview for the page it shows.
     void markPreview();
-    /// After a package was written: one warning naming the written slots that lose characters.
-    void warnAboutLosses();
     /// "NAME.utfl - Wrenfold Quillstone" once a list was opened or saved, with a leading * while
     /// there are unsaved edits.
     void updateCaption();

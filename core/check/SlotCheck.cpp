@@ -488,6 +488,35 @@ std::array<std::optional<Severity>, 256> SeverityByCode(const SlotCheck& check)
     return marks;
 }
 
+SlotCheck CheckSlotInList(const SlotTable& table, int k, const FontSlot& slot, GlyphRasterizer& raster)
+{
+    SlotCheck check = CheckSlot(slot, raster);
+    for (Finding& f : CheckDuplicateNames(table, k))
+        check.findings.push_back(std::move(f));
+    return check;
+}
+
+std::string FindingLine(const Finding& finding)
+{
+    std::string line = std::string(SeverityKey(finding.severity)) + ": " + finding.message;
+    if (!finding.codes.empty()) {
+        line += " (codes";
+        for (std::uint8_t c : finding.codes)
+            line += ' ' + std::to_string(c);
+        line += ')';
+    }
+    return line;
+}
+
+std::string ErrorMessages(const SlotCheck& check)
+{
+    std::string errors;
+    for (const Finding& f : check.findings)
+        if (f.severity == Severity::Error)
+            errors += (errors.empty() ? "" : "; ") + f.message;
+    return errors;
+}
+
 std::string CheckSummary(const SlotCheck& check)
 {
     for (const Finding& f : check.findings)

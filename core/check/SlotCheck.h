@@ -100,6 +100,17 @@ std::vector<Finding> CheckName(const FontSlot& slot);
 /// are not case-sensitive). Empty otherwise.
 std::vector<Finding> CheckDuplicateNames(const SlotTable& table, int k);
 
+/// The whole check of slot k of `table` as written into a package: CheckSlot of `slot` (slot k as
+/// rendered) drawn by `raster`, followed by CheckDuplicateNames(table, k).
+SlotCheck CheckSlotInList(const SlotTable& table, int k, const FontSlot& slot, GlyphRasterizer& raster);
+
+/// One finding as a line of text: "SEVERITY: MESSAGE", then " (codes C C ...)" when it names codes.
+std::string FindingLine(const Finding& finding);
+
+/// The messages of the check's errors joined by "; ", or "" when it has none: what a slot loses,
+/// in one line.
+std::string ErrorMessages(const SlotCheck& check);
+
 /// For each code 0..255, the severity of the most severe finding that names it, or nothing: the
 /// glyphs a preview outlines.
 std::array<std::optional<Severity>, 256> SeverityByCode(const SlotCheck& check);
