@@ -142,10 +142,9 @@ void GameViewWindow::showView()
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     }
-    show();
+    show();  // a hidden window draws in its show event; a shown one is up to date
     raise();
     activateWindow();
-    redraw();
 }
 
 void GameViewWindow::showEvent(QShowEvent* event)

@@ -34,7 +34,8 @@ public:
     /// fontChanged() is called while the window is shown, and when it is shown.
     explicit GameViewWindow(const qs::GameFont* font, QWidget* parent = nullptr);
 
-    /// Shows the window without waiting for it, brings it to the front and draws.
+    /// Shows the window without waiting for it and brings it to the front (a hidden window draws as
+    /// it is shown).
     void showView();
     /// To be called after every render of the font: redraws when the window is shown (a hidden
     /// window costs nothing).
