@@ -3,6 +3,8 @@
 // they share (its glyph cache is what "warm" means).
 
 #include "glyphs/FaceLibrary.h"
+#include "glyphs/GameFont.h"
+#include "glyphs/GlyphRenderer.h"
 #include "slots/FontSlots.h"
 
 #include <algorithm>
@@ -34,6 +36,15 @@ inline FaceLibrary& Library()
 {
     static FaceLibrary lib;
     return lib;
+}
+
+/// What every keystroke renders: the slot's four pages and the preview of page 0, with the
+/// library's (cached) glyphs at 96 dpi.
+inline void RenderKeystroke(GlyphAtlas& atlas, const FontSlot& slot)
+{
+    auto raster = Library().FontForSlot(slot, 96);
+    RenderGlyphPages(atlas.font, slot, *raster);
+    DrawGlyphPage(atlas.preview, 0, slot, *raster);
 }
 
 }  // namespace qs::bench

@@ -30,9 +30,7 @@ void BM_Render(benchmark::State& state)
     auto warm = Library().FontForSlot(slot, 96);
     qs::RenderGlyphPages(a->font, slot, *warm);
     for (auto _ : state) {
-        auto raster = Library().FontForSlot(slot, 96);
-        qs::RenderGlyphPages(a->font, slot, *raster);
-        qs::DrawGlyphPage(a->preview, 0, slot, *raster);
+        qs::bench::RenderKeystroke(*a, slot);
         benchmark::DoNotOptimize(a->preview.Pixels().data());
     }
     state.SetLabel("24 pt, line step " + std::to_string(state.range(0)));

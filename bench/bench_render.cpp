@@ -34,9 +34,7 @@ void BM_RenderSlot(benchmark::State& state)
     const qs::FontSlot slot = Slot(static_cast<int>(state.range(0)));
     auto a = std::make_unique<qs::GlyphAtlas>();
     for (auto _ : state) {
-        auto raster = Library().FontForSlot(slot, 96);
-        qs::RenderGlyphPages(a->font, slot, *raster);
-        qs::DrawGlyphPage(a->preview, 0, slot, *raster);
+        qs::bench::RenderKeystroke(*a, slot);
         benchmark::DoNotOptimize(a->preview.Pixels().data());
     }
     state.SetLabel("glyphs=320");
