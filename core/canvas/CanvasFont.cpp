@@ -40,7 +40,7 @@ const PaletteObject* PaletteAt(const Package& package, std::int32_t ref)
 CanvasFont CanvasFontOf(const GameFont& font)
 {
     CanvasFont view;
-    const int pages = std::min<int>(font.pageCount, GameFont::kPages);
+    const int pages = std::clamp<int>(font.pageCount, 0, static_cast<int>(font.pages.size()));
     view.pages.reserve(static_cast<std::size_t>(pages));
     for (int p = 0; p < pages; ++p) {
         const FontPage& page = font.pages[static_cast<std::size_t>(p)];
@@ -56,7 +56,7 @@ CanvasFont CanvasFontOf(const GameFont& font)
         c.count = std::clamp<int>(page.count, 0, static_cast<int>(page.glyphs.size()));
         view.pages.push_back(c);
     }
-    view.charactersPerPage = GameFont::kGlyphsPerPage;
+    view.charactersPerPage = font.CharactersPerPage();
     return view;
 }
 

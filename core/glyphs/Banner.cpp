@@ -59,11 +59,12 @@ void ComposeBanner(const GameFont& font, std::string_view sampleCp1252, int scro
     while (true) {
         int c = static_cast<unsigned char>(text[i]);
         int p = 0;
-        while (p < font.pageCount && p < GameFont::kPages && c >= font.pages[static_cast<std::size_t>(p)].count) {
+        const int pages = std::clamp<int>(font.pageCount, 0, static_cast<int>(font.pages.size()));
+        while (p < pages && c >= font.pages[static_cast<std::size_t>(p)].count) {
             c -= font.pages[static_cast<std::size_t>(p)].count;
             ++p;
         }
-        const bool found = p < font.pageCount && p < GameFont::kPages &&
+        const bool found = p < pages &&
                            c < static_cast<int>(font.pages[static_cast<std::size_t>(p)].glyphs.size());
         if (found) {
             const FontPage& page = font.pages[static_cast<std::size_t>(p)];

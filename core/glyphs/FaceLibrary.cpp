@@ -90,10 +90,68 @@ Rect InkOf(const Glyph& g)
     return {g.left + c0, r0 - g.top, g.left + c1, r1 - g.top};
 }
 
-// A face at one em size: measures and draws glyphs, rendering each code once.
+// How a slot wants its glyphs drawn: the options that change pixels or boxes (not the pages).
+struct GlyphLook {
+    bool crisp = false;
+    bool keepOverhangs = false;
+    int outline = 0;
+    int shadow = 0;
+    static GlyphLook Of(const SlotOptions& o)
+    {
+        return {o.edges == GlyphEdges::Crisp, o.overhangs == Overhangs::Kept, std::clamp(o.outline, 0, kMaxOutline),
+                std::clamp(o.shadow, 0, kMaxShadow)};
+    }
+    auto Key() const { return std::make_tuple(crisp, keepOverhangs, outline, shadow); }
+};
+
+// Draws an outline and a shadow of level kDecorationLevel under the glyph's own pixels: the ring
+// is every pixel within `outline` pixels of an ink pixel (a square around each), the shadow the
+// ink moved `shadow` pixels right and down. The bitmap grows by `outline` on every side and by
+// `shadow` more on the right and at the bottom; its position (left, top) moves with it.
+void Decorate(Glyph& g, int outline, int shadow)
+{
+    if (g.coverage.empty() || (outline == 0 && shadow == 0))
+        return;
+    const int w = g.width + 2 * outline + shadow;
+    const int h = g.rows + 2 * outline + shadow;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h, 0);
+    const auto at = [&](int r, int c) -> std::uint8_t& { return out[static_cast<std::size_t>(r) * w + c]; };
+    const auto ink = [&](int r, int c) { return g.coverage[static_cast<std::size_t>(r) * g.width + c] != 0; };
+    if (outline > 0) {
+        // The square dilation, one direction at a time: rows first into `wide`, then columns.
+        std::vector<std::uint8_t> wide(static_cast<std::size_t>(w) * g.rows, 0);
+        for (int r = 0; r < g.rows; ++r)
+            for (int c = 0; c < g.width; ++c)
+                if (ink(r, c))
+                    std::fill_n(wide.begin() + static_cast<std::ptrdiff_t>(r) * w + c, 2 * outline + 1, 1);
+        for (int r = 0; r < g.rows; ++r)
+            for (int c = 0; c < w; ++c)
+                if (wide[static_cast<std::size_t>(r) * w + c] != 0)
+                    for (int k = 0; k <= 2 * outline; ++k)
+                        at(r + k, c) = kDecorationLevel;
+    }
+    if (shadow > 0)
+        for (int r = 0; r < g.rows; ++r)
+            for (int c = 0; c < g.width; ++c)
+                if (ink(r, c))
+                    at(r + outline + shadow, c + outline + shadow) = kDecorationLevel;
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.width; ++c) {
+            std::uint8_t& d = at(r + outline, c + outline);
+            d = std::max(d, g.coverage[static_cast<std::size_t>(r) * g.width + c]);
+        }
+    g.coverage = std::move(out);
+    g.width = w;
+    g.rows = h;
+    g.left -= outline;
+    g.top += outline;
+}
+
+// A face at one em size, drawn with one look: measures and draws glyphs, rendering each code once.
 class SizedFont final : public GlyphRasterizer {
 public:
-    SizedFont(std::shared_ptr<LoadedFace> face, int em) : face_(std::move(face)), em_(em)
+    SizedFont(std::shared_ptr<LoadedFace> face, int em, GlyphLook look = {})
+        : face_(std::move(face)), em_(em), look_(look)
     {
         if (!face_ || em_ <= 0)
             return;
@@ -113,6 +171,8 @@ public:
         const double units = f->units_per_EM > 0 ? f->units_per_EM : 2048.0;
         const double asc = (os2 != nullptr && os2->version != 0xFFFF) ? os2->usWinAscent : f->ascender;
         ascent_ = static_cast<int>(std::lround(asc * em_ / units));
+        // An outline reaches above the ink: the glyph is drawn that much lower in its cell.
+        ascent_ += look_.outline;
     }
     ~SizedFont() override
     {
@@ -176,15 +236,63 @@ private:
             index = FT_Get_Char_Index(f, 0xF000u + code);
         else if (ch != 0xFFFF)
             index = FT_Get_Char_Index(f, ch);
-        if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) != 0) {
-            if (index == 0 || FT_Load_Glyph(f, 0, FT_LOAD_DEFAULT) != 0)
+        const FT_Int32 loadFlags = look_.crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT;
+        if (FT_Load_Glyph(f, index, loadFlags) != 0) {
+            if (index == 0 || FT_Load_Glyph(f, 0, loadFlags) != 0)
                 return;
             index = 0;  // a broken glyph draws as the missing-glyph shape
         }
         g.mapped = index != 0;
         FT_GlyphSlot slot = f->glyph;
         g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        LoadPixels(g, slot);
+        if (look_.crisp)
+            for (std::uint8_t& v : g.coverage)
+                v = v != 0 ? 255 : 0;  // bitmaps the face embeds may still hold grey levels
+        Decorate(g, look_.outline, look_.shadow);
+        g.ink = InkOf(g);
+        Box(g);
+        bytes_ += g.coverage.size() + sizeof(Glyph);
+    }
+
+    // The glyph's box: its advance, grown by the outline on both sides and the shadow on the right
+    // (the glyph moves right by the outline); with overhangs kept, also every pixel of ink, the
+    // glyph moving right by what lies left of its origin.
+    void Box(Glyph& g) const
+    {
+        const int o = look_.outline;
+        const int s = look_.shadow;
+        const bool decorated = (o > 0 || s > 0) && (g.advance > 0 || !g.ink.Empty());
+        if (!look_.keepOverhangs) {
+            if (decorated) {
+                g.advance += 2 * o + s;
+                g.left += o;
+                g.ink = {g.ink.left + o, g.ink.top, g.ink.right + o, g.ink.bottom};
+            }
+            return;
+        }
+        // The advance box [0, advance + 2o + s) with the ink (already decorated) around the origin
+        // moved right by o, as above; then the union with the ink box.
+        int right = g.advance + (decorated ? 2 * o + s : 0);
+        int shift = decorated ? o : 0;
+        if (!g.ink.Empty()) {
+            const int inkLeft = g.ink.left + shift;
+            const int inkRight = g.ink.right + shift;
+            const int extra = std::max(0, -inkLeft);
+            shift += extra;
+            right = std::max(right, inkRight) + extra;
+        }
+        g.advance = right;
+        g.left += shift;
+        if (!g.ink.Empty())
+            g.ink = {g.ink.left + shift, g.ink.top, g.ink.right + shift, g.ink.bottom};
+    }
+
+    // The glyph's pixels from FreeType's glyph slot, as coverage 0..255 relative to the pen.
+    void LoadPixels(Glyph& g, FT_GlyphSlot slot) const
+    {
+        const FT_Render_Mode mode = look_.crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0)
             return;
         const FT_Bitmap& bm = slot->bitmap;
         if (bm.width == 0 || bm.rows == 0 || bm.buffer == nullptr)
@@ -211,8 +319,6 @@ private:
         } else {
             ConvertCoverage(g, bm, row);
         }
-        g.ink = InkOf(g);
-        bytes_ += g.coverage.size() + sizeof(Glyph);
     }
 
     // Coverage from the bitmaps FreeType gives in other forms: grey with fewer levels, one bit a
@@ -245,6 +351,7 @@ private:
 
     std::shared_ptr<LoadedFace> face_;
     int em_;
+    GlyphLook look_;
     FT_Size size_ = nullptr;
     int ascent_ = 0;
     std::array<Glyph, 256> glyphs_{};
@@ -275,7 +382,7 @@ struct FaceLibrary::Impl {
     std::map<std::string, FaceMatch> matches;
     std::map<std::pair<std::string, int>, std::shared_ptr<LoadedFace>> faces;
 
-    using Key = std::tuple<std::string, int, int>;  // file, face index, em
+    using Key = std::tuple<std::string, int, int, std::tuple<bool, bool, int, int>>;  // file, face index, em, look
     std::list<std::pair<Key, std::shared_ptr<SizedFont>>> lru;  // most recent first
     std::map<Key, decltype(lru)::iterator> sized;
     std::size_t budget = std::size_t{64} << 20;
@@ -410,26 +517,28 @@ FaceMatch FaceLibrary::Match(const std::string& faceName)
     return m;
 }
 
-std::shared_ptr<GlyphRasterizer> FaceLibrary::Font(const std::string& faceName, int emPixels)
+std::shared_ptr<GlyphRasterizer> FaceLibrary::Font(const std::string& faceName, int emPixels,
+                                                   const SlotOptions& options)
 {
     const FaceMatch m = Match(faceName);
     const int em = std::clamp(emPixels, 0, kMaxEmPixels);
-    const Impl::Key key{m.file, m.index, em};
+    const GlyphLook look = GlyphLook::Of(options);
+    const Impl::Key key{m.file, m.index, em, look.Key()};
     if (auto it = impl_->sized.find(key); it != impl_->sized.end()) {
         impl_->lru.splice(impl_->lru.begin(), impl_->lru, it->second);
         impl_->Trim();
         return impl_->lru.front().second;
     }
-    auto font = std::make_shared<SizedFont>(m.file.empty() ? nullptr : impl_->Open(m.file, m.index), em);
+    auto font = std::make_shared<SizedFont>(m.file.empty() ? nullptr : impl_->Open(m.file, m.index), em, look);
     impl_->lru.emplace_front(key, font);
     impl_->sized[key] = impl_->lru.begin();
     impl_->Trim();
     return font;
 }
 
-std::shared_ptr<GlyphRasterizer> FaceLibrary::FontForSlot(const FontSlot& slot, int dpi)
+std::shared_ptr<GlyphRasterizer> FaceLibrary::FontForSlot(const FontSlot& slot, int dpi, const SlotOptions& options)
 {
-    return Font(Cp1252ToUtf8(slot.FaceName()), EmPixels(slot.PointSize(), dpi));
+    return Font(Cp1252ToUtf8(slot.FaceName()), EmPixels(slot.PointSize(), dpi), options);
 }
 
 void FaceLibrary::SetCacheBudget(std::size_t bytes)

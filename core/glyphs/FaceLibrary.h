@@ -49,12 +49,21 @@ public:
     FaceMatch Match(const std::string& faceName);
 
     /// A rasteriser for `faceName` (UTF-8) with an em of `emPixels` pixels (clamped to 0..kMaxEmPixels;
-    /// 0 gives glyphs of width 0 that draw nothing). The object stays valid while it is held, even
-    /// when the cache lets go of it.
-    std::shared_ptr<GlyphRasterizer> Font(const std::string& faceName, int emPixels);
+    /// 0 gives glyphs of width 0 that draw nothing), drawing glyphs as `options` want them:
+    ///   - edges: smooth (coverage 0..255) or crisp (FreeType's monochrome rendering: 0 or 255);
+    ///   - outline o, shadow s: a ring of level 1 around the ink (every pixel within o pixels of an
+    ///     ink pixel in both directions) and the ink moved s pixels right and down in level 1, under
+    ///     the glyph's own pixels. The glyph's advance grows by 2o + s, the glyph is drawn o pixels
+    ///     right and o pixels lower in its cell;
+    ///   - overhangs kept: the advance becomes the union of that box and the ink's, the glyph drawn
+    ///     further right by the ink that lay left of the box, so no ink lies outside 0..Advance.
+    /// Characters per page play no part. The object stays valid while it is held, even when the
+    /// cache lets go of it.
+    std::shared_ptr<GlyphRasterizer> Font(const std::string& faceName, int emPixels, const SlotOptions& options = {});
 
-    /// The rasteriser for a slot: its FaceName (Windows-1252) at EmPixels(PointSize, dpi).
-    std::shared_ptr<GlyphRasterizer> FontForSlot(const FontSlot& slot, int dpi);
+    /// The rasteriser for a slot: its FaceName (Windows-1252) at EmPixels(PointSize, dpi), drawn as
+    /// `options` want.
+    std::shared_ptr<GlyphRasterizer> FontForSlot(const FontSlot& slot, int dpi, const SlotOptions& options = {});
 
     /// Upper bound, in bytes, of the glyph images kept between look-ups (default 64 MiB).
     void SetCacheBudget(std::size_t bytes);

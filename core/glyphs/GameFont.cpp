@@ -14,6 +14,8 @@ void InitGameFont(GameFont& font, GrayBitmap& preview, GrayPalette& palette)
     preview = GrayBitmap(256, 256, 0);
 
     font.pageCount = GameFont::kPages;
+    if (font.pages.size() < GameFont::kPages)
+        font.pages.resize(GameFont::kPages);
     for (int p = 0; p < GameFont::kPages; ++p) {
         FontPage& page = font.pages[static_cast<std::size_t>(p)];
         page.bitmap = GrayBitmap(256, 256, 255);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace qs {
 
@@ -16,21 +17,27 @@ struct GlyphRect {
     friend bool operator==(const GlyphRect&, const GlyphRect&) = default;
 };
 
-/// One page of glyphs. Entry i of page p is the rectangle of code 64 * p + i; only the first
-/// `count` entries are used.
+/// One page of glyphs. Entry i of page p is the rectangle of code P * p + i (P the font's
+/// characters per page, 64 unless the slot says otherwise); only the first `count` entries are used.
 struct FontPage {
     std::int32_t textureRef = 0;  ///< object reference of the Texture export carrying this page
-    std::int32_t count = 0;       ///< glyphs on the page: 64
+    std::int32_t count = 0;       ///< glyphs on the page: P
     std::array<GlyphRect, 256> glyphs{};
     GrayBitmap bitmap;
 };
 
-/// One game font: four pages, page p holding the codes 64 * p .. 64 * p + 63.
+/// One game font: pageCount pages of P glyphs, page p holding the codes P * p .. P * p + P - 1.
+/// A slot with the default options has four pages of 64 glyphs.
 struct GameFont {
-    static constexpr int kPages = 4;
-    static constexpr int kGlyphsPerPage = 64;
-    std::uint8_t pageCount = 0;
-    std::array<FontPage, kPages> pages{};
+    static constexpr int kPages = 4;            ///< pages of a font with the default 64 characters per page
+    static constexpr int kGlyphsPerPage = 64;   ///< the default characters per page
+    static constexpr int kMaxPages = 256;       ///< the most pages a font can have
+    std::int32_t pageCount = 0;                 ///< pages in use: the first pageCount of `pages`
+    /// The pages; at least pageCount of them (a render grows the list when it needs more pages and
+    /// never shrinks it, so switching a slot back and forth does not reallocate).
+    std::vector<FontPage> pages = std::vector<FontPage>(kPages);
+    /// Characters per page: the count of every page but the last.
+    std::int32_t CharactersPerPage() const { return pageCount > 0 && !pages.empty() ? pages[0].count : 0; }
 };
 
 struct PaletteEntry {

@@ -19,7 +19,8 @@ int ClampCoord(std::int64_t v)
 
 }  // namespace
 
-void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& slot, GlyphRect* rects)
+void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& slot, GlyphRect* rects,
+                   int perPage)
 {
     const std::int64_t pageWidth = slot.PageWidth();
     const std::int64_t lineStep = slot.LineStep();
@@ -27,8 +28,8 @@ void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const Fo
     const std::int64_t space = slot.Spacing();
     std::int64_t x = 0;
     std::int64_t y = 0;
-    for (int i = 0; i < GameFont::kGlyphsPerPage; ++i) {
-        const auto code = static_cast<std::uint8_t>(GameFont::kGlyphsPerPage * page + i);
+    for (int i = 0; i < perPage; ++i) {
+        const auto code = static_cast<std::uint8_t>(perPage * page + i);
         const std::int64_t w = raster.Advance(code);
         if (x + w > pageWidth) {
             y += lineStep;
@@ -50,24 +51,31 @@ void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const Fo
     }
 }
 
-void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& raster)
+void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
 {
     const int w = PageExtentUsable(slot.PageWidth()) ? slot.PageWidth() : 0;
     const int h = PageExtentUsable(slot.PageHeight()) ? slot.PageHeight() : 0;
-    for (int p = 0; p < GameFont::kPages; ++p) {
+    const int perPage = options.CharactersPerPage();
+    const int pages = options.PageCount();
+    if (font.pages.size() < static_cast<std::size_t>(pages))
+        font.pages.resize(static_cast<std::size_t>(pages));
+    font.pageCount = pages;
+    for (int p = 0; p < pages; ++p) {
         FontPage& page = font.pages[static_cast<std::size_t>(p)];
+        page.count = perPage;
         page.bitmap.Resize(w, h);
         page.bitmap.Fill(0);
-        WalkGlyphPage(raster, page.bitmap.Ref(), p, slot, page.glyphs.data());
+        WalkGlyphPage(raster, page.bitmap.Ref(), p, slot, page.glyphs.data(), perPage);
     }
 }
 
-void DrawGlyphPage(GrayBitmap& target, int page, const FontSlot& slot, GlyphRasterizer& raster)
+void DrawGlyphPage(GrayBitmap& target, int page, const FontSlot& slot, GlyphRasterizer& raster,
+                   const SlotOptions& options)
 {
     if (!target.HasPixels())
         return;
     FillRect(target.Ref(), Rect{0, 0, std::max(slot.PageWidth(), 0), std::max(slot.PageHeight(), 0)}, 0);
-    WalkGlyphPage(raster, target.Ref(), page, slot, nullptr);
+    WalkGlyphPage(raster, target.Ref(), page, slot, nullptr, options.CharactersPerPage());
 }
 
 }  // namespace qs

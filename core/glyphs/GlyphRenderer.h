@@ -34,22 +34,30 @@ public:
 /// Width of the clip box of every glyph: a glyph keeps at most this many columns right of its x.
 inline constexpr int kGlyphBoxWidth = 260;
 
-/// Walks page p (0..3) of `slot` on `target`: for each of its 64 codes, wraps when x + width > PageWidth
-/// (strictly, for every glyph), fills the box (x, y, x + 260, y + LineStep) black, draws the glyph
-/// with its cell at (x, y + Offset) clipped to that box, records (x, y, width, LineStep) into
-/// rects[i] when `rects` is not null, and advances x by width + Spacing. Rows below the target are
-/// walked like the others; coordinates are recorded as computed, wrapping to 32 bits.
-void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& slot, GlyphRect* rects);
+/// Walks page p of `slot` on `target`, the page holding the `perPage` codes perPage * p ..
+/// perPage * p + perPage - 1 (64 per page: the default slot's four pages): for each code, wraps when
+/// x + width > PageWidth (strictly, for every glyph), fills the box (x, y, x + 260, y + LineStep)
+/// black, draws the glyph with its cell at (x, y + Offset) clipped to that box, records
+/// (x, y, width, LineStep) into rects[i] when `rects` is not null, and advances x by width + Spacing.
+/// Rows below the target are walked like the others; coordinates are recorded as computed, wrapping
+/// to 32 bits.
+void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& slot, GlyphRect* rects,
+                   int perPage = GameFont::kGlyphsPerPage);
 
-/// Redraws the four pages of `font` from `slot`: each page bitmap is resized to PageWidth x PageHeight
-/// (a side outside 1..4096 gives a bitmap with no pixels; an unchanged size is not touched),
-/// filled black and walked, and glyphs[0..63] of each page are rewritten. pageCount, count,
-/// textureRef and glyphs[64..255] are left as they are.
-void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& raster);
+/// Redraws the pages of `font` from `slot` with its options: options.PageCount() pages of
+/// options.CharactersPerPage() glyphs (four of 64 by default). Each page bitmap is resized to
+/// PageWidth x PageHeight (a side outside 1..4096 gives a bitmap with no pixels; an unchanged size
+/// is not touched), filled black and walked; glyphs[0..P-1] of each page are rewritten, count
+/// becomes P and pageCount the number of pages (the page list grows when it needs more pages).
+/// textureRef and the rectangles past P are left as they are. `raster` draws the glyphs as the
+/// options want them (FaceLibrary::FontForSlot with the same options).
+void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& raster,
+                      const SlotOptions& options = {});
 
 /// Draws page p's glyphs onto `target` exactly as RenderGlyphPages draws them onto page p (the
 /// rectangle (0, 0, PageWidth, PageHeight) filled black first), recording nothing. The target keeps
 /// its size; what falls outside it is cut off. A target with no pixels is left alone.
-void DrawGlyphPage(GrayBitmap& target, int page, const FontSlot& slot, GlyphRasterizer& raster);
+void DrawGlyphPage(GrayBitmap& target, int page, const FontSlot& slot, GlyphRasterizer& raster,
+                   const SlotOptions& options = {});
 
 }  // namespace qs

@@ -38,7 +38,7 @@ void IntProperty(SpanWriter& out, std::int32_t name, std::int32_t value)
 
 int PagesWritten(const GameFont& font)
 {
-    return std::min<int>(font.pageCount, GameFont::kPages);
+    return std::clamp<int>(font.pageCount, 0, static_cast<int>(font.pages.size()));
 }
 
 std::int32_t GlyphsWritten(const FontPage& page)
@@ -95,7 +95,8 @@ void WriteGroup(ByteStream& stream)
 
 std::int32_t FontBodySize(const GameFont& font)
 {
-    std::int32_t size = 2 + 4;  // property list and page count; count of the first page at the end
+    // property list, page count, and the count of the first page at the end
+    std::int32_t size = 1 + CompactIndexSize(PagesWritten(font)) + 4;
     for (int p = 0; p < PagesWritten(font); ++p) {
         const FontPage& page = font.pages[static_cast<std::size_t>(p)];
         size += CompactIndexSize(page.textureRef) + CompactIndexSize(GlyphsWritten(page)) + 16 * GlyphsWritten(page);
@@ -107,7 +108,7 @@ void EncodeFont(SpanWriter& out, const GameFont& font)
 {
     const int pages = PagesWritten(font);
     out.Byte(0);
-    out.Byte(static_cast<std::uint8_t>(pages));
+    out.CompactIndex(pages);
     for (int p = 0; p < pages; ++p) {
         const FontPage& page = font.pages[static_cast<std::size_t>(p)];
         out.CompactIndex(page.textureRef);
@@ -120,7 +121,7 @@ void EncodeFont(SpanWriter& out, const GameFont& font)
             out.Int32(c.height);
         }
     }
-    out.Int32(GlyphsWritten(font.pages[0]));
+    out.Int32(pages > 0 ? GlyphsWritten(font.pages[0]) : 0);
 }
 
 void WriteFont(ByteStream& stream, const GameFont& font)

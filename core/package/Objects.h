@@ -32,10 +32,11 @@ void EncodeGroup(SpanWriter& out);
 /// Appends the group body to the stream.
 void WriteGroup(ByteStream& stream);
 
-/// The font body: 00, pageCount as one byte, then per page its textureRef and count (compact) and the
-/// first count rectangles (int32 x, y, width, height), then count of the first page as int32.
-/// textureRef values are written as found; the caller sets them first. pageCount above 4 is written
-/// as 4 and count is taken within 0..256, the sizes GameFont holds.
+/// The font body: 00, the page count (compact), then per page its textureRef and count (compact)
+/// and the first count rectangles (int32 x, y, width, height), then the count of the first page as
+/// int32 (the font's CharactersPerPage). textureRef values are written as found; the caller sets
+/// them first. The pages written are the first pageCount of `font.pages` (no more than it holds);
+/// count is taken within 0..256, the rectangles a page holds.
 void EncodeFont(SpanWriter& out, const GameFont& font);
 /// The length of the font body of `font` as it stands (its textureRef values included).
 std::int32_t FontBodySize(const GameFont& font);

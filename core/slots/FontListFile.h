@@ -1,5 +1,7 @@
 #pragma once
-// The font list file (.utfl): the 9400-byte image of the slot table, slot 1 first, nothing else.
+// The font list files. A .utfl list is the 9400-byte image of the slot records, slot 1 first,
+// nothing else; a .qfl list (the Quillstone font list) is a JSON document holding every setting of
+// the filled slots, their options included. The extension chooses the format.
 
 #include "io/SafeSave.h"
 #include "slots/FontSlots.h"
@@ -7,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace qs {
 
@@ -19,6 +22,7 @@ struct LoadStatus {
     bool ok = true;
     std::size_t bytesRead = 0;  ///< how many bytes of the table were replaced (0..9400)
     std::string message;        ///< empty on success, else one line: `Cannot open file "PATH". REASON`
+    std::vector<std::string> warnings;  ///< lines about what was loaded but ignored (a .qfl's unknown keys)
     explicit operator bool() const { return ok; }
 };
 
@@ -26,5 +30,29 @@ struct LoadStatus {
 /// only what it holds (a record it cuts through is part new, part old), a longer one is read to
 /// 9400 bytes. Nothing in the bytes is checked. A file that cannot be opened or read changes nothing.
 LoadStatus LoadFontList(const std::filesystem::path& path, SlotTable& table);
+
+/// The two kinds of font list.
+enum class FontListFormat {
+    Utfl,  ///< the 9400-byte slot records
+    Qfl,   ///< the JSON Quillstone font list
+};
+
+/// The format a path names: .qfl (in any case) is a Quillstone font list, anything else a .utfl.
+FontListFormat FontListFormatOf(const std::filesystem::path& path);
+
+/// Loads a font list in the format its extension names. A .utfl loads as LoadFontList does and gives
+/// every slot the default options; a .qfl replaces the whole table (slots it does not list become
+/// empty). Content that is plainly the other format, or a .qfl with any error, is refused with one
+/// line naming the file (and slot, key, line and column where they apply) and changes nothing.
+LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table);
+
+/// Saves the table in the format its extension names, through SaveAtomically. A .utfl gets exactly
+/// the 9400 bytes SaveFontList writes: options are lost (see OptionsLostInUtfl).
+SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table,
+                           const StreamOpener& opener = OpenFileForWriting);
+
+/// One line per filled slot whose options are not all at their defaults, saying which settings a
+/// .utfl list does not keep: `Slot N "NAME": a .utfl list does not keep per_page, edges`.
+std::vector<std::string> OptionsLostInUtfl(const SlotTable& table);
 
 }  // namespace qs

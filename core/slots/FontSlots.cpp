@@ -48,6 +48,18 @@ const FontSlot& SlotTable::Slot(int k) const
     return slots_[static_cast<std::size_t>(k - 1)];
 }
 
+SlotOptions& SlotTable::Options(int k)
+{
+    assert(k >= 1 && k <= kSlotCount);
+    return options_[static_cast<std::size_t>(k - 1)];
+}
+
+const SlotOptions& SlotTable::Options(int k) const
+{
+    assert(k >= 1 && k <= kSlotCount);
+    return options_[static_cast<std::size_t>(k - 1)];
+}
+
 std::array<std::string, 8> RowForm(const FontSlot& slot)
 {
     return {slot.Name(),

@@ -5,6 +5,8 @@
 // Every record is kept as its exact bytes, so the bytes that carry no meaning (past a text's
 // length, and the two bytes after FaceName) travel with the table untouched.
 
+#include "slots/SlotOptions.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -75,8 +77,9 @@ private:
 };
 static_assert(sizeof(FontSlot) == FontSlot::kSize, "a slot is exactly its 188 file bytes");
 
-/// The table of 50 slots, numbered 1 to 50, held as one block of 9400 bytes (slot k at (k-1)*188).
-/// A new table is all zero: every slot empty, every number 0.
+/// The table of 50 slots, numbered 1 to 50: their records held as one block of 9400 bytes (slot k at
+/// (k-1)*188), and beside it each slot's options (what a record cannot hold). A new table is all
+/// zero: every slot empty, every number 0, every option at its default.
 class SlotTable {
 public:
     static constexpr int kSlotCount = 50;
@@ -86,14 +89,23 @@ public:
     FontSlot& Slot(int k);
     const FontSlot& Slot(int k) const;
 
-    /// The whole table as its 9400 bytes.
+    /// The options of slot k, 1 <= k <= 50.
+    SlotOptions& Options(int k);
+    const SlotOptions& Options(int k) const;
+
+    /// The records as their 9400 bytes (the options are not among them).
     std::uint8_t* Data() { return reinterpret_cast<std::uint8_t*>(slots_.data()); }
     const std::uint8_t* Data() const { return reinterpret_cast<const std::uint8_t*>(slots_.data()); }
 
+    /// Every slot's options back to their defaults (what loading a .utfl list gives).
+    void ResetOptions() { options_.fill(SlotOptions{}); }
+
 private:
     std::array<FontSlot, kSlotCount> slots_{};
+    std::array<SlotOptions, kSlotCount> options_{};
 };
-static_assert(sizeof(SlotTable) == SlotTable::kBlockSize, "the table is one 9400-byte block");
+static_assert(sizeof(std::array<FontSlot, SlotTable::kSlotCount>) == SlotTable::kBlockSize,
+              "the records are one 9400-byte block");
 
 /// The grid row of a slot: Name, FaceName, PointSize, Offset, Spacing, PageWidth, PageHeight,
 /// LineStep, texts as stored (Windows-1252 bytes), numbers in plain signed decimal.

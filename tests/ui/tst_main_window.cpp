@@ -527,7 +527,7 @@ void TestMain::selectingAnEmptySlot()
     ClickFace("DejaVu Sans");
     Press(form_->sizeSpin->upButton());
     TypeInto(form_->fontNameEdit, name);
-    const std::array<qs::FontPage, 4> pagesBefore = St().gameFont.pages;
+    const std::vector<qs::FontPage> pagesBefore = St().gameFont.pages;
 
     SelectRow(3);
 

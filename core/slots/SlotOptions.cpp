@@ -1,0 +1,69 @@
+#include "SlotOptions.h"
+
+#include <algorithm>
+
+namespace qs {
+
+bool PerPageAllowed(std::int64_t perPage)
+{
+    return std::find(kPerPageChoices.begin(), kPerPageChoices.end(), perPage) != kPerPageChoices.end();
+}
+
+std::int32_t SlotOptions::CharactersPerPage() const
+{
+    return PerPageAllowed(perPage) ? perPage : kDefaultPerPage;
+}
+
+int SlotOptions::PageCount() const
+{
+    return 256 / CharactersPerPage();
+}
+
+const char* EdgesKey(GlyphEdges edges)
+{
+    return edges == GlyphEdges::Crisp ? "crisp" : "smooth";
+}
+
+const char* OverhangsKey(Overhangs overhangs)
+{
+    return overhangs == Overhangs::Kept ? "kept" : "cut";
+}
+
+std::optional<GlyphEdges> ParseEdges(std::string_view word)
+{
+    if (word == "smooth")
+        return GlyphEdges::Smooth;
+    if (word == "crisp")
+        return GlyphEdges::Crisp;
+    return std::nullopt;
+}
+
+std::optional<Overhangs> ParseOverhangs(std::string_view word)
+{
+    if (word == "cut")
+        return Overhangs::Cut;
+    if (word == "kept")
+        return Overhangs::Kept;
+    return std::nullopt;
+}
+
+std::string NonDefaultOptionKeys(const SlotOptions& options)
+{
+    const SlotOptions defaults;
+    std::string keys;
+    const auto add = [&](bool differs, const char* key) {
+        if (!differs)
+            return;
+        if (!keys.empty())
+            keys += ", ";
+        keys += key;
+    };
+    add(options.perPage != defaults.perPage, "per_page");
+    add(options.edges != defaults.edges, "edges");
+    add(options.overhangs != defaults.overhangs, "overhangs");
+    add(options.outline != defaults.outline, "outline");
+    add(options.shadow != defaults.shadow, "shadow");
+    return keys;
+}
+
+}  // namespace qs

@@ -1,0 +1,68 @@
+#pragma once
+// The settings of a slot that its 188-byte record cannot hold: how many characters a glyph page
+// carries, how glyph edges are drawn, whether ink outside a glyph's advance is kept, and an
+// outline and a shadow drawn into the glyphs. A slot whose options are all at their defaults
+// renders, checks and saves exactly as a slot of a .utfl list does. Only a .qfl list keeps them.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qs {
+
+/// How a glyph's edge pixels are drawn.
+enum class GlyphEdges : std::uint8_t {
+    Smooth,  ///< "smooth": FreeType's anti-aliased rendering, coverage 0..255 (the default)
+    Crisp,   ///< "crisp": FreeType's monochrome rendering, hinted for it: ink 255, no ink 0
+};
+
+/// What happens to ink that lies outside a glyph's advance (left of its origin, right of its advance).
+enum class Overhangs : std::uint8_t {
+    Cut,   ///< "cut": the glyph's box is its advance; ink outside it is lost (the default)
+    Kept,  ///< "kept": the box is widened to hold all the ink (the pen in the game advances by it too)
+};
+
+/// The characters per page a slot may use: the game looks code c up as rectangle c mod P of page c div P.
+inline constexpr std::array<std::int32_t, 6> kPerPageChoices = {256, 128, 64, 32, 16, 8};
+inline constexpr std::int32_t kDefaultPerPage = 64;
+/// Outline and shadow widths, in pixels.
+inline constexpr std::int32_t kMaxOutline = 4;
+inline constexpr std::int32_t kMaxShadow = 4;
+/// The grey level outlines and shadows are drawn with: the darkest level that is not transparent
+/// in the game's masked style.
+inline constexpr std::uint8_t kDecorationLevel = 1;
+
+struct SlotOptions {
+    std::int32_t perPage = kDefaultPerPage;  ///< characters per page: one of kPerPageChoices
+    GlyphEdges edges = GlyphEdges::Smooth;
+    Overhangs overhangs = Overhangs::Cut;
+    std::int32_t outline = 0;  ///< 0..kMaxOutline: ring of kDecorationLevel this many pixels around the ink
+    std::int32_t shadow = 0;   ///< 0..kMaxShadow: copy of the ink this many pixels right and down
+
+    /// True when every option is at its default: the slot is what a .utfl list holds.
+    bool IsDefault() const { return *this == SlotOptions{}; }
+    /// Pages the slot renders into: 256 / perPage (4 for the default; perPage outside the choices
+    /// counts as the default).
+    int PageCount() const;
+    /// perPage when it is one of the choices, else the default.
+    std::int32_t CharactersPerPage() const;
+    friend bool operator==(const SlotOptions&, const SlotOptions&) = default;
+};
+
+/// True when `perPage` is one of kPerPageChoices.
+bool PerPageAllowed(std::int64_t perPage);
+
+/// "smooth", "crisp" / "cut", "kept": the words a .qfl list and the command line use.
+const char* EdgesKey(GlyphEdges edges);
+const char* OverhangsKey(Overhangs overhangs);
+std::optional<GlyphEdges> ParseEdges(std::string_view word);
+std::optional<Overhangs> ParseOverhangs(std::string_view word);
+
+/// The options of `options` that differ from their defaults, by their .qfl keys ("per_page",
+/// "edges", "overhangs", "outline", "shadow"), joined by ", "; "" when none does. What a .utfl save
+/// of the slot loses.
+std::string NonDefaultOptionKeys(const SlotOptions& options);
+
+}  // namespace qs
