@@ -19,7 +19,7 @@ std::int32_t SpinnerValue(std::int32_t stored, SpinRange range)
 }
 
 FontSlot SlotAsSelected(const FontSlot& stored, const std::string& listedFace, const std::string& previousFace,
-                         std::int32_t previousWidth, std::int32_t previousHeight)
+                         std::int32_t previousWidth, std::int32_t previousHeight, const SlotOptions& options)
 {
     FontSlot s = stored;
     s.SetName(stored.Name());
@@ -27,7 +27,7 @@ FontSlot SlotAsSelected(const FontSlot& stored, const std::string& listedFace, c
     s.SetPointSize(SpinnerValue(stored.PointSize(), kPointSizeRange));
     s.SetOffset(SpinnerValue(stored.Offset(), kOffsetRange));
     s.SetSpacing(SpinnerValue(stored.Spacing(), kSpacingRange));
-    s.SetLineStep(SpinnerValue(stored.LineStep(), kLineStepRange));
+    s.SetLineStep(SpinnerValue(stored.LineStep(), LineStepRange(options)));
     const bool usable = PageExtentUsable(stored.PageWidth()) && PageExtentUsable(stored.PageHeight());
     s.SetPageWidth(usable ? stored.PageWidth() : previousWidth);
     s.SetPageHeight(usable ? stored.PageHeight() : previousHeight);

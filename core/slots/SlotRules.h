@@ -18,6 +18,15 @@ inline constexpr SpinRange kPointSizeRange{10, 100};  // the size spinner
 inline constexpr SpinRange kOffsetRange{-100, 100};  // the offset spinner
 inline constexpr SpinRange kSpacingRange{-100, 100}; // the spacing spinner
 inline constexpr SpinRange kLineStepRange{16, 128};   // the line step spinner
+/// The line step of a slot that uses options a .utfl list cannot hold (it lives in a .qfl list):
+/// big fonts need taller rows.
+inline constexpr SpinRange kWideLineStepRange{16, 256};
+/// The line step range for a slot with `options`: kLineStepRange when they are all at their
+/// defaults, else kWideLineStepRange.
+inline SpinRange LineStepRange(const SlotOptions& options)
+{
+    return options.IsDefault() ? kLineStepRange : kWideLineStepRange;
+}
 
 /// The editor's values before anything is edited.
 inline constexpr std::int32_t kInitialPointSize = 24;
@@ -46,11 +55,13 @@ inline bool PageExtentUsable(std::int32_t v) { return v >= 1 && v <= kMaxPageExt
 /// - Name as stored (at most 80 characters);
 /// - FaceName: `listedFace`, the face list's entry equal to the stored face without regard to case,
 ///   or, when there is none, `previousFace` (the list's selection before, or "Arial");
-/// - PointSize, Offset, Spacing, LineStep: the spinners' values (SpinnerValue);
+/// - PointSize, Offset, Spacing, LineStep: the spinners' values (SpinnerValue; the line step within
+///   LineStepRange(options));
 /// - PageWidth, PageHeight: as stored when both are usable page extents, otherwise the size the
 ///   preview had before (`previousWidth` x `previousHeight`; 256 x 256 at start-up).
 /// The bytes that carry no meaning are kept.
 FontSlot SlotAsSelected(const FontSlot& stored, const std::string& listedFace, const std::string& previousFace,
-                         std::int32_t previousWidth = kInitialPageSize, std::int32_t previousHeight = kInitialPageSize);
+                         std::int32_t previousWidth = kInitialPageSize, std::int32_t previousHeight = kInitialPageSize,
+                         const SlotOptions& options = {});
 
 }  // namespace qs
