@@ -119,7 +119,7 @@ template <typename Draw>
 CanvasTextSize Layout(const CodeTable& t, std::string_view text, const CanvasTextOptions& o, Draw&& draw)
 {
     const i64 clip = o.clipWidth > 0 ? o.clipWidth : 0;
-    i64 top = 0, widest = 0;
+    i64 top = 0, widest = 0, textSizeWidest = 0;
     int lines = 0;
     std::size_t pos = 0;
     bool wrapped = false;
@@ -129,12 +129,15 @@ CanvasTextSize Layout(const CodeTable& t, std::string_view text, const CanvasTex
         ++lines;
         top += line.tallest + o.spaceY;
         widest = std::max(widest, line.width);
+        // Every character of the line added its spaceX to the pen; TextSize leaves them out.
+        textSizeWidest =
+            std::max(textSizeWidest, line.width - i64{o.spaceX} * static_cast<i64>(line.end - line.begin));
         if (line.next == kNone)
             break;
         pos = line.next;
         wrapped = line.nextWrapped;
     }
-    return {ToInt(widest), ToInt(top), lines};
+    return {ToInt(widest), ToInt(top), lines, ToInt(textSizeWidest)};
 }
 
 using Lut = std::array<RgbColor, 256>;

@@ -8,11 +8,15 @@
 //   - Advance: after each character the pen moves right by W + spaceX. A rectangle of width 0
 //     (or below 0) draws nothing and moves the pen by spaceX alone; so does a missing character
 //     (a code the font has no rectangle for), which also counts as 0 pixels tall.
-//   - Lines: "\n" (byte 10) ends a line and is not drawn; nothing else does (a "\r" is drawn as
-//     character 13). A line is as tall as the tallest rectangle on it plus spaceY; a line with no
-//     characters at all (an empty text, "\n\n") is as tall as the space character's rectangle
-//     (code 32, 0 when missing) plus spaceY. A line's width is where its pen ends: the sum of
-//     W + spaceX over its characters, the last one's spaceX included.
+//   - Lines: the game's DrawText draws nothing after a "\n" (byte 10), and its TextSize measures
+//     the whole string as one line. A HUD that shows several lines draws each with its own
+//     DrawText, one line height lower, and so do these functions: "\n" ends a line and is not
+//     drawn, and the next line starts one line height below it. Nothing else ends a line (a "\r"
+//     is drawn as character 13). A line is as tall as the tallest rectangle on it plus spaceY; a
+//     line with no characters at all (an empty text, "\n\n") is as tall as the space character's
+//     rectangle (code 32, 0 when missing) plus spaceY. A line's width is where its pen ends: the
+//     sum of W + spaceX over its characters, the last one's spaceX included. The width TextSize
+//     reports for a line leaves spaceX out: the sum of W alone.
 //   - Word wrap (clipWidth > 0): a word is a run of characters other than the space (code 32).
 //     When a character other than a space would take the pen past clipWidth (pen + W + spaceX >
 //     clipWidth), the line ends after the last word that ended on it; the spaces between that word
@@ -75,6 +79,9 @@ struct CanvasTextSize {
     int width = 0;   ///< the widest line's width (0 when every line's width is below 0)
     int height = 0;  ///< the sum of the lines' heights, spaceY included (0 when the sum is below 0)
     int lines = 0;   ///< lines laid out, wrapped ones included; at least 1
+    /// The widest line's width as the game's TextSize reports it for that line: without the
+    /// spaceX of each character (the pixels drawn include it). HUD scripts centre text by it.
+    int textSizeWidth = 0;
     friend bool operator==(const CanvasTextSize&, const CanvasTextSize&) = default;
 };
 

@@ -188,28 +188,30 @@ TEST(CanvasLayout, SizesOfTexts)
         int spaceX, spaceY, clipWidth;
         CanvasTextSize expected;
     };
+    // The last number is the width TextSize reports: the widest line without its SpaceX.
     const Case cases[] = {
-        {"12", 0, 0, 0, {4, 3, 1}},
-        {"12", 1, 0, 0, {6, 3, 1}},                // the last character's SpaceX is part of the width
-        {"101", 3, 0, 0, {13, 2, 1}},              // width 0: only SpaceX moves the pen
-        {"1\xC8" "1", 2, 0, 0, {10, 2, 1}},        // a missing character moves the pen by SpaceX
-        {"\xC8", 0, 0, 0, {0, 0, 1}},              // ... and is 0 pixels tall
-        {"1\n2", 0, 2, 0, {2, 9, 2}},              // (2 + 2) + (3 + 2)
-        {"1\n\n1", 0, 0, 0, {2, 5, 3}},            // an empty line is as tall as the space
-        {"", 0, 4, 0, {0, 5, 1}},
-        {"12\n", 0, 0, 0, {4, 4, 2}},
-        {"1", -3, 0, 0, {0, 2, 1}},                // a width below 0 counts as 0
-        {"1\n2", 0, -4, 0, {2, 0, 2}},             // so does a height below 0
-        {" 1\n 1", 0, 0, 0, {3, 4, 2}},            // spaces after a new line stay
-        {"11 22 1", 0, 0, 9, {9, 5, 2}},           // "11 22" (9 wide, 3 tall), then "1"
-        {"11 22 1", 0, 0, 8, {7, 5, 2}},           // "11", then "22 1"
-        {"11 22 1", 0, 0, 6, {4, 7, 3}},           // "11" "22" "1": the dropped spaces count nowhere
-        {"11 22   ", 0, 0, 9, {12, 3, 1}},         // trailing spaces never wrap
-        {"1111", 0, 0, 5, {4, 4, 2}},              // a word wider than the clip is cut
-        {"12", 0, 0, 1, {2, 5, 2}},                // every line holds at least one character
-        {" 1111", 0, 0, 5, {5, 4, 2}},             // no word has ended: " 11", then "11"
-        {"1 1", 1, 0, 8, {8, 2, 1}},               // 3 + 2 + 3: the SpaceX of the last "1" just fits
-        {"1 1", 1, 0, 7, {3, 4, 2}},               // ... and passes a clip of 7
+        {"12", 0, 0, 0, {4, 3, 1, 4}},
+        {"12", 1, 0, 0, {6, 3, 1, 4}},             // the last character's SpaceX is part of the width
+        {"101", 3, 0, 0, {13, 2, 1, 4}},           // width 0: only SpaceX moves the pen
+        {"1\xC8" "1", 2, 0, 0, {10, 2, 1, 4}},     // a missing character moves the pen by SpaceX
+        {"\xC8", 0, 0, 0, {0, 0, 1, 0}},           // ... and is 0 pixels tall
+        {"1\n2", 0, 2, 0, {2, 9, 2, 2}},           // (2 + 2) + (3 + 2)
+        {"1\n\n1", 0, 0, 0, {2, 5, 3, 2}},         // an empty line is as tall as the space
+        {"", 0, 4, 0, {0, 5, 1, 0}},
+        {"12\n", 0, 0, 0, {4, 4, 2, 4}},
+        {"1", -3, 0, 0, {0, 2, 1, 2}},             // a width below 0 counts as 0; TextSize has no SpaceX
+        {"1\n2", 0, -4, 0, {2, 0, 2, 2}},          // so does a height below 0
+        {" 1\n 1", 0, 0, 0, {3, 4, 2, 3}},         // spaces after a new line stay
+        {"11 22 1", 0, 0, 9, {9, 5, 2, 9}},        // "11 22" (9 wide, 3 tall), then "1"
+        {"11 22 1", 0, 0, 8, {7, 5, 2, 7}},        // "11", then "22 1"
+        {"11 22 1", 0, 0, 6, {4, 7, 3, 4}},        // "11" "22" "1": the dropped spaces count nowhere
+        {"11 22   ", 0, 0, 9, {12, 3, 1, 12}},     // trailing spaces never wrap
+        {"1111", 0, 0, 5, {4, 4, 2, 4}},           // a word wider than the clip is cut
+        {"12", 0, 0, 1, {2, 5, 2, 2}},             // every line holds at least one character
+        {" 1111", 0, 0, 5, {5, 4, 2, 5}},          // no word has ended: " 11", then "11"
+        {"1 1", 1, 0, 8, {8, 2, 1, 5}},            // 3 + 2 + 3: the SpaceX of the last "1" just fits
+        {"1 1", 1, 0, 7, {3, 4, 2, 2}},            // ... and passes a clip of 7
+        {"12 1\n1", 2, 0, 0, {15, 5, 2, 7}},       // 4 characters' SpaceX (2 each) left out
     };
     for (const Case& c : cases) {
         CanvasTextOptions o;
@@ -219,7 +221,7 @@ TEST(CanvasLayout, SizesOfTexts)
         const CanvasTextSize size = MeasureCanvasText(view, c.text, o);
         EXPECT_EQ(size, c.expected) << '"' << c.text << "\" spaceX " << c.spaceX << " spaceY " << c.spaceY << " clip "
                                     << c.clipWidth << ": " << size.width << " x " << size.height << ", "
-                                    << size.lines << " lines";
+                                    << size.lines << " lines, TextSize width " << size.textSizeWidth;
         // Drawing lays out the same lines.
         RgbImage image(16, 16);
         EXPECT_EQ(DrawCanvasText(image.Ref(), view, c.text, o), c.expected) << c.text;
@@ -323,7 +325,7 @@ TEST(CanvasDraw, TextsOffThePictureDrawNothingAndNoPictureIsNoFault)
         o.startY = y;
         EXPECT_EQ(GridOf(Draw(CanvasFontOf(*font), "12", o, 3, 3)), Greys({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
     }
-    EXPECT_EQ(DrawCanvasText(RgbImageRef{}, CanvasFontOf(*font), "12", o), (CanvasTextSize{4, 3, 1}));
+    EXPECT_EQ(DrawCanvasText(RgbImageRef{}, CanvasFontOf(*font), "12", o), (CanvasTextSize{4, 3, 1, 4}));
 }
 
 TEST(CanvasFont, PaletteColoursTakeThePlaceOfGreyLevelsAndPagesHoldCharactersPerPage)
@@ -367,9 +369,9 @@ TEST(CanvasFont, PaletteColoursTakeThePlaceOfGreyLevelsAndPagesHoldCharactersPer
     // Codes past the pages, and every code of a font with no characters per page, are missing.
     CanvasTextOptions o;
     o.spaceX = 1;
-    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{5, 1, 1}));
+    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{5, 1, 1, 3}));
     font.charactersPerPage = 0;
-    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{2, 0, 1}));
+    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{2, 0, 1, 0}));
 }
 
 TEST(CanvasFont, AFontReadFromAPackageDrawsAsTheFontItWasWrittenFrom)
