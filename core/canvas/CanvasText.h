@@ -34,10 +34,11 @@
 //     page with no pixels draws nothing.
 //   - Styles, per pixel, with p the palette colour of texel index t (the grey ramp for our fonts,
 //     so every component of p is t), DrawColor C and the picture's pixel d, per channel, each
-//     product rounded to the nearest integer (no product of these ever falls on a half):
+//     result rounded to the nearest integer (none of these ever falls on a half):
 //       Normal (masked): t = 0 leaves d; otherwise the pixel becomes p * C / 255.
-//       Translucent:     s = p * C / 255, then d * (255 - s) / 255 + s (a screen: t = 0 of the grey
-//                        ramp leaves d; there is no mask).
+//       Translucent:     s = p * C / 255, not rounded, then s + d * (1 - s / 255) (a screen: t = 0
+//                        of the grey ramp leaves d; there is no mask). This is the classic
+//                        renderers' blend; the 469 OpenGL renderer's differs (see CanvasRenderer).
 //       Modulated:       t = 0 leaves d; otherwise min(255, d * 2 * p / 255). C is ignored.
 //   - Clipping: pixels are drawn only inside the picture and, when clipWidth > 0, only in the
 //     columns startX .. startX + clipWidth - 1 (the canvas's clip region). Rows are clipped by the
@@ -57,6 +58,22 @@ enum class CanvasStyle {
     Modulated,    ///< multiplies the picture by 2 * grey level / 255; texel 0 transparent
 };
 
+/// Whose blending the canvas follows. The renderers differ only in the translucent style.
+enum class CanvasRenderer {
+    /// The game's software renderer and the OpenGL renderer with its HUD alpha option off:
+    /// translucent is the screen above.
+    Classic,
+    /// The 469 release's OpenGL renderer with its default settings (ShaderAlphaHUD on). It draws
+    /// translucent tiles with its "highlighted" blend, premultiplied alpha (source + d * (1 - alpha)),
+    /// and turns the texel into that source and alpha in its fragment shader; per channel, with
+    /// p, C and d on 0..1, P the largest component of p and M that of C:
+    ///     source = min(1, 1.3 * p^1.3 * C)        alpha = min(1, 1.25 * P) * M
+    ///     pixel  = round(255 * min(1, source + d * (1 - alpha)))
+    /// With white text (M = 1) a texel of 0.8 or more hides the picture behind it completely. Gamma
+    /// and brightness, which that renderer can apply on screen, are not modelled.
+    OpenGL469,
+};
+
 /// The canvas's own DrawColor before a script sets one.
 inline constexpr RgbColor kCanvasDefaultColor{127, 127, 127};
 
@@ -64,6 +81,7 @@ inline constexpr RgbColor kCanvasDefaultColor{127, 127, 127};
 /// (before `scale`).
 struct CanvasTextOptions {
     CanvasStyle style = CanvasStyle::Normal;
+    CanvasRenderer renderer = CanvasRenderer::Classic;
     RgbColor drawColor = kCanvasDefaultColor;
     int spaceX = 0;       ///< added to the pen after every character; may be negative
     int spaceY = 0;       ///< added to every line's height; may be negative (lines then overlap)
@@ -86,8 +104,8 @@ struct CanvasTextSize {
 };
 
 /// Lays out `text` (bytes, one character code each: Windows-1252 for our fonts) with `font` by the
-/// rules above and returns its size. Uses style, colour, startX, startY and scale not at all.
-/// Allocates nothing.
+/// rules above and returns its size. Uses style, renderer, colour, startX, startY and scale not
+/// at all. Allocates nothing.
 CanvasTextSize MeasureCanvasText(const CanvasFont& font, std::string_view text, const CanvasTextOptions& options);
 
 /// Draws `text` with `font` onto `target` by the rules above, over what `target` already holds
