@@ -39,13 +39,16 @@ std::unique_ptr<qs::GlyphAtlas> Rendered(const qs::FontSlot& slot)
 }
 
 // The view's work after a render: make the font's view, fill the background, draw the text.
+// Style 3 is Translucent as the 469 OpenGL renderer blends it.
 void BM_GameView(benchmark::State& state)
 {
     const qs::FontSlot slot = Slot(static_cast<int>(state.range(0)));
     const auto atlas = Rendered(slot);
     qs::RgbImage view(kViewWidth, kViewHeight);
     qs::CanvasTextOptions o;
-    o.style = static_cast<qs::CanvasStyle>(state.range(1));
+    const bool openGL = state.range(1) == 3;
+    o.style = openGL ? qs::CanvasStyle::Translucent : static_cast<qs::CanvasStyle>(state.range(1));
+    o.renderer = openGL ? qs::CanvasRenderer::OpenGL469 : qs::CanvasRenderer::Classic;
     o.drawColor = {255, 255, 255};
     o.scale = 2;
     o.startX = 4;
@@ -57,12 +60,12 @@ void BM_GameView(benchmark::State& state)
         size = qs::DrawCanvasText(view.Ref(), font, kText, o);
         benchmark::DoNotOptimize(view.Pixels().data());
     }
-    const char* styles[] = {"normal", "translucent", "modulated"};
+    const char* styles[] = {"normal", "translucent", "modulated", "translucent, 469 OpenGL"};
     state.SetLabel(std::string(styles[state.range(1)]) + ", text " + std::to_string(size.width) + " x " +
                    std::to_string(size.height) + " canvas pixels");
 }
 BENCHMARK(BM_GameView)
-    ->ArgsProduct({{10, 12, 24}, {0, 1, 2}})
+    ->ArgsProduct({{10, 12, 24}, {0, 1, 2, 3}})
     ->ArgNames({"pt", "style"})
     ->Unit(benchmark::kMicrosecond);
 

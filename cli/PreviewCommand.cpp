@@ -31,6 +31,7 @@ struct PreviewOptions {
     int dpi = 96;
     std::string text;
     std::string style = "normal";
+    std::string renderer = "classic";
     std::string color = "127,127,127";
     std::string background = "0,0,0";
     int spaceX = 0;
@@ -38,6 +39,7 @@ struct PreviewOptions {
     int clipWidth = 0;
     bool center = false;
     int scale = 1;
+    bool json = false;
     std::string out;
 };
 
@@ -80,8 +82,9 @@ CLI::Validator BackgroundValidator()
 }
 
 /// The text of --text as character codes: the two characters "\n" and a real line break each
-/// start a new line, "\\" stands for one backslash, and the UTF-8 text becomes Windows-1252
-/// ('?' for a character the code page cannot hold).
+/// start a new line (drawn as a HUD draws several lines: see DrawCanvasText), "\\" stands for
+/// one backslash, and the UTF-8 text becomes Windows-1252 ('?' for a character the code page
+/// cannot hold).
 std::string PreviewText(const std::string& utf8)
 {
     std::string s;
@@ -162,6 +165,7 @@ void RunPreview(const PreviewOptions& o, bool fromList)
     const std::string text = PreviewText(o.text);
     CanvasTextOptions opt;
     opt.style = StyleOf(o.style);
+    opt.renderer = o.renderer == "469-opengl" ? CanvasRenderer::OpenGL469 : CanvasRenderer::Classic;
     opt.drawColor = *ParseColor(o.color);
     opt.spaceX = o.spaceX;
     opt.spaceY = o.spaceY;
@@ -173,7 +177,8 @@ void RunPreview(const PreviewOptions& o, bool fromList)
         width = MeasureCanvasText(source.font, text, opt).width;
         opt.clipWidth = o.center ? width : 0;
     }
-    const int height = MeasureCanvasText(source.font, text, opt).height;
+    const CanvasTextSize size = MeasureCanvasText(source.font, text, opt);
+    const int height = size.height;
 
     // A PNG cannot be empty: a text with no width or height still gets one pixel of background.
     width = std::max(width, 1);
@@ -202,6 +207,13 @@ void RunPreview(const PreviewOptions& o, bool fromList)
     const RgbImage out = EnlargeImage(picture, o.scale);
     if (std::string err = WriteRgbPng(o.out, out.Width(), out.Height(), out.Pixels().data()); !err.empty())
         throw Failure(err);
+    if (o.json) {
+        std::cout << "{\"file\": " << Json(DisplayPath(o.out)) << ", \"picture\": {\"width\": " << out.Width()
+                  << ", \"height\": " << out.Height() << "}, \"text\": {\"width\": " << size.width
+                  << ", \"text_size_width\": " << size.textSizeWidth << ", \"height\": " << size.height
+                  << ", \"lines\": " << size.lines << "}}\n";
+        return;
+    }
     std::cout << "Wrote " << DisplayPath(o.out) << ": " << out.Width() << " x " << out.Height() << " pixels\n";
 }
 
@@ -222,10 +234,17 @@ void AddPreviewCommand(CLI::App& app)
     font->needs(package);
     list->excludes(package);
     dpi->needs(list);
-    preview->add_option("--text", o->text, "Text (UTF-8); \\n starts a new line, \\\\ is a backslash")->required();
+    preview->add_option("--text", o->text,
+                        "Text (UTF-8); \\n starts a new line (its own DrawText, one line lower), \\\\ is a backslash")
+        ->required();
     preview->add_option("--style", o->style, "normal (masked), translucent or modulated")
         ->check(CLI::IsMember({"normal", "translucent", "modulated"}))
         ->default_str("normal");
+    preview->add_option("--renderer", o->renderer,
+                        "Whose translucent blend: classic (software, OpenGL with ShaderAlphaHUD off) or 469-opengl "
+                        "(the 469 OpenGL renderer's default settings)")
+        ->check(CLI::IsMember({"classic", "469-opengl"}))
+        ->default_str("classic");
     preview->add_option("--color", o->color, "DrawColor R,G,B (default: the canvas's 127,127,127)")
         ->check(ColorValidator());
     preview->add_option("--background", o->background, "Background colour R,G,B or a PNG picture (default 0,0,0)")
@@ -239,7 +258,12 @@ void AddPreviewCommand(CLI::App& app)
     preview->add_flag("--center", o->center, "Centre each line in the clip width");
     preview->add_option("--scale", o->scale, "Enlarge the picture K times without smoothing, 1..16")
         ->check(CLI::Range(1, 16));
+    preview->add_flag("--json", o->json,
+                      "Print the sizes as JSON, the text's width with and without SpaceX (as TextSize reports it)");
     preview->add_option("--out", o->out, "PNG file to write")->required();
+    preview->footer("A text of several lines is drawn as a HUD draws it: each line with its own DrawText, the pen one "
+                    "line height (the line's tallest character plus --space-y) lower. One DrawText in the game draws "
+                    "nothing after a line break.");
     preview->callback([o, list, package] {
         if (list->count() == 0 && package->count() == 0)
             throw CLI::ValidationError("preview needs --list FILE --slot N or --package PKG --font NAME");

@@ -120,6 +120,16 @@ GameViewWindow::GameViewWindow(const qs::GameFont* font, QWidget* parent)
     zoomSpin->setSuffix(QStringLiteral("x"));
     connect(zoomSpin, &QSpinBox::valueChanged, this, &GameViewWindow::redraw);
 
+    placeLabel(this, QStringLiteral("Renderer"), 560, 114);
+    rendererList = new PickCombo(this);
+    rendererList->setObjectName(QStringLiteral("GameViewRenderer"));
+    rendererList->setGeometry(560, 130, 132, 22);
+    rendererList->addItems({QStringLiteral("Classic"), QStringLiteral("469 OpenGL")});
+    rendererList->setToolTip(QStringLiteral(
+        "Whose translucent blend to draw with. Classic: the software renderer, and OpenGL with ShaderAlphaHUD off. "
+        "469 OpenGL: the 469 release's OpenGL renderer with its default settings."));
+    rendererList->onPick = [this] { redraw(); };
+
     viewScroll = new QScrollArea(this);
     viewScroll->setObjectName(QStringLiteral("GameViewScroll"));
     viewScroll->setGeometry(8, 160, 684, 302);
@@ -163,6 +173,9 @@ qs::CanvasTextOptions GameViewWindow::options() const
 {
     qs::CanvasTextOptions o;
     o.style = static_cast<qs::CanvasStyle>(std::clamp(styleList->currentIndex(), 0, 2));
+    o.renderer = rendererList->currentIndex() == static_cast<int>(GameViewRenderer::OpenGL469)
+                     ? qs::CanvasRenderer::OpenGL469
+                     : qs::CanvasRenderer::Classic;
     const int color = colorList->currentIndex();
     o.drawColor = color >= 0 && color < kCustomColorItem ? kColorPresets[static_cast<std::size_t>(color)].color
                                                           : customColor_;

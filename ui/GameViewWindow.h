@@ -1,7 +1,9 @@
 #pragma once
 // The game view: the current slot's font as the game's canvas draws it, over a background a HUD
-// would have, in the style and colour a script would pick. It stays open beside the main window and
-// is redrawn after every render of the slot; pages and packages are not touched by anything here.
+// would have, in the style and colour a script would pick and with the renderer the player uses.
+// Each line of the text is drawn as a HUD draws several lines: its own DrawText, one line lower.
+// It stays open beside the main window and is redrawn after every render of the slot; pages and
+// packages are not touched by anything here.
 
 #include "canvas/CanvasText.h"
 #include "canvas/RgbImage.h"
@@ -20,6 +22,9 @@ class QSpinBox;
 
 /// The backgrounds the view offers, by item of its background list.
 enum class GameViewBackground { Black, Grey, Checker, Picture };
+
+/// The renderers the view offers, by item of its renderer list.
+enum class GameViewRenderer { Classic, OpenGL469 };
 
 class GameViewWindow : public QWidget {
     Q_OBJECT
@@ -61,6 +66,7 @@ public:
     QPushButton* customColorButton = nullptr;
     PickCombo* backgroundList = nullptr;
     QSpinBox* zoomSpin = nullptr;
+    PickCombo* rendererList = nullptr;
     QScrollArea* viewScroll = nullptr;
     QLabel* view = nullptr;
 

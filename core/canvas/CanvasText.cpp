@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -18,6 +19,19 @@ inline std::uint8_t Mul255(unsigned a, unsigned b)
 {
     const unsigned t = a * b + 128;
     return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
+/// 1.3 * (i / 255)^1.3 for each level i: the 469 OpenGL renderer's translucent source before the
+/// DrawColor.
+const std::array<double, 256>& HudAlphaCurve()
+{
+    static const std::array<double, 256> curve = [] {
+        std::array<double, 256> c{};
+        for (std::size_t i = 0; i < c.size(); ++i)
+            c[i] = 1.3 * std::pow(static_cast<double>(i) / 255.0, 1.3);
+        return c;
+    }();
+    return curve;
 }
 
 /// round(d * 2 * p / 255), at most 255.
@@ -119,7 +133,7 @@ template <typename Draw>
 CanvasTextSize Layout(const CodeTable& t, std::string_view text, const CanvasTextOptions& o, Draw&& draw)
 {
     const i64 clip = o.clipWidth > 0 ? o.clipWidth : 0;
-    i64 top = 0, widest = 0;
+    i64 top = 0, widest = 0, textSizeWidest = 0;
     int lines = 0;
     std::size_t pos = 0;
     bool wrapped = false;
@@ -129,19 +143,49 @@ CanvasTextSize Layout(const CodeTable& t, std::string_view text, const CanvasTex
         ++lines;
         top += line.tallest + o.spaceY;
         widest = std::max(widest, line.width);
+        // Every character of the line added its spaceX to the pen; TextSize leaves them out.
+        textSizeWidest =
+            std::max(textSizeWidest, line.width - i64{o.spaceX} * static_cast<i64>(line.end - line.begin));
         if (line.next == kNone)
             break;
         pos = line.next;
         wrapped = line.nextWrapped;
     }
-    return {ToInt(widest), ToInt(top), lines};
+    return {ToInt(widest), ToInt(top), lines, ToInt(textSizeWidest)};
 }
 
-using Lut = std::array<RgbColor, 256>;
+/// How texels combine with the picture: a canvas style as the chosen renderer draws it.
+enum class Blend {
+    Masked,         ///< Normal: p * C / 255, opaque; texel 0 transparent
+    Screen,         ///< Translucent, classic renderers: s + d * (1 - s / 255)
+    Premultiplied,  ///< Translucent, 469 OpenGL: source + d * (1 - alpha)
+    Modulated,      ///< min(255, d * 2 * p / 255); texel 0 transparent
+};
 
-/// Per texel index: s = p * C / 255 (Normal, Translucent) or p itself (Modulated).
+/// What one texel index draws, worked out once per palette. Each blend reads its own fields.
+struct TexelBlend {
+    bool leaves = false;  ///< the picture stays as it is under this texel
+    RgbColor color;       ///< Masked: p * C / 255; Modulated: p
+    /// Screen, per channel, with q = p * C: the pixel is (add + d * keep) / 130050, which is
+    /// round((255 * q + d * (65025 - q)) / 65025) = round(s + d * (1 - s / 255)) for s = q / 255.
+    std::array<std::uint32_t, 3> add{};
+    std::array<std::uint32_t, 3> keep{};
+    /// Premultiplied: the source on 0..255 per channel and the share of the picture kept
+    /// (1 - alpha); the pixel is round(min(255, source + d * kept)).
+    std::array<double, 3> source{};
+    double kept = 1;
+};
+
+using Lut = std::array<TexelBlend, 256>;
+
+constexpr std::uint32_t kScreenDivisor = 2 * 65025;
+
+template <Blend B>
 void FillLut(Lut& lut, const CanvasPage& page, const CanvasTextOptions& o)
 {
+    const RgbColor c = o.drawColor;
+    const std::array<unsigned, 3> cs{c.r, c.g, c.b};
+    const double brightest = std::max({c.r, c.g, c.b}) / 255.0;
     for (unsigned i = 0; i < 256; ++i) {
         RgbColor p{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)};
         if (page.palette != nullptr) {
@@ -149,10 +193,34 @@ void FillLut(Lut& lut, const CanvasPage& page, const CanvasTextOptions& o)
             if (static_cast<int>(i) < page.paletteSize)
                 p = {page.palette[i][0], page.palette[i][1], page.palette[i][2]};
         }
-        if (o.style == CanvasStyle::Modulated)
-            lut[i] = p;
-        else
-            lut[i] = {Mul255(p.r, o.drawColor.r), Mul255(p.g, o.drawColor.g), Mul255(p.b, o.drawColor.b)};
+        const std::array<unsigned, 3> ps{p.r, p.g, p.b};
+        TexelBlend& e = lut[i];
+        if constexpr (B == Blend::Masked) {
+            e.leaves = i == 0;
+            e.color = {Mul255(p.r, c.r), Mul255(p.g, c.g), Mul255(p.b, c.b)};
+        } else if constexpr (B == Blend::Modulated) {
+            e.leaves = i == 0;
+            e.color = p;
+        } else if constexpr (B == Blend::Screen) {
+            e.leaves = true;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::uint32_t q = ps[k] * cs[k];
+                e.add[k] = 2 * 255 * q + 65025;
+                e.keep[k] = 2 * (65025 - q);
+                e.leaves = e.leaves && q == 0;  // d * 65025 / 65025 is d exactly
+            }
+        } else {
+            // The renderer's alpha hack: alpha from the brightest component of the texel, scaled
+            // by the brightest of the DrawColor; the colour raised to the power 1.3.
+            const std::array<double, 256>& curve = HudAlphaCurve();
+            const double alpha = std::min(1.0, 1.25 * std::max({p.r, p.g, p.b}) / 255.0) * brightest;
+            e.kept = 1.0 - alpha;
+            e.leaves = alpha == 0;
+            for (std::size_t k = 0; k < 3; ++k) {
+                e.source[k] = 255.0 * std::min(1.0, curve[ps[k]] * cs[k] / 255.0);
+                e.leaves = e.leaves && e.source[k] == 0;
+            }
+        }
     }
 }
 
@@ -161,35 +229,25 @@ struct Clip {
     i64 left, right, top, bottom;
 };
 
-/// True when texel `t` leaves the picture as it is: index 0 in the masked styles, and a
-/// translucent colour of (0, 0, 0) (d * 255 / 255 + 0 is d exactly).
-template <CanvasStyle S>
-inline bool LeavesPicture(std::uint8_t t, const Lut& lut)
+/// Blends `count` pixels from `d` on with texel `s`, which does not leave the picture as it is.
+template <Blend B>
+inline void BlendRun(std::uint8_t* d, i64 count, const TexelBlend& s)
 {
-    if constexpr (S == CanvasStyle::Translucent)
-        return (lut[t].r | lut[t].g | lut[t].b) == 0;
-    else
-        return t == 0;
-}
-
-/// Blends `count` pixels from `d` on with texel `t`, which does not leave the picture as it is.
-template <CanvasStyle S>
-inline void BlendRun(std::uint8_t* d, i64 count, std::uint8_t t, const Lut& lut)
-{
-    const RgbColor s = lut[t];
     for (i64 k = 0; k < count; ++k, d += 3) {
-        if constexpr (S == CanvasStyle::Normal) {
-            d[0] = s.r;
-            d[1] = s.g;
-            d[2] = s.b;
-        } else if constexpr (S == CanvasStyle::Translucent) {
-            d[0] = static_cast<std::uint8_t>(Mul255(d[0], 255u - s.r) + s.r);
-            d[1] = static_cast<std::uint8_t>(Mul255(d[1], 255u - s.g) + s.g);
-            d[2] = static_cast<std::uint8_t>(Mul255(d[2], 255u - s.b) + s.b);
+        if constexpr (B == Blend::Masked) {
+            d[0] = s.color.r;
+            d[1] = s.color.g;
+            d[2] = s.color.b;
+        } else if constexpr (B == Blend::Screen) {
+            for (std::size_t c = 0; c < 3; ++c)
+                d[c] = static_cast<std::uint8_t>((s.add[c] + d[c] * s.keep[c]) / kScreenDivisor);
+        } else if constexpr (B == Blend::Premultiplied) {
+            for (std::size_t c = 0; c < 3; ++c)
+                d[c] = static_cast<std::uint8_t>(std::min(255.0, s.source[c] + d[c] * s.kept) + 0.5);
         } else {
-            d[0] = Modulate(d[0], s.r);
-            d[1] = Modulate(d[1], s.g);
-            d[2] = Modulate(d[2], s.b);
+            d[0] = Modulate(d[0], s.color.r);
+            d[1] = Modulate(d[1], s.color.g);
+            d[2] = Modulate(d[2], s.color.b);
         }
     }
 }
@@ -199,15 +257,16 @@ inline void BlendRun(std::uint8_t* d, i64 count, std::uint8_t t, const Lut& lut)
 /// target pixels of the first texel (0 when its column is whole), then `columns` whole columns
 /// of `scale` pixels each, then `tail` pixels of the next texel. K is the scale when the compiler
 /// should know it (the view's zooms 1 to 4), 0 otherwise.
-template <CanvasStyle S, int K>
+template <Blend B, int K>
 void BlendCanvasRow(std::uint8_t* d, i64 stride, i64 rows, const std::uint8_t* src, i64 sx, i64 pageWidth, i64 head,
                     i64 columns, i64 tail, i64 scale, const Lut& lut)
 {
     auto blend = [&](std::uint8_t* at, i64 count, std::uint8_t t) {
-        if (LeavesPicture<S>(t, lut))
+        const TexelBlend& s = lut[t];
+        if (s.leaves)
             return;
         for (i64 r = 0; r < rows; ++r)
-            BlendRun<S>(at + r * stride, count, t, lut);
+            BlendRun<B>(at + r * stride, count, s);
     };
     if (head > 0) {
         blend(d, head, src[sx]);
@@ -231,7 +290,7 @@ void BlendCanvasRow(std::uint8_t* d, i64 stride, i64 rows, const std::uint8_t* s
 }
 
 /// Draws rectangle `r` of `page` with its top-left corner at canvas pixel (x, y).
-template <CanvasStyle S>
+template <Blend B>
 void DrawGlyph(RgbImageRef target, const CanvasPage& page, const GlyphRect& r, i64 x, i64 y, i64 scale,
                const Clip& clip, const Lut& lut)
 {
@@ -257,19 +316,20 @@ void DrawGlyph(RgbImageRef target, const CanvasPage& page, const GlyphRect& r, i
         std::uint8_t* d = target.Row(static_cast<int>(rowStart)) + 3 * tx0;
         const i64 rows = rowEnd - rowStart;
         switch (scale) {
-        case 1: BlendCanvasRow<S, 1>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
-        case 2: BlendCanvasRow<S, 2>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
-        case 3: BlendCanvasRow<S, 3>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
-        case 4: BlendCanvasRow<S, 4>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
-        default: BlendCanvasRow<S, 0>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        case 1: BlendCanvasRow<B, 1>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        case 2: BlendCanvasRow<B, 2>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        case 3: BlendCanvasRow<B, 3>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        case 4: BlendCanvasRow<B, 4>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
+        default: BlendCanvasRow<B, 0>(d, target.stride, rows, src, sx0, pw, head, whole, tail, scale, lut); break;
         }
         if (++sy == ph)
             sy = 0;
     }
 }
 
-template <CanvasStyle S>
-CanvasTextSize DrawStyled(RgbImageRef target, const CanvasFont& font, std::string_view text, const CanvasTextOptions& o)
+template <Blend B>
+CanvasTextSize DrawBlended(RgbImageRef target, const CanvasFont& font, std::string_view text,
+                           const CanvasTextOptions& o)
 {
     const CodeTable table(font, o.spaceX);
     const i64 scale = std::max(o.scale, 1);
@@ -282,7 +342,7 @@ CanvasTextSize DrawStyled(RgbImageRef target, const CanvasFont& font, std::strin
 
     // One table for the grey ramp, one for the last other palette met (pages of one font share one).
     Lut grey, other;
-    FillLut(grey, CanvasPage{}, o);
+    FillLut<B>(grey, CanvasPage{}, o);
     const std::array<std::uint8_t, 4>* otherPalette = nullptr;
 
     return Layout(table, text, o, [&](const Line& line, i64 top) {
@@ -301,12 +361,12 @@ CanvasTextSize DrawStyled(RgbImageRef target, const CanvasFont& font, std::strin
                 const Lut* lut = &grey;
                 if (page->palette != nullptr) {
                     if (page->palette != otherPalette) {
-                        FillLut(other, *page, o);
+                        FillLut<B>(other, *page, o);
                         otherPalette = page->palette;
                     }
                     lut = &other;
                 }
-                DrawGlyph<S>(target, *page, *r, x, y, scale, clip, *lut);
+                DrawGlyph<B>(target, *page, *r, x, y, scale, clip, *lut);
             }
             x += table.advance[c];
         }
@@ -325,11 +385,14 @@ CanvasTextSize DrawCanvasText(RgbImageRef target, const CanvasFont& font, std::s
                               const CanvasTextOptions& options)
 {
     switch (options.style) {
-    case CanvasStyle::Translucent: return DrawStyled<CanvasStyle::Translucent>(target, font, text, options);
-    case CanvasStyle::Modulated: return DrawStyled<CanvasStyle::Modulated>(target, font, text, options);
+    case CanvasStyle::Translucent:
+        if (options.renderer == CanvasRenderer::OpenGL469)
+            return DrawBlended<Blend::Premultiplied>(target, font, text, options);
+        return DrawBlended<Blend::Screen>(target, font, text, options);
+    case CanvasStyle::Modulated: return DrawBlended<Blend::Modulated>(target, font, text, options);
     case CanvasStyle::Normal: break;
     }
-    return DrawStyled<CanvasStyle::Normal>(target, font, text, options);
+    return DrawBlended<Blend::Masked>(target, font, text, options);
 }
 
 }  // namespace qs

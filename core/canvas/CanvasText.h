@@ -8,11 +8,15 @@
 //   - Advance: after each character the pen moves right by W + spaceX. A rectangle of width 0
 //     (or below 0) draws nothing and moves the pen by spaceX alone; so does a missing character
 //     (a code the font has no rectangle for), which also counts as 0 pixels tall.
-//   - Lines: "\n" (byte 10) ends a line and is not drawn; nothing else does (a "\r" is drawn as
-//     character 13). A line is as tall as the tallest rectangle on it plus spaceY; a line with no
-//     characters at all (an empty text, "\n\n") is as tall as the space character's rectangle
-//     (code 32, 0 when missing) plus spaceY. A line's width is where its pen ends: the sum of
-//     W + spaceX over its characters, the last one's spaceX included.
+//   - Lines: the game's DrawText draws nothing after a "\n" (byte 10), and its TextSize measures
+//     the whole string as one line. A HUD that shows several lines draws each with its own
+//     DrawText, one line height lower, and so do these functions: "\n" ends a line and is not
+//     drawn, and the next line starts one line height below it. Nothing else ends a line (a "\r"
+//     is drawn as character 13). A line is as tall as the tallest rectangle on it plus spaceY; a
+//     line with no characters at all (an empty text, "\n\n") is as tall as the space character's
+//     rectangle (code 32, 0 when missing) plus spaceY. A line's width is where its pen ends: the
+//     sum of W + spaceX over its characters, the last one's spaceX included. The width TextSize
+//     reports for a line leaves spaceX out: the sum of W alone.
 //   - Word wrap (clipWidth > 0): a word is a run of characters other than the space (code 32).
 //     When a character other than a space would take the pen past clipWidth (pen + W + spaceX >
 //     clipWidth), the line ends after the last word that ended on it; the spaces between that word
@@ -30,10 +34,11 @@
 //     page with no pixels draws nothing.
 //   - Styles, per pixel, with p the palette colour of texel index t (the grey ramp for our fonts,
 //     so every component of p is t), DrawColor C and the picture's pixel d, per channel, each
-//     product rounded to the nearest integer (no product of these ever falls on a half):
+//     result rounded to the nearest integer (none of these ever falls on a half):
 //       Normal (masked): t = 0 leaves d; otherwise the pixel becomes p * C / 255.
-//       Translucent:     s = p * C / 255, then d * (255 - s) / 255 + s (a screen: t = 0 of the grey
-//                        ramp leaves d; there is no mask).
+//       Translucent:     s = p * C / 255, not rounded, then s + d * (1 - s / 255) (a screen: t = 0
+//                        of the grey ramp leaves d; there is no mask). This is the classic
+//                        renderers' blend; the 469 OpenGL renderer's differs (see CanvasRenderer).
 //       Modulated:       t = 0 leaves d; otherwise min(255, d * 2 * p / 255). C is ignored.
 //   - Clipping: pixels are drawn only inside the picture and, when clipWidth > 0, only in the
 //     columns startX .. startX + clipWidth - 1 (the canvas's clip region). Rows are clipped by the
@@ -53,6 +58,22 @@ enum class CanvasStyle {
     Modulated,    ///< multiplies the picture by 2 * grey level / 255; texel 0 transparent
 };
 
+/// Whose blending the canvas follows. The renderers differ only in the translucent style.
+enum class CanvasRenderer {
+    /// The game's software renderer and the OpenGL renderer with its HUD alpha option off:
+    /// translucent is the screen above.
+    Classic,
+    /// The 469 release's OpenGL renderer with its default settings (ShaderAlphaHUD on). It draws
+    /// translucent tiles with its "highlighted" blend, premultiplied alpha (source + d * (1 - alpha)),
+    /// and turns the texel into that source and alpha in its fragment shader; per channel, with
+    /// p, C and d on 0..1, P the largest component of p and M that of C:
+    ///     source = min(1, 1.3 * p^1.3 * C)        alpha = min(1, 1.25 * P) * M
+    ///     pixel  = round(255 * min(1, source + d * (1 - alpha)))
+    /// With white text (M = 1) a texel of 0.8 or more hides the picture behind it completely. Gamma
+    /// and brightness, which that renderer can apply on screen, are not modelled.
+    OpenGL469,
+};
+
 /// The canvas's own DrawColor before a script sets one.
 inline constexpr RgbColor kCanvasDefaultColor{127, 127, 127};
 
@@ -60,6 +81,7 @@ inline constexpr RgbColor kCanvasDefaultColor{127, 127, 127};
 /// (before `scale`).
 struct CanvasTextOptions {
     CanvasStyle style = CanvasStyle::Normal;
+    CanvasRenderer renderer = CanvasRenderer::Classic;
     RgbColor drawColor = kCanvasDefaultColor;
     int spaceX = 0;       ///< added to the pen after every character; may be negative
     int spaceY = 0;       ///< added to every line's height; may be negative (lines then overlap)
@@ -75,12 +97,15 @@ struct CanvasTextSize {
     int width = 0;   ///< the widest line's width (0 when every line's width is below 0)
     int height = 0;  ///< the sum of the lines' heights, spaceY included (0 when the sum is below 0)
     int lines = 0;   ///< lines laid out, wrapped ones included; at least 1
+    /// The widest line's width as the game's TextSize reports it for that line: without the
+    /// spaceX of each character (the pixels drawn include it). HUD scripts centre text by it.
+    int textSizeWidth = 0;
     friend bool operator==(const CanvasTextSize&, const CanvasTextSize&) = default;
 };
 
 /// Lays out `text` (bytes, one character code each: Windows-1252 for our fonts) with `font` by the
-/// rules above and returns its size. Uses style, colour, startX, startY and scale not at all.
-/// Allocates nothing.
+/// rules above and returns its size. Uses style, renderer, colour, startX, startY and scale not
+/// at all. Allocates nothing.
 CanvasTextSize MeasureCanvasText(const CanvasFont& font, std::string_view text, const CanvasTextOptions& options);
 
 /// Draws `text` with `font` onto `target` by the rules above, over what `target` already holds

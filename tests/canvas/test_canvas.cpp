@@ -1,5 +1,6 @@
 // The game's canvas: lookup, advance, lines, word wrap, centring, wrap-around sampling and the
-// three styles, checked against pixels worked out by hand.
+// three styles as each renderer blends them, checked against pixels worked out by hand and against
+// the formulas fitted to the game client's screenshots.
 
 #include "canvas/CanvasFont.h"
 #include "canvas/CanvasText.h"
@@ -12,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,11 +134,12 @@ TEST(CanvasStyles, EachStyleGivesThePixelsWorkedOutByHand)
          {{d, {255, 128, 0}, {128, 64, 0}, {1, 1, 0}},
           {{200, 100, 0}, d, {64, 32, 0}, {2, 1, 0}},
           {d, d, {50, 25, 0}, {3, 2, 0}}}},
-        // s = t * C / 255, then d * (255 - s) / 255 + s: 255 gives (255, 25 + 128, 200).
+        // s = t * C / 255, not rounded, then s + d * (1 - s / 255): 255 gives (255, 25 + 128,
+        // 200); 1 * 128 gives 0.502 + 49.90 = 50.40 -> 50 (rounding s to 1 first would give 51).
         {CanvasStyle::Translucent,
-         {{d, {255, 153, 200}, {178, 101, 200}, {101, 51, 200}},
-          {{222, 130, 200}, d, {139, 76, 200}, {101, 51, 200}},
-          {d, d, {130, 70, 200}, {102, 52, 200}}}},
+         {{d, {255, 153, 200}, {178, 102, 200}, {101, 50, 200}},
+          {{222, 131, 200}, d, {139, 76, 200}, {101, 51, 200}},
+          {d, d, {130, 70, 200}, {102, 51, 200}}}},
         // d * 2 * t / 255, at most 255: 255 doubles d; 128 keeps it nearly (200 -> 201).
         {CanvasStyle::Modulated,
          {{d, {200, 100, 255}, {100, 50, 201}, {1, 0, 2}},
@@ -155,6 +161,171 @@ TEST(CanvasStyles, TheDefaultIsMaskedInTheCanvasGrey)
     const RgbImage image = Draw(CanvasFontOf(*font), "1", CanvasTextOptions{}, 2, 2, {7, 7, 7});
     // 255 * 127 / 255 = 127; 200 * 127 / 255 = 99.6 -> 100.
     EXPECT_EQ(GridOf(image), (Grid{{{7, 7, 7}, {127, 127, 127}}, {{100, 100, 100}, {7, 7, 7}}}));
+}
+
+// Every level 0..255 in one DrawText: a font of one character whose rectangle is the whole of a
+// 256 x 1 page holding the levels in order, drawn onto a 256 x 1 picture of `background`. Pixel t
+// shows what texel t draws.
+RgbImage DrawLevels(const CanvasTextOptions& options, RgbColor background)
+{
+    static const std::array<std::uint8_t, 256> levels = [] {
+        std::array<std::uint8_t, 256> l{};
+        for (std::size_t i = 0; i < l.size(); ++i)
+            l[i] = static_cast<std::uint8_t>(i);
+        return l;
+    }();
+    static const GlyphRect whole{0, 0, 256, 1};
+    CanvasPage page;
+    page.pixels = levels.data();
+    page.width = 256;
+    page.height = 1;
+    page.stride = 256;
+    page.glyphs = &whole;
+    page.count = 1;
+    CanvasFont font;
+    font.charactersPerPage = 1;
+    font.pages = {page};
+    return Draw(font, std::string(1, '\0'), options, 256, 1, background);
+}
+
+CanvasTextOptions Translucent(CanvasRenderer renderer, RgbColor color)
+{
+    CanvasTextOptions o;
+    o.style = CanvasStyle::Translucent;
+    o.renderer = renderer;
+    o.drawColor = color;
+    return o;
+}
+
+// The game client (the 469 release on Linux, OpenGL renderer, Mesa's software GL) drew these cases
+// in its HUD. The pictures are not kept here; the expected values come from the formulas fitted to
+// them, per channel, with t the texel, C the DrawColor and d the picture's pixel:
+//   classic (HUD alpha option off):     round(s + d * (1 - s / 255)), s = t * C / 255 unrounded;
+//   469 OpenGL (its default settings):  round(255 * min(1, 1.3 * c * t'^1.3) + d * max(0, 1 - 1.25 * t'))
+//                                       with t' = t / 255 and c = C / 255, at most 255,
+// the second fitted to colours whose brightest channel is 255, as HUD colours are.
+TEST(CanvasTranslucent, EachRendererBlendsAsTheClientsScreenshotsShow)
+{
+    const RgbColor white{255, 255, 255}, hud{40, 60, 90}, black{0, 0, 0};
+    struct Case {
+        CanvasRenderer renderer;
+        int texel;
+        RgbColor color, background, expected;
+    };
+    constexpr CanvasRenderer kClassic = CanvasRenderer::Classic, kOpenGL = CanvasRenderer::OpenGL469;
+    const Case cases[] = {
+        {kClassic, 0, white, hud, hud},
+        {kClassic, 255, white, hud, white},
+        {kClassic, 128, white, hud, {148, 158, 173}},
+        {kClassic, 1, {255, 128, 0}, {100, 50, 200}, {101, 50, 200}},   // s = 0.502 is not rounded to 1
+        {kClassic, 3, {255, 128, 0}, {100, 50, 200}, {102, 51, 200}},   // nor 1.506 to 2
+        {kClassic, 200, {255, 128, 0}, {100, 50, 200}, {222, 131, 200}},
+        {kClassic, 100, {0, 128, 255}, black, {0, 50, 100}},
+        {kClassic, 255, {128, 128, 128}, {255, 0, 255}, {255, 128, 255}},
+        {kOpenGL, 0, white, hud, hud},
+        {kOpenGL, 1, white, hud, hud},                     // 0.25 added, 0.44 of 90 taken: 89.8
+        {kOpenGL, 64, white, hud, {82, 96, 117}},          // classic: (94, 109, 131)
+        {kOpenGL, 128, white, hud, {150, 158, 169}},
+        {kOpenGL, 204, {255, 0, 0}, hud, {248, 0, 0}},     // 1.25 * 0.8 = 1: the picture is hidden
+        {kOpenGL, 255, white, hud, white},
+        {kOpenGL, 255, {255, 255, 0}, hud, {255, 255, 0}},
+        {kOpenGL, 160, white, black, {181, 181, 181}},     // brighter than the texel: 1.3 * 0.627^1.3
+        {kOpenGL, 100, {0, 128, 255}, black, {0, 49, 98}},
+        {kOpenGL, 30, white, white, {238, 238, 238}},      // an edge texel darkens a white picture
+    };
+    for (const Case& c : cases) {
+        const RgbImage image = DrawLevels(Translucent(c.renderer, c.color), c.background);
+        const RgbColor got = image.Pixel(c.texel, 0);
+        EXPECT_EQ(got, c.expected) << (c.renderer == kClassic ? "classic" : "469 OpenGL") << ", texel " << c.texel
+                                   << ": " << Show({{got}});
+    }
+}
+
+TEST(CanvasTranslucent, EveryLevelColourAndBackgroundMatchesTheFittedFormulas)
+{
+    // The whole grid: every texel, every level of a DrawColor channel (green held at 255 so that
+    // the brightest channel is 255), over backgrounds that include the extremes. Each formula gives
+    // the exact value before rounding; where that lies on a half level (it can: with a channel of
+    // 0 the 469 blend is d * (1 - 1.25 * t / 255), e.g. 90 * 7 / 12 = 52.5 for t = 85), either
+    // neighbour is right, as the client's own float arithmetic may land on either side.
+    std::array<double, 256> power{};
+    for (std::size_t t = 0; t < power.size(); ++t)
+        power[t] = std::pow(static_cast<double>(t) / 255.0, 1.3);
+    auto classic = [](int t, int c, int d) {
+        const double s = t * c / 255.0;
+        return s + d * (1.0 - s / 255.0);
+    };
+    auto openGL = [&](int t, int c, int d) {
+        const double out = std::min(1.0, 1.3 * c / 255.0 * power[static_cast<std::size_t>(t)]) +
+                           d / 255.0 * std::max(0.0, 1.0 - 1.25 * t / 255.0);
+        return 255.0 * std::min(1.0, out);
+    };
+    // How far `got` is from the exact value `x` rounded, 0 for either neighbour of a half.
+    auto miss = [](int got, double x) {
+        const double below = std::floor(x);
+        if (std::abs(x - below - 0.5) < 1e-9 && (got == below || got == below + 1))
+            return 0;
+        return std::abs(got - static_cast<int>(std::lround(x)));
+    };
+    const RgbColor backgrounds[] = {{0, 0, 0}, {40, 60, 90}, {255, 255, 255}, {1, 128, 254}, {200, 100, 17}};
+    int worstClassic = 0, worstOpenGL = 0;
+    for (int c = 0; c < 256; ++c) {
+        const RgbColor color{static_cast<std::uint8_t>(c), 255, static_cast<std::uint8_t>(255 - c)};
+        for (const RgbColor& d : backgrounds) {
+            const RgbImage a = DrawLevels(Translucent(CanvasRenderer::Classic, color), d);
+            const RgbImage b = DrawLevels(Translucent(CanvasRenderer::OpenGL469, color), d);
+            for (int t = 0; t < 256; ++t) {
+                const RgbColor pa = a.Pixel(t, 0), pb = b.Pixel(t, 0);
+                const int got[2][3] = {{pa.r, pa.g, pa.b}, {pb.r, pb.g, pb.b}};
+                const int cs[3] = {color.r, color.g, color.b}, ds[3] = {d.r, d.g, d.b};
+                for (int k = 0; k < 3; ++k) {
+                    worstClassic = std::max(worstClassic, miss(got[0][k], classic(t, cs[k], ds[k])));
+                    worstOpenGL = std::max(worstOpenGL, miss(got[1][k], openGL(t, cs[k], ds[k])));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(worstClassic, 0);
+    EXPECT_EQ(worstOpenGL, 0);
+}
+
+TEST(CanvasTranslucent, The469AlphaFollowsTheBrightestChannelsOfTexelAndColour)
+{
+    // The renderer's own shader, beyond what the screenshots fitted: alpha = min(1, 1.25 * P) * M
+    // with P and M the brightest components of the texel and of the DrawColor; the source is
+    // min(1, 1.3 * p^1.3 * C) per channel. So the canvas's default grey lets the picture through
+    // where white would hide it, and black translucent text draws nothing at all.
+    struct Case {
+        int texel;
+        RgbColor color, background, expected;
+    };
+    const Case cases[] = {
+        // 1.3 * 127 / 255 = 0.6475 -> 165.1, plus d * (1 - 127 / 255): 40 -> 185.2
+        {255, {127, 127, 127}, {40, 60, 90}, {185, 195, 210}},
+        {128, {127, 127, 127}, {40, 60, 90}, {95, 109, 129}},
+        {100, {127, 127, 127}, {0, 0, 0}, {49, 49, 49}},
+        {255, {0, 0, 0}, {40, 60, 90}, {40, 60, 90}},
+    };
+    for (const Case& c : cases) {
+        const RgbImage image = DrawLevels(Translucent(CanvasRenderer::OpenGL469, c.color), c.background);
+        const RgbColor got = image.Pixel(c.texel, 0);
+        EXPECT_EQ(got, c.expected) << "texel " << c.texel << ": " << Show({{got}});
+    }
+}
+
+TEST(CanvasTranslucent, TheRendererChangesOnlyTheTranslucentStyle)
+{
+    const auto font = HandFont();
+    const CanvasFont view = CanvasFontOf(*font);
+    for (CanvasStyle style : {CanvasStyle::Normal, CanvasStyle::Translucent, CanvasStyle::Modulated}) {
+        CanvasTextOptions o;
+        o.style = style;
+        o.drawColor = {255, 128, 0};
+        const RgbImage classic = Draw(view, "12 3A\n45B", o, 9, 7, {100, 50, 200});
+        o.renderer = CanvasRenderer::OpenGL469;
+        const RgbImage openGL = Draw(view, "12 3A\n45B", o, 9, 7, {100, 50, 200});
+        EXPECT_EQ(classic == openGL, style != CanvasStyle::Translucent) << "style " << static_cast<int>(style);
+    }
 }
 
 TEST(CanvasSampling, RectanglesPastThePageEdgesWrapAround)
@@ -188,28 +359,30 @@ TEST(CanvasLayout, SizesOfTexts)
         int spaceX, spaceY, clipWidth;
         CanvasTextSize expected;
     };
+    // The last number is the width TextSize reports: the widest line without its SpaceX.
     const Case cases[] = {
-        {"12", 0, 0, 0, {4, 3, 1}},
-        {"12", 1, 0, 0, {6, 3, 1}},                // the last character's SpaceX is part of the width
-        {"101", 3, 0, 0, {13, 2, 1}},              // width 0: only SpaceX moves the pen
-        {"1\xC8" "1", 2, 0, 0, {10, 2, 1}},        // a missing character moves the pen by SpaceX
-        {"\xC8", 0, 0, 0, {0, 0, 1}},              // ... and is 0 pixels tall
-        {"1\n2", 0, 2, 0, {2, 9, 2}},              // (2 + 2) + (3 + 2)
-        {"1\n\n1", 0, 0, 0, {2, 5, 3}},            // an empty line is as tall as the space
-        {"", 0, 4, 0, {0, 5, 1}},
-        {"12\n", 0, 0, 0, {4, 4, 2}},
-        {"1", -3, 0, 0, {0, 2, 1}},                // a width below 0 counts as 0
-        {"1\n2", 0, -4, 0, {2, 0, 2}},             // so does a height below 0
-        {" 1\n 1", 0, 0, 0, {3, 4, 2}},            // spaces after a new line stay
-        {"11 22 1", 0, 0, 9, {9, 5, 2}},           // "11 22" (9 wide, 3 tall), then "1"
-        {"11 22 1", 0, 0, 8, {7, 5, 2}},           // "11", then "22 1"
-        {"11 22 1", 0, 0, 6, {4, 7, 3}},           // "11" "22" "1": the dropped spaces count nowhere
-        {"11 22   ", 0, 0, 9, {12, 3, 1}},         // trailing spaces never wrap
-        {"1111", 0, 0, 5, {4, 4, 2}},              // a word wider than the clip is cut
-        {"12", 0, 0, 1, {2, 5, 2}},                // every line holds at least one character
-        {" 1111", 0, 0, 5, {5, 4, 2}},             // no word has ended: " 11", then "11"
-        {"1 1", 1, 0, 8, {8, 2, 1}},               // 3 + 2 + 3: the SpaceX of the last "1" just fits
-        {"1 1", 1, 0, 7, {3, 4, 2}},               // ... and passes a clip of 7
+        {"12", 0, 0, 0, {4, 3, 1, 4}},
+        {"12", 1, 0, 0, {6, 3, 1, 4}},             // the last character's SpaceX is part of the width
+        {"101", 3, 0, 0, {13, 2, 1, 4}},           // width 0: only SpaceX moves the pen
+        {"1\xC8" "1", 2, 0, 0, {10, 2, 1, 4}},     // a missing character moves the pen by SpaceX
+        {"\xC8", 0, 0, 0, {0, 0, 1, 0}},           // ... and is 0 pixels tall
+        {"1\n2", 0, 2, 0, {2, 9, 2, 2}},           // (2 + 2) + (3 + 2)
+        {"1\n\n1", 0, 0, 0, {2, 5, 3, 2}},         // an empty line is as tall as the space
+        {"", 0, 4, 0, {0, 5, 1, 0}},
+        {"12\n", 0, 0, 0, {4, 4, 2, 4}},
+        {"1", -3, 0, 0, {0, 2, 1, 2}},             // a width below 0 counts as 0; TextSize has no SpaceX
+        {"1\n2", 0, -4, 0, {2, 0, 2, 2}},          // so does a height below 0
+        {" 1\n 1", 0, 0, 0, {3, 4, 2, 3}},         // spaces after a new line stay
+        {"11 22 1", 0, 0, 9, {9, 5, 2, 9}},        // "11 22" (9 wide, 3 tall), then "1"
+        {"11 22 1", 0, 0, 8, {7, 5, 2, 7}},        // "11", then "22 1"
+        {"11 22 1", 0, 0, 6, {4, 7, 3, 4}},        // "11" "22" "1": the dropped spaces count nowhere
+        {"11 22   ", 0, 0, 9, {12, 3, 1, 12}},     // trailing spaces never wrap
+        {"1111", 0, 0, 5, {4, 4, 2, 4}},           // a word wider than the clip is cut
+        {"12", 0, 0, 1, {2, 5, 2, 2}},             // every line holds at least one character
+        {" 1111", 0, 0, 5, {5, 4, 2, 5}},          // no word has ended: " 11", then "11"
+        {"1 1", 1, 0, 8, {8, 2, 1, 5}},            // 3 + 2 + 3: the SpaceX of the last "1" just fits
+        {"1 1", 1, 0, 7, {3, 4, 2, 2}},            // ... and passes a clip of 7
+        {"12 1\n1", 2, 0, 0, {15, 5, 2, 7}},       // 4 characters' SpaceX (2 each) left out
     };
     for (const Case& c : cases) {
         CanvasTextOptions o;
@@ -219,7 +392,7 @@ TEST(CanvasLayout, SizesOfTexts)
         const CanvasTextSize size = MeasureCanvasText(view, c.text, o);
         EXPECT_EQ(size, c.expected) << '"' << c.text << "\" spaceX " << c.spaceX << " spaceY " << c.spaceY << " clip "
                                     << c.clipWidth << ": " << size.width << " x " << size.height << ", "
-                                    << size.lines << " lines";
+                                    << size.lines << " lines, TextSize width " << size.textSizeWidth;
         // Drawing lays out the same lines.
         RgbImage image(16, 16);
         EXPECT_EQ(DrawCanvasText(image.Ref(), view, c.text, o), c.expected) << c.text;
@@ -287,11 +460,15 @@ TEST(CanvasDraw, ScaledDrawingOverOneColourIsTheEnlargedDrawing)
     const auto font = HandFont();
     const CanvasFont view = CanvasFontOf(*font);
     const RgbColor background{100, 50, 200};
-    for (CanvasStyle style : {CanvasStyle::Normal, CanvasStyle::Translucent, CanvasStyle::Modulated}) {
+    for (auto [style, renderer] : {std::pair{CanvasStyle::Normal, CanvasRenderer::Classic},
+                                   {CanvasStyle::Translucent, CanvasRenderer::Classic},
+                                   {CanvasStyle::Translucent, CanvasRenderer::OpenGL469},
+                                   {CanvasStyle::Modulated, CanvasRenderer::Classic}}) {
         for (int scale : {2, 3, 5}) {
             for (int startX : {-1, 0, 2}) {
                 CanvasTextOptions o;
                 o.style = style;
+                o.renderer = renderer;
                 o.drawColor = {255, 128, 0};
                 o.startX = startX;
                 o.startY = startX;
@@ -307,8 +484,9 @@ TEST(CanvasDraw, ScaledDrawingOverOneColourIsTheEnlargedDrawing)
                 expected.pop_back();
                 for (auto& row : expected)
                     row.pop_back();
-                EXPECT_EQ(GridOf(big), expected) << "style " << static_cast<int>(style) << " scale " << scale
-                                                 << " start " << startX;
+                EXPECT_EQ(GridOf(big), expected) << "style " << static_cast<int>(style) << " renderer "
+                                                 << static_cast<int>(renderer) << " scale " << scale << " start "
+                                                 << startX;
             }
         }
     }
@@ -323,7 +501,7 @@ TEST(CanvasDraw, TextsOffThePictureDrawNothingAndNoPictureIsNoFault)
         o.startY = y;
         EXPECT_EQ(GridOf(Draw(CanvasFontOf(*font), "12", o, 3, 3)), Greys({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
     }
-    EXPECT_EQ(DrawCanvasText(RgbImageRef{}, CanvasFontOf(*font), "12", o), (CanvasTextSize{4, 3, 1}));
+    EXPECT_EQ(DrawCanvasText(RgbImageRef{}, CanvasFontOf(*font), "12", o), (CanvasTextSize{4, 3, 1, 4}));
 }
 
 TEST(CanvasFont, PaletteColoursTakeThePlaceOfGreyLevelsAndPagesHoldCharactersPerPage)
@@ -354,8 +532,8 @@ TEST(CanvasFont, PaletteColoursTakeThePlaceOfGreyLevelsAndPagesHoldCharactersPer
     };
     const Case cases[] = {
         {CanvasStyle::Normal, {{d, {200, 50, 50}, {0, 0, 0}}}},
-        // No mask: entry 0 is screened too; s = (10, 10, 30): 100 * 245 / 255 + 10 = 106.
-        {CanvasStyle::Translucent, {{{106, 106, 118}, {222, 130, 130}, d}}},
+        // No mask: entry 0 is screened too; s = (10, 10.04, 30): 10 + 100 * 245 / 255 = 106.
+        {CanvasStyle::Translucent, {{{106, 106, 118}, {222, 131, 130}, d}}},
         {CanvasStyle::Modulated, {{d, {157, 78, 39}, {0, 0, 0}}}},
     };
     for (const Case& c : cases) {
@@ -364,12 +542,20 @@ TEST(CanvasFont, PaletteColoursTakeThePlaceOfGreyLevelsAndPagesHoldCharactersPer
         o.drawColor = {255, 128, 255};
         EXPECT_EQ(GridOf(Draw(font, "\x03", o, 3, 1, d)), c.expected) << static_cast<int>(c.style);
     }
+    // The 469 OpenGL renderer takes its alpha from the entry's brightest component: entry 1 has
+    // alpha min(1, 1.25 * 200 / 255) = 0.98; red 1.3 * (200 / 255)^1.3 = 0.948 -> 241.7 + 2.0.
+    // Entry 2, black, draws nothing.
+    CanvasTextOptions hud;
+    hud.style = CanvasStyle::Translucent;
+    hud.renderer = CanvasRenderer::OpenGL469;
+    hud.drawColor = {255, 128, 255};
+    EXPECT_EQ(GridOf(Draw(font, "\x03", hud, 3, 1, d)), (Grid{{{90, 91, 106}, {244, 51, 42}, d}}));
     // Codes past the pages, and every code of a font with no characters per page, are missing.
     CanvasTextOptions o;
     o.spaceX = 1;
-    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{5, 1, 1}));
+    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{5, 1, 1, 3}));
     font.charactersPerPage = 0;
-    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{2, 0, 1}));
+    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{2, 0, 1, 0}));
 }
 
 TEST(CanvasFont, AFontReadFromAPackageDrawsAsTheFontItWasWrittenFrom)

@@ -142,6 +142,8 @@ TEST_F(PreviewCli, ThePictureIsTheBackgroundWithTheCanvasDrawingOnItEnlarged)
     CanvasTextOptions centred;
     centred.center = true;
     centred.spaceY = 4;
+    CanvasTextOptions hud = whiteTranslucent;
+    hud.renderer = CanvasRenderer::OpenGL469;
     const Case cases[] = {
         {{"--text", "Hello"}, "Hello", {}, 0, {0, 0, 0}, 1, 32},
         // "\n" and a real line break both start a line; "\\" is one backslash; UTF-8 becomes
@@ -152,6 +154,13 @@ TEST_F(PreviewCli, ThePictureIsTheBackgroundWithTheCanvasDrawingOnItEnlarged)
         {{"--text", "Red team wins the match", "--clip-width", "100", "--color", "255,255,255", "--style",
           "translucent", "--background", "10,20,30"},
          "Red team wins the match", whiteTranslucent, 100, {10, 20, 30}, 1, 0},
+        // The 469 OpenGL renderer's translucent blend, over a HUD's blue and over black.
+        {{"--text", "Frags: 12\\nTime 3:45", "--style", "translucent", "--color", "255,255,255", "--background",
+          "40,60,90", "--renderer", "469-opengl"},
+         "Frags: 12\nTime 3:45", hud, 0, {40, 60, 90}, 1, 2 * 32},
+        {{"--text", "Frags: 12", "--style", "translucent", "--color", "255,255,255", "--renderer", "469-opengl",
+          "--scale", "2"},
+         "Frags: 12", hud, 0, {0, 0, 0}, 2, 2 * 32},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--package", package.string(), "--font", "LibSans"};
@@ -181,6 +190,33 @@ TEST_F(PreviewCli, ThePictureIsTheBackgroundWithTheCanvasDrawingOnItEnlarged)
                                std::to_string(expected.Width()) + " x " + std::to_string(expected.Height()) +
                                " pixels\n");
     }
+}
+
+TEST_F(PreviewCli, JsonGivesTheSizesWithTheWidthTextSizeReports)
+{
+    const PackageReadResult r = ReadPackageFile(package);
+    ASSERT_TRUE(r.Ok());
+    const CanvasFont font = CanvasFontOf(r.package, *FindPackageFont(r.package, "LibSans"));
+    CanvasTextOptions o;
+    o.spaceX = 3;
+    const CanvasTextSize size = MeasureCanvasText(font, "Score\nRed 2 - Blue 1", o);
+    ASSERT_EQ(size.lines, 2);
+    // The second line is the wider; its 14 characters' SpaceX are drawn but not reported by TextSize.
+    EXPECT_EQ(size.width - size.textSizeWidth, 14 * 3);
+
+    const CliResult res = Preview({"--package", package.string(), "--font", "LibSans", "--text",
+                                   "Score\\nRed 2 - Blue 1", "--space-x", "3", "--scale", "2", "--json"},
+                                  dir / "p.png");
+    ASSERT_EQ(res.exitCode, 0) << res.err;
+    EXPECT_EQ(res.err, "");
+    const RgbImage got = ReadPicture(dir / "p.png");
+    EXPECT_EQ(got.Width(), 2 * size.width);
+    EXPECT_EQ(res.out, "{\"file\": \"" + fs::absolute(dir / "p.png").lexically_normal().string() +
+                           "\", \"picture\": {\"width\": " + std::to_string(2 * size.width) +
+                           ", \"height\": " + std::to_string(2 * size.height) + "}, \"text\": {\"width\": " +
+                           std::to_string(size.width) + ", \"text_size_width\": " +
+                           std::to_string(size.textSizeWidth) + ", \"height\": " + std::to_string(size.height) +
+                           ", \"lines\": 2}}\n");
 }
 
 TEST_F(PreviewCli, ABackgroundPictureIsScaledToCoverThePicture)
@@ -240,6 +276,7 @@ TEST_F(PreviewCli, UsageErrorsExitTwoAndFailuresExitOneWithOneLine)
         {{"--list", l, "--slot", "1"}, 2},                                           // no --text
         {{"--list", l, "--slot", "51", "--text", "Hi"}, 2},
         {{"--list", l, "--slot", "1", "--text", "Hi", "--style", "masked"}, 2},
+        {{"--list", l, "--slot", "1", "--text", "Hi", "--renderer", "opengl"}, 2},
         {{"--list", l, "--slot", "1", "--text", "Hi", "--color", "255,255"}, 2},
         {{"--list", l, "--slot", "1", "--text", "Hi", "--color", "256,0,0"}, 2},
         {{"--list", l, "--slot", "1", "--text", "Hi", "--background", "1,2,300"}, 2},

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const qs::CanvasFont canvasFont = qs::CanvasFontOf(r.package, font);
         qs::CanvasTextOptions options;
         options.style = static_cast<qs::CanvasStyle>(round % 3);
+        options.renderer = (round / 3) % 2 == 0 ? qs::CanvasRenderer::Classic : qs::CanvasRenderer::OpenGL469;
         options.spaceX = round % 5 - 2;
         options.spaceY = round % 3 - 1;
         options.clipWidth = round % 2 == 0 ? 0 : 80;

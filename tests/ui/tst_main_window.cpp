@@ -1288,11 +1288,14 @@ void TestMain::gameViewDrawsTheSlotAsTheGameDoes_data()
     QTest::addColumn<int>("color");       // item of the colour list
     QTest::addColumn<int>("background");  // item of the background list; 3: a picture
     QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("renderer");    // item of the renderer list: 0 classic, 1 469 OpenGL
 
-    QTest::newRow("normal, white, black, 2x") << 0 << 0 << 0 << 2;
-    QTest::newRow("translucent, red team, grey, 1x") << 1 << 1 << 1 << 1;
-    QTest::newRow("modulated, gold, checker, 3x") << 2 << 4 << 2 << 3;
-    QTest::newRow("normal, canvas grey, a picture, 4x") << 0 << 5 << 3 << 4;
+    QTest::newRow("normal, white, black, 2x") << 0 << 0 << 0 << 2 << 0;
+    QTest::newRow("translucent, red team, grey, 1x") << 1 << 1 << 1 << 1 << 0;
+    QTest::newRow("modulated, gold, checker, 3x") << 2 << 4 << 2 << 3 << 0;
+    QTest::newRow("normal, canvas grey, a picture, 4x") << 0 << 5 << 3 << 4 << 0;
+    QTest::newRow("translucent, white, grey, 2x, 469 OpenGL") << 1 << 0 << 1 << 2 << 1;
+    QTest::newRow("translucent, canvas grey, a picture, 1x, 469 OpenGL") << 1 << 5 << 3 << 1 << 1;
 }
 
 void TestMain::gameViewDrawsTheSlotAsTheGameDoes()
@@ -1301,6 +1304,7 @@ void TestMain::gameViewDrawsTheSlotAsTheGameDoes()
     QFETCH(int, color);
     QFETCH(int, background);
     QFETCH(int, zoom);
+    QFETCH(int, renderer);
 
     SelectRow(4);
     TypeInto(form_->fontNameEdit, "Hud");
@@ -1317,6 +1321,7 @@ void TestMain::gameViewDrawsTheSlotAsTheGameDoes()
     };
     pick(view->styleList, style);
     pick(view->colorList, color);
+    pick(view->rendererList, renderer);
     view->zoomSpin->setValue(zoom);
     qs::RgbImage backdrop;  // the picture background, as the view must cover the canvas with it
     if (background == 3) {
@@ -1358,6 +1363,8 @@ void TestMain::gameViewDrawsTheSlotAsTheGameDoes()
                                                            view->textCodes(), view->options());
         QVERIFY(size.lines >= 3);
         QCOMPARE(view->options().style, static_cast<qs::CanvasStyle>(style));
+        QCOMPARE(view->options().renderer,
+                 renderer == 1 ? qs::CanvasRenderer::OpenGL469 : qs::CanvasRenderer::Classic);
         for (int y = 0; y < got.height(); ++y)
             QVERIFY2(std::equal(expected.Row(y), expected.Row(y) + 3 * got.width(), got.constScanLine(y)),
                      qPrintable(QString("row %1 differs after %2 size steps").arg(y).arg(step)));
