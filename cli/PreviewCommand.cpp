@@ -83,8 +83,7 @@ CLI::Validator BackgroundValidator()
 
 /// The text of --text as character codes: the two characters "\n" and a real line break each
 /// start a new line (drawn as a HUD draws several lines: see DrawCanvasText), "\\" stands for
-/// one backslash, and the UTF-8 text becomes Windows-1252 ('?' for a character the code page
-/// cannot hold).
+/// one backslash. The result is still UTF-8: CanvasTextFor makes it what the font takes.
 std::string PreviewText(const std::string& utf8)
 {
     std::string s;
@@ -97,7 +96,7 @@ std::string PreviewText(const std::string& utf8)
             s += utf8[i];
         }
     }
-    return Utf8ToCp1252(s);
+    return s;
 }
 
 CanvasStyle StyleOf(const std::string& name)
@@ -162,7 +161,7 @@ void RunPreview(const PreviewOptions& o, bool fromList)
     else
         LoadFromPackage(o, source);
 
-    const std::string text = PreviewText(o.text);
+    const std::string text = CanvasTextFor(source.font, PreviewText(o.text));
     CanvasTextOptions opt;
     opt.style = StyleOf(o.style);
     opt.renderer = o.renderer == "469-opengl" ? CanvasRenderer::OpenGL469 : CanvasRenderer::Classic;

@@ -188,7 +188,10 @@ qs::CanvasTextOptions GameViewWindow::options() const
 
 std::string GameViewWindow::textCodes() const
 {
-    return qs::Utf8ToCp1252(textEdit->toPlainText().toStdString());
+    const std::string utf8 = textEdit->toPlainText().toStdString();
+    if (font_ != nullptr && !font_->charCodes.empty())
+        return utf8;  // a Unicode font draws the text as it is
+    return qs::Utf8ToCp1252(utf8);
 }
 
 bool GameViewWindow::setBackgroundPicture(const QString& file)

@@ -51,7 +51,8 @@ public:
 
     /// What the view draws with now, read from its controls.
     qs::CanvasTextOptions options() const;
-    /// The text to draw, as the font's codes (Windows-1252, "?" for characters without a code).
+    /// The text to draw, as the font takes it: UTF-8 for a Unicode font, else Windows-1252 ("?" for
+    /// characters without a code).
     std::string textCodes() const;
     /// Uses the picture in `file` as the background (scaled to cover the canvas); false, with the
     /// background unchanged, when it cannot be read.

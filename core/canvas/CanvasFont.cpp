@@ -35,6 +35,14 @@ const PaletteObject* PaletteAt(const Package& package, std::int32_t ref)
     return nullptr;
 }
 
+// Sorts the pairs by code, keeping the first pair of each code.
+void SortRemap(std::vector<std::pair<std::uint16_t, std::uint16_t>>& remap)
+{
+    std::stable_sort(remap.begin(), remap.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    remap.erase(std::unique(remap.begin(), remap.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                remap.end());
+}
+
 }  // namespace
 
 CanvasFont CanvasFontOf(const GameFont& font)
@@ -57,6 +65,13 @@ CanvasFont CanvasFontOf(const GameFont& font)
         view.pages.push_back(c);
     }
     view.charactersPerPage = font.CharactersPerPage();
+    if (!font.charCodes.empty()) {
+        view.isRemapped = true;
+        view.remap.reserve(font.charCodes.size());
+        for (std::size_t i = 0; i < font.charCodes.size() && i <= 0xFFFF; ++i)
+            view.remap.emplace_back(static_cast<std::uint16_t>(font.charCodes[i]), static_cast<std::uint16_t>(i));
+        SortRemap(view.remap);
+    }
     return view;
 }
 
@@ -85,7 +100,26 @@ CanvasFont CanvasFontOf(const Package& package, const FontObject& font)
         view.pages.push_back(c);
     }
     view.charactersPerPage = font.charactersPerPage;
+    view.isRemapped = font.isRemapped;
+    if (font.isRemapped) {
+        view.remap = font.charRemap;
+        SortRemap(view.remap);
+    }
     return view;
+}
+
+std::uint32_t CanvasFont::GlyphIndex(std::uint16_t code) const
+{
+    if (!isRemapped)
+        return code;
+    const auto it = std::lower_bound(remap.begin(), remap.end(), code,
+                                     [](const auto& pair, std::uint16_t c) { return pair.first < c; });
+    return it != remap.end() && it->first == code ? it->second : 32;
+}
+
+std::string CanvasTextFor(const CanvasFont& font, std::string_view utf8)
+{
+    return font.isRemapped ? std::string(utf8) : Utf8ToCp1252(utf8);
 }
 
 const FontObject* FindPackageFont(const Package& package, std::string_view name)

@@ -34,18 +34,32 @@ struct CanvasPage {
     int paletteSize = 0;
 };
 
-/// A font for the canvas. Code c is character c mod P of page c div P, P = charactersPerPage
-/// (64 for our fonts). A code whose page does not exist, or whose index is at or past its page's
-/// count, or every code when P <= 0, is a missing character: see DrawCanvasText.
+/// A font for the canvas. Code c (16 bits) stands for glyph index c, or, when the font is
+/// remapped, for the index the remap gives it (index 32 when the remap has no entry for c). Glyph
+/// index i is character i mod P of page i div P, P = charactersPerPage (64 unless the font says
+/// otherwise). An index whose page does not exist, or that is at or past its page's count, or
+/// every index when P <= 0, is a missing character: see DrawCanvasText.
 struct CanvasFont {
     std::vector<CanvasPage> pages;
     int charactersPerPage = GameFont::kGlyphsPerPage;
+    /// True when codes go through `remap`; the text drawn is then UTF-8 (see DrawCanvasText).
+    bool isRemapped = false;
+    /// (code, glyph index) pairs sorted by code, each code once (the first of a package's pairs).
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> remap;
+
+    /// The glyph index code `code` draws: the code itself, or through the remap (32 when absent).
+    std::uint32_t GlyphIndex(std::uint16_t code) const;
 };
 
-/// The canvas view of the glyph font being built: its pages (pageCount of them, at most 4) with
-/// their bitmaps, `count` rectangles each, the grey ramp, 64 characters per page. It points into
+/// The text to give the canvas for a UTF-8 text with `font`: the UTF-8 itself for a remapped font,
+/// else its Windows-1252 bytes (characters the code page lacks become '?').
+std::string CanvasTextFor(const CanvasFont& font, std::string_view utf8);
+
+/// The canvas view of the glyph font being built: its pages (pageCount of them) with their
+/// bitmaps, `count` rectangles each, the grey ramp, the font's characters per page, and for a
+/// Unicode font (charCodes not empty) the remap of every code to its index. It points into
 /// `font`: make it again after every render (a render may move the page bitmaps' pixels). Costs
-/// one allocation of four small records.
+/// one allocation of a small record per page, and one of the remap for a Unicode font.
 CanvasFont CanvasFontOf(const GameFont& font);
 
 /// The canvas view of a font read from a package: each page's texture is the first mip of the

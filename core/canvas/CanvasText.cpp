@@ -57,37 +57,84 @@ int ToInt(i64 v)
     return static_cast<int>(std::clamp<i64>(v, 0, std::numeric_limits<int>::max()));
 }
 
-/// What the layout needs of each of the 256 codes, looked up once per call.
-struct CodeTable {
-    std::array<const CanvasPage*, 256> page{};
-    std::array<const GlyphRect*, 256> rect{};  ///< null for a missing character
-    std::array<i64, 256> advance{};            ///< max(W, 0) + spaceX
-    std::array<i64, 256> height{};             ///< max(H, 0)
+/// What the layout needs of one character.
+struct CharGlyph {
+    const CanvasPage* page = nullptr;
+    const GlyphRect* rect = nullptr;  ///< null for a missing character
+    i64 advance = 0;                  ///< max(W, 0) + spaceX; 0 for a missing character
+    i64 height = 0;                   ///< max(H, 0)
+};
 
-    CodeTable(const CanvasFont& font, int spaceX)
+/// What the layout needs of each code: codes 0..255 looked up once per call, the others (which
+/// only a remapped font has) when they are met.
+struct CodeTable {
+    const CanvasFont& font;
+    int spaceX;
+    std::array<CharGlyph, 256> low{};
+
+    CodeTable(const CanvasFont& f, int sx) : font(f), spaceX(sx)
     {
+        for (std::uint16_t c = 0; c < 256; ++c)
+            low[c] = Resolve(font.GlyphIndex(c));
+    }
+
+    CharGlyph Resolve(std::uint32_t index) const
+    {
+        CharGlyph g;
         const int per = font.charactersPerPage;
-        for (int c = 0; c < 256; ++c) {
-            const auto k = static_cast<std::size_t>(c);
-            advance[k] = spaceX;
-            if (per <= 0)
-                continue;
-            const auto p = static_cast<std::size_t>(c / per);
-            const int i = c % per;
-            if (p >= font.pages.size() || i >= font.pages[p].count || font.pages[p].glyphs == nullptr)
-                continue;
-            const GlyphRect& r = font.pages[p].glyphs[i];
-            page[k] = &font.pages[p];
-            rect[k] = &r;
-            advance[k] += std::max<i64>(r.width, 0);
-            height[k] = std::max<i64>(r.height, 0);
-        }
+        if (per <= 0)
+            return g;
+        const std::size_t p = index / static_cast<std::uint32_t>(per);
+        const int i = static_cast<int>(index % static_cast<std::uint32_t>(per));
+        if (p >= font.pages.size() || i >= font.pages[p].count || font.pages[p].glyphs == nullptr)
+            return g;
+        const GlyphRect& r = font.pages[p].glyphs[i];
+        g.page = &font.pages[p];
+        g.rect = &r;
+        g.advance = std::max<i64>(r.width, 0) + spaceX;
+        g.height = std::max<i64>(r.height, 0);
+        return g;
+    }
+
+    const CharGlyph& Of(std::uint16_t code, CharGlyph& scratch) const
+    {
+        if (code < 256)
+            return low[code];
+        scratch = Resolve(font.GlyphIndex(code));
+        return scratch;
     }
 };
+
+/// One character of the text: its code and how many bytes it takes.
+struct TextChar {
+    std::uint16_t code = 0;
+    std::size_t length = 1;
+};
+
+/// The character at byte k: a byte of its own, or for a remapped font a UTF-8 sequence whose code
+/// point is cut to 16 bits (as the game does); a malformed byte stands for itself.
+inline TextChar CharAt(std::string_view text, std::size_t k, bool utf8)
+{
+    const auto b = static_cast<unsigned char>(text[k]);
+    if (!utf8 || b < 0x80)
+        return {b, 1};
+    const std::size_t extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
+    if (extra == 0 || k + extra >= text.size())
+        return {b, 1};
+    std::uint32_t c = extra == 3 ? b & 0x07u : extra == 2 ? b & 0x0Fu : b & 0x1Fu;
+    for (std::size_t n = 1; n <= extra; ++n) {
+        const auto cont = static_cast<unsigned char>(text[k + n]);
+        if ((cont & 0xC0) != 0x80)
+            return {b, 1};
+        c = (c << 6) | (cont & 0x3Fu);
+    }
+    return {static_cast<std::uint16_t>(c & 0xFFFFu), extra + 1};
+}
 
 /// One laid-out line: characters [begin, end) of the text.
 struct Line {
     std::size_t begin = 0, end = 0;
+    i64 spaced = 0;  ///< characters on the line that moved the pen by spaceX (the missing ones did not)
     i64 width = 0;
     i64 tallest = 0;  ///< the tallest rectangle, spaceY not included
     std::size_t next = kNone;  ///< where the next line starts, kNone after the last line
@@ -96,34 +143,40 @@ struct Line {
 
 Line NextLine(const CodeTable& t, std::string_view text, std::size_t pos, bool wrapped, i64 clip)
 {
+    const bool utf8 = t.font.isRemapped;
     if (wrapped)
         while (pos < text.size() && text[pos] == ' ')
             ++pos;
     Line line;
     line.begin = pos;
-    i64 pen = 0, tallest = 0;
+    i64 pen = 0, tallest = 0, spaced = 0;
     std::size_t wordEnd = kNone;  // the end of the last word that ended on this line
-    i64 wordEndPen = 0, wordEndTallest = 0;
+    i64 wordEndPen = 0, wordEndTallest = 0, wordEndSpaced = 0;
     std::size_t k = pos;
-    for (; k < text.size() && text[k] != '\n'; ++k) {
-        const auto c = static_cast<unsigned char>(text[k]);
-        const i64 advance = t.advance[c];
-        if (clip > 0 && c != ' ' && k > pos && pen + advance > clip) {
+    CharGlyph scratch;
+    for (; k < text.size() && text[k] != '\n';) {
+        const TextChar ch = CharAt(text, k, utf8);
+        const CharGlyph& g = t.Of(ch.code, scratch);
+        if (clip > 0 && ch.code != ' ' && k > pos && pen + g.advance > clip) {
             if (wordEnd != kNone)
-                return {pos, wordEnd, wordEndPen, wordEndTallest, wordEnd, true};
-            return {pos, k, pen, tallest, k, true};
+                return {pos, wordEnd, wordEndSpaced, wordEndPen, wordEndTallest, wordEnd, true};
+            return {pos, k, spaced, pen, tallest, k, true};
         }
-        if (c == ' ' && k > pos && text[k - 1] != ' ') {
+        if (ch.code == ' ' && k > pos && text[k - 1] != ' ') {
             wordEnd = k;
             wordEndPen = pen;
             wordEndTallest = tallest;
+            wordEndSpaced = spaced;
         }
-        pen += advance;
-        tallest = std::max(tallest, t.height[c]);
+        pen += g.advance;
+        tallest = std::max(tallest, g.height);
+        spaced += g.rect != nullptr ? 1 : 0;
+        k += ch.length;
     }
     line.end = k;
+    line.spaced = spaced;
     line.width = pen;
-    line.tallest = k > pos ? tallest : t.height[' '];
+    line.tallest = k > pos ? tallest : t.low[' '].height;
     line.next = k < text.size() ? k + 1 : kNone;
     return line;
 }
@@ -145,7 +198,7 @@ CanvasTextSize Layout(const CodeTable& t, std::string_view text, const CanvasTex
         widest = std::max(widest, line.width);
         // Every character of the line added its spaceX to the pen; TextSize leaves them out.
         textSizeWidest =
-            std::max(textSizeWidest, line.width - i64{o.spaceX} * static_cast<i64>(line.end - line.begin));
+            std::max(textSizeWidest, line.width - i64{o.spaceX} * line.spaced);
         if (line.next == kNone)
             break;
         pos = line.next;
@@ -352,10 +405,13 @@ CanvasTextSize DrawBlended(RgbImageRef target, const CanvasFont& font, std::stri
         if (o.center && o.clipWidth > 0)
             x += FloorDiv(o.clipWidth - line.width, 2);
         const i64 y = i64{o.startY} + top;
-        for (std::size_t k = line.begin; k < line.end; ++k) {
-            const auto c = static_cast<unsigned char>(text[k]);
-            const GlyphRect* r = table.rect[c];
-            const CanvasPage* page = table.page[c];
+        CharGlyph scratch;
+        for (std::size_t k = line.begin; k < line.end;) {
+            const TextChar ch = CharAt(text, k, font.isRemapped);
+            k += ch.length;
+            const CharGlyph& g = table.Of(ch.code, scratch);
+            const GlyphRect* r = g.rect;
+            const CanvasPage* page = g.page;
             if (r != nullptr && r->width > 0 && r->height > 0 && page->pixels != nullptr && page->width > 0 &&
                 page->height > 0) {
                 const Lut* lut = &grey;
@@ -368,7 +424,7 @@ CanvasTextSize DrawBlended(RgbImageRef target, const CanvasFont& font, std::stri
                 }
                 DrawGlyph<B>(target, *page, *r, x, y, scale, clip, *lut);
             }
-            x += table.advance[c];
+            x += g.advance;
         }
     });
 }

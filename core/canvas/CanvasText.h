@@ -2,12 +2,16 @@
 // Text as the game's canvas draws it with a bitmap font, onto an RGB picture.
 //
 // The rules, in canvas pixels:
-//   - Lookup: code c is character c mod P of page c div P (P = the font's charactersPerPage, 64
-//     for our fonts). A character is only a rectangle (X, Y, W, H) on its page's texture: no
-//     bearing, no baseline. Its top-left corner is drawn at the pen.
+//   - Codes: a character's code is its byte, or, for a remapped font (one of Unicode characters),
+//     its UTF-8 sequence's code point cut to 16 bits (a malformed byte stands for itself).
+//   - Lookup: code c is glyph index c, or for a remapped font the index its remap gives (index 32
+//     when the remap has no entry for c); index i is character i mod P of page i div P (P = the
+//     font's charactersPerPage). A character is only a rectangle (X, Y, W, H) on its page's
+//     texture: no bearing, no baseline. Its top-left corner is drawn at the pen.
 //   - Advance: after each character the pen moves right by W + spaceX. A rectangle of width 0
-//     (or below 0) draws nothing and moves the pen by spaceX alone; so does a missing character
-//     (a code the font has no rectangle for), which also counts as 0 pixels tall.
+//     (or below 0) draws nothing and moves the pen by spaceX alone. A missing character (an index
+//     whose page or rectangle does not exist) draws nothing, moves the pen by 0 and counts as 0
+//     pixels tall, as the game's 469 engine does.
 //   - Lines: the game's DrawText draws nothing after a "\n" (byte 10), and its TextSize measures
 //     the whole string as one line. A HUD that shows several lines draws each with its own
 //     DrawText, one line height lower, and so do these functions: "\n" ends a line and is not
@@ -103,7 +107,8 @@ struct CanvasTextSize {
     friend bool operator==(const CanvasTextSize&, const CanvasTextSize&) = default;
 };
 
-/// Lays out `text` (bytes, one character code each: Windows-1252 for our fonts) with `font` by the
+/// Lays out `text` (bytes, one character code each: Windows-1252 for our fonts; UTF-8 for a remapped
+/// font, see CanvasTextFor) with `font` by the
 /// rules above and returns its size. Uses style, renderer, colour, startX, startY and scale not
 /// at all. Allocates nothing.
 CanvasTextSize MeasureCanvasText(const CanvasFont& font, std::string_view text, const CanvasTextOptions& options);

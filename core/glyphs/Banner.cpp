@@ -1,6 +1,7 @@
 #include "Banner.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qs {
 
@@ -47,17 +48,36 @@ std::string BannerText(std::string_view sampleCp1252)
     return text;
 }
 
-void ComposeBanner(const GameFont& font, std::string_view sampleCp1252, int scroll, BannerPixels& out)
+void ComposeBanner(const GameFont& font, std::string_view sample, int scroll, BannerPixels& out)
 {
     for (auto& row : out)
         row.fill(0);
 
-    const std::string text = BannerText(sampleCp1252);
+    const std::string text = BannerText(sample);
+    // The glyph index of every character: a byte of a Windows-1252 font is its own index; a
+    // Unicode font's code is found among its codes (the game's remap), index 32 when absent.
+    std::vector<int> indexes;
+    if (font.charCodes.empty()) {
+        indexes.assign(text.begin(), text.end());
+        for (int& c : indexes)
+            c = static_cast<unsigned char>(c);
+    } else {
+        for (std::uint16_t code : Utf8ToCodes(text)) {
+            if (code < 256 && font.charCodes.size() >= 256) {
+                indexes.push_back(code);
+                continue;
+            }
+            const auto begin = font.charCodes.begin() + std::min<std::ptrdiff_t>(256, std::ssize(font.charCodes));
+            const auto it = std::lower_bound(begin, font.charCodes.end(), CharCode{code});
+            indexes.push_back(it != font.charCodes.end() && *it == code ? static_cast<int>(it - font.charCodes.begin())
+                                                                       : 32);
+        }
+    }
     std::int64_t x = scroll;
     std::int64_t passStart = x;
     std::size_t i = 0;
     while (true) {
-        int c = static_cast<unsigned char>(text[i]);
+        int c = indexes[i];
         int p = 0;
         const int pages = std::clamp<int>(font.pageCount, 0, static_cast<int>(font.pages.size()));
         while (p < pages && c >= font.pages[static_cast<std::size_t>(p)].count) {
@@ -74,7 +94,7 @@ void ComposeBanner(const GameFont& font, std::string_view sampleCp1252, int scro
             if (x >= kBannerWidth)
                 return;
         }
-        if (++i == text.size()) {
+        if (++i == indexes.size()) {
             // The text is used up: start again, unless a whole pass did not move the pen on.
             if (x <= passStart)
                 return;

@@ -30,10 +30,13 @@ int StepBannerScroll(int scroll);
 /// (Windows-1252 bytes in, bytes out). An empty sample gives six spaces.
 std::string BannerText(std::string_view sampleCp1252);
 
-/// Composes the banner for `sampleCp1252` at `scroll` into `out`:
+/// Composes the banner for `sample` at `scroll` into `out`. The sample is Windows-1252 bytes for a
+/// font of the 256 Windows-1252 codes; for a Unicode font (charCodes not empty) it is UTF-8, each
+/// character standing for the glyph index of its code (16 bits) among the font's codes, index 32
+/// when the font has no such code, as the game looks it up.
 ///   - `out` is cleared to black (0);
-///   - the pen starts at column `scroll`; each byte c of BannerText(sample) in order is glyph
-///     c mod 64 of page c div 64 (pages are walked by their count); the glyph's rectangle
+///   - the pen starts at column `scroll`; each glyph index c of BannerText(sample) in order is
+///     the glyph c of the pages walked by their counts (c mod P of page c div P); its rectangle
 ///     (x, y, width, height) of the page bitmap is copied unscaled to columns pen..pen+width of
 ///     rows 0..height, and the pen moves by the glyph's Width (the slot's spacing is not added);
 ///   - what falls left of column 0, right of column 255 or below row 31 is cut off, and so is the
@@ -42,6 +45,6 @@ std::string BannerText(std::string_view sampleCp1252);
 ///   - a text used up before that starts again at its first byte, unless the whole pass moved the
 ///     pen by nothing (every glyph of width 0): then the rest of the banner stays black.
 /// A byte whose page cannot be found (pages with count 0) draws nothing and does not move the pen.
-void ComposeBanner(const GameFont& font, std::string_view sampleCp1252, int scroll, BannerPixels& out);
+void ComposeBanner(const GameFont& font, std::string_view sample, int scroll, BannerPixels& out);
 
 }  // namespace qs

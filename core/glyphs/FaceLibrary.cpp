@@ -96,12 +96,13 @@ struct GlyphLook {
     bool keepOverhangs = false;
     int outline = 0;
     int shadow = 0;
+    bool unicode = false;  // codes are code points (0..255 Latin-1), not Windows-1252 bytes
     static GlyphLook Of(const SlotOptions& o)
     {
         return {o.edges == GlyphEdges::Crisp, o.overhangs == Overhangs::Kept, std::clamp(o.outline, 0, kMaxOutline),
-                std::clamp(o.shadow, 0, kMaxShadow)};
+                std::clamp(o.shadow, 0, kMaxShadow), !o.characters.IsCp1252()};
     }
-    auto Key() const { return std::make_tuple(crisp, keepOverhangs, outline, shadow); }
+    auto Key() const { return std::make_tuple(crisp, keepOverhangs, outline, shadow, unicode); }
 };
 
 // Draws an outline and a shadow of level kDecorationLevel under the glyph's own pixels: the ring
@@ -181,10 +182,26 @@ public:
     }
 
     int Advance(std::uint8_t code) override { return Get(code).advance; }
-
     void Draw(std::uint8_t code, BitmapRef target, int x, int y, Rect clip) override
     {
-        const Glyph& g = Get(code);
+        DrawGlyph(Get(code), target, x, y, clip);
+    }
+    Rect InkBox(std::uint8_t code) override { return CellInk(Get(code)); }
+    bool HasGlyph(std::uint8_t code) override { return Get(code).mapped; }
+
+    int WideAdvance(CharCode code) override { return GetWide(code).advance; }
+    void WideDraw(CharCode code, BitmapRef target, int x, int y, Rect clip) override
+    {
+        DrawGlyph(GetWide(code), target, x, y, clip);
+    }
+    Rect WideInkBox(CharCode code) override { return CellInk(GetWide(code)); }
+    bool WideHasGlyph(CharCode code) override { return GetWide(code).mapped; }
+
+    std::size_t Bytes() const { return bytes_; }
+
+private:
+    void DrawGlyph(const Glyph& g, BitmapRef target, int x, int y, Rect clip) const
+    {
         if (g.coverage.empty() || target.data == nullptr)
             return;
         const long gx = static_cast<long>(x) + g.left;
@@ -202,19 +219,13 @@ public:
         }
     }
 
-    Rect InkBox(std::uint8_t code) override
+    Rect CellInk(const Glyph& g) const
     {
-        const Glyph& g = Get(code);
         if (g.ink.Empty())
             return {};
         return {g.ink.left, g.ink.top + ascent_, g.ink.right, g.ink.bottom + ascent_};
     }
 
-    bool HasGlyph(std::uint8_t code) override { return Get(code).mapped; }
-
-    std::size_t Bytes() const { return bytes_; }
-
-private:
     const Glyph& Get(std::uint8_t code)
     {
         Glyph& g = glyphs_[code];
@@ -223,19 +234,34 @@ private:
         return g;
     }
 
-    void Load(std::uint8_t code, Glyph& g)
+    const Glyph& GetWide(CharCode code)
+    {
+        if (!look_.unicode)
+            return none_;
+        Glyph& g = wide_[code];
+        if (!g.loaded)
+            Load(code, g);
+        return g;
+    }
+
+    // The face's glyph for `code`: a Windows-1252 byte, or a code point for a Unicode look.
+    FT_UInt GlyphIndex(CharCode code) const
+    {
+        FT_Face f = face_->face;
+        if (face_->symbolCmap)
+            return code < 256 ? FT_Get_Char_Index(f, 0xF000u + code) : 0;
+        const char32_t ch = look_.unicode ? code : Cp1252ToUnicode(static_cast<unsigned char>(code));
+        return ch != 0xFFFF ? FT_Get_Char_Index(f, ch) : 0;
+    }
+
+    void Load(CharCode code, Glyph& g)
     {
         g.loaded = true;
         if (size_ == nullptr)
             return;
         FT_Face f = face_->face;
         FT_Activate_Size(size_);
-        const char32_t ch = Cp1252ToUnicode(code);
-        FT_UInt index = 0;
-        if (face_->symbolCmap)
-            index = FT_Get_Char_Index(f, 0xF000u + code);
-        else if (ch != 0xFFFF)
-            index = FT_Get_Char_Index(f, ch);
+        FT_UInt index = GlyphIndex(code);
         const FT_Int32 loadFlags = look_.crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT;
         if (FT_Load_Glyph(f, index, loadFlags) != 0) {
             if (index == 0 || FT_Load_Glyph(f, 0, loadFlags) != 0)
@@ -355,6 +381,8 @@ private:
     FT_Size size_ = nullptr;
     int ascent_ = 0;
     std::array<Glyph, 256> glyphs_{};
+    std::unordered_map<CharCode, Glyph> wide_;  // codes past 255 of a Unicode look
+    Glyph none_;                                 // what a Windows-1252 look has past 255
     std::size_t bytes_ = 0;
 };
 
@@ -382,7 +410,7 @@ struct FaceLibrary::Impl {
     std::map<std::string, FaceMatch> matches;
     std::map<std::pair<std::string, int>, std::shared_ptr<LoadedFace>> faces;
 
-    using Key = std::tuple<std::string, int, int, std::tuple<bool, bool, int, int>>;  // file, face index, em, look
+    using Key = std::tuple<std::string, int, int, decltype(GlyphLook{}.Key())>;  // file, face index, em, look
     std::list<std::pair<Key, std::shared_ptr<SizedFont>>> lru;  // most recent first
     std::map<Key, decltype(lru)::iterator> sized;
     std::size_t budget = std::size_t{64} << 20;

@@ -3,6 +3,7 @@
 // rectangles and its grey bitmap, and the grey palette that gives page pixels their meaning.
 
 #include "glyphs/GrayBitmap.h"
+#include "slots/CharacterSet.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,10 @@ struct GameFont {
     /// The pages; at least pageCount of them (a render grows the list when it needs more pages and
     /// never shrinks it, so switching a slot back and forth does not reallocate).
     std::vector<FontPage> pages = std::vector<FontPage>(kPages);
+    /// The character code of every glyph index of a Unicode font (U+0000..U+00FF first, then the
+    /// rest ascending): what the font's map from code to glyph holds. Empty for a font of the 256
+    /// Windows-1252 codes, whose glyph index is the code itself.
+    std::vector<CharCode> charCodes;
     /// Characters per page: the count of every page but the last.
     std::int32_t CharactersPerPage() const { return pageCount > 0 && !pages.empty() ? pages[0].count : 0; }
 };

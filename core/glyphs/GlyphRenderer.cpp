@@ -20,7 +20,7 @@ int ClampCoord(std::int64_t v)
 }  // namespace
 
 void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& slot, GlyphRect* rects,
-                   int perPage)
+                   int perPage, std::span<const CharCode> codes)
 {
     const std::int64_t pageWidth = slot.PageWidth();
     const std::int64_t lineStep = slot.LineStep();
@@ -28,9 +28,12 @@ void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const Fo
     const std::int64_t space = slot.Spacing();
     std::int64_t x = 0;
     std::int64_t y = 0;
-    for (int i = 0; i < perPage; ++i) {
-        const auto code = static_cast<std::uint8_t>(perPage * page + i);
-        const std::int64_t w = raster.Advance(code);
+    const std::int64_t glyphs = codes.empty() ? 256 : static_cast<std::int64_t>(codes.size());
+    const std::int64_t first = std::int64_t{perPage} * page;
+    const int count = static_cast<int>(std::clamp<std::int64_t>(glyphs - first, 0, perPage));
+    for (int i = 0; i < count; ++i) {
+        const CharCode code = codes.empty() ? static_cast<CharCode>(first + i) : codes[static_cast<std::size_t>(first + i)];
+        const std::int64_t w = raster.AdvanceOf(code);
         if (x + w > pageWidth) {
             y += lineStep;
             x = 0;
@@ -42,7 +45,7 @@ void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const Fo
                            std::min(box.bottom, target.height)};
         if (!visible.Empty() && target.data != nullptr) {
             FillRect(target, visible, 0);
-            raster.Draw(code, target, box.left, ClampCoord(y + offset), visible);
+            raster.DrawOf(code, target, box.left, ClampCoord(y + offset), visible);
         }
         if (rects != nullptr)
             rects[i] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(w),
@@ -57,15 +60,20 @@ void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& ras
     const int h = PageExtentUsable(slot.PageHeight()) ? slot.PageHeight() : 0;
     const int perPage = options.CharactersPerPage();
     const int pages = options.PageCount();
+    if (options.characters.IsCp1252())
+        font.charCodes.clear();
+    else
+        font.charCodes = options.characters.GlyphCodes();
+    const int glyphs = options.characters.IsCp1252() ? 256 : static_cast<int>(font.charCodes.size());
     if (font.pages.size() < static_cast<std::size_t>(pages))
         font.pages.resize(static_cast<std::size_t>(pages));
     font.pageCount = pages;
     for (int p = 0; p < pages; ++p) {
         FontPage& page = font.pages[static_cast<std::size_t>(p)];
-        page.count = perPage;
+        page.count = std::clamp(glyphs - perPage * p, 0, perPage);
         page.bitmap.Resize(w, h);
         page.bitmap.Fill(0);
-        WalkGlyphPage(raster, page.bitmap.Ref(), p, slot, page.glyphs.data(), perPage);
+        WalkGlyphPage(raster, page.bitmap.Ref(), p, slot, page.glyphs.data(), perPage, font.charCodes);
     }
 }
 
@@ -75,7 +83,9 @@ void DrawGlyphPage(GrayBitmap& target, int page, const FontSlot& slot, GlyphRast
     if (!target.HasPixels())
         return;
     FillRect(target.Ref(), Rect{0, 0, std::max(slot.PageWidth(), 0), std::max(slot.PageHeight(), 0)}, 0);
-    WalkGlyphPage(raster, target.Ref(), page, slot, nullptr, options.CharactersPerPage());
+    const std::vector<CharCode> codes =
+        options.characters.IsCp1252() ? std::vector<CharCode>{} : options.characters.GlyphCodes();
+    WalkGlyphPage(raster, target.Ref(), page, slot, nullptr, options.CharactersPerPage(), codes);
 }
 
 }  // namespace qs

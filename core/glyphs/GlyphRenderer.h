@@ -6,6 +6,7 @@
 #include "slots/FontSlots.h"
 
 #include <cstdint>
+#include <span>
 
 namespace qs {
 
@@ -29,27 +30,52 @@ public:
     /// maps its character (a symbol face: maps the byte itself). Other codes draw the face's
     /// missing-glyph shape (or nothing).
     virtual bool HasGlyph(std::uint8_t code) = 0;
+
+    /// Characters past 255 (Unicode code points up to U+FFFF) of a rasteriser made for a Unicode
+    /// slot, measured and drawn as the four functions above do codes 0..255 (which such a
+    /// rasteriser takes as U+0000..U+00FF). A rasteriser of Windows-1252 bytes has none: they
+    /// measure 0 and draw nothing.
+    virtual int WideAdvance(CharCode) { return 0; }
+    virtual void WideDraw(CharCode, BitmapRef, int, int, Rect) {}
+    virtual Rect WideInkBox(CharCode) { return {}; }
+    virtual bool WideHasGlyph(CharCode) { return false; }
+
+    /// Any code: 0..255 through the byte functions, the others through the wide ones.
+    int AdvanceOf(CharCode code) { return code < 256 ? Advance(static_cast<std::uint8_t>(code)) : WideAdvance(code); }
+    void DrawOf(CharCode code, BitmapRef target, int x, int y, Rect clip)
+    {
+        if (code < 256)
+            Draw(static_cast<std::uint8_t>(code), target, x, y, clip);
+        else
+            WideDraw(code, target, x, y, clip);
+    }
+    Rect InkBoxOf(CharCode code) { return code < 256 ? InkBox(static_cast<std::uint8_t>(code)) : WideInkBox(code); }
+    bool HasGlyphOf(CharCode code) { return code < 256 ? HasGlyph(static_cast<std::uint8_t>(code)) : WideHasGlyph(code); }
 };
 
 /// Width of the clip box of every glyph: a glyph keeps at most this many columns right of its x.
 inline constexpr int kGlyphBoxWidth = 260;
 
-/// Walks page p of `slot` on `target`, the page holding the `perPage` codes perPage * p ..
-/// perPage * p + perPage - 1 (64 per page: the default slot's four pages): for each code, wraps when
+/// Walks page p of `slot` on `target`, the page holding glyph indexes perPage * p ..
+/// perPage * p + perPage - 1 (64 per page: the default slot's four pages), those below the number
+/// of glyphs: 256 when `codes` is empty (index i is code i), else codes.size() (index i draws
+/// codes[i]). For each glyph, wraps when
 /// x + width > PageWidth (strictly, for every glyph), fills the box (x, y, x + 260, y + LineStep)
 /// black, draws the glyph with its cell at (x, y + Offset) clipped to that box, records
 /// (x, y, width, LineStep) into rects[i] when `rects` is not null, and advances x by width + Spacing.
 /// Rows below the target are walked like the others; coordinates are recorded as computed, wrapping
 /// to 32 bits.
 void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& slot, GlyphRect* rects,
-                   int perPage = GameFont::kGlyphsPerPage);
+                   int perPage = GameFont::kGlyphsPerPage, std::span<const CharCode> codes = {});
 
 /// Redraws the pages of `font` from `slot` with its options: options.PageCount() pages of
-/// options.CharactersPerPage() glyphs (four of 64 by default). Each page bitmap is resized to
+/// P = options.CharactersPerPage() glyphs (four of 64 by default; the last page of a Unicode slot
+/// holds what is left), glyph index i drawing options.characters.GlyphCodes()[i]; font.charCodes
+/// becomes those codes for a Unicode slot and empty for Windows-1252. Each page bitmap is resized to
 /// PageWidth x PageHeight (a side outside 1..4096 gives a bitmap with no pixels; an unchanged size
 /// is not touched), filled black and walked; glyphs[0..P-1] of each page are rewritten, count
 /// becomes P and pageCount the number of pages (the page list grows when it needs more pages).
-/// textureRef and the rectangles past P are left as they are. `raster` draws the glyphs as the
+/// textureRef and the rectangles past a page's count are left as they are. `raster` draws the glyphs as the
 /// options want them (FaceLibrary::FontForSlot with the same options).
 void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& raster,
                       const SlotOptions& options = {});

@@ -93,7 +93,7 @@ void WriteGroup(ByteStream& stream)
     WriteByte(stream, 0);
 }
 
-std::int32_t FontBodySize(const GameFont& font)
+std::int32_t FontBodySize(const GameFont& font, std::int32_t version)
 {
     // property list, page count, and the count of the first page at the end
     std::int32_t size = 1 + CompactIndexSize(PagesWritten(font)) + 4;
@@ -101,10 +101,14 @@ std::int32_t FontBodySize(const GameFont& font)
         const FontPage& page = font.pages[static_cast<std::size_t>(p)];
         size += CompactIndexSize(page.textureRef) + CompactIndexSize(GlyphsWritten(page)) + 16 * GlyphsWritten(page);
     }
+    if (version >= kRemapPackageVersion) {
+        const auto pairs = static_cast<std::int32_t>(font.charCodes.size());
+        size += CompactIndexSize(pairs) + 4 * pairs + 4;
+    }
     return size;
 }
 
-void EncodeFont(SpanWriter& out, const GameFont& font)
+void EncodeFont(SpanWriter& out, const GameFont& font, std::int32_t version)
 {
     const int pages = PagesWritten(font);
     out.Byte(0);
@@ -122,6 +126,18 @@ void EncodeFont(SpanWriter& out, const GameFont& font)
         }
     }
     out.Int32(pages > 0 ? GlyphsWritten(font.pages[0]) : 0);
+    if (version >= kRemapPackageVersion) {
+        out.CompactIndex(static_cast<std::int32_t>(font.charCodes.size()));
+        for (std::size_t i = 0; i < font.charCodes.size(); ++i) {
+            const auto code = static_cast<std::uint16_t>(font.charCodes[i]);
+            const auto index = static_cast<std::uint16_t>(i);
+            out.Byte(static_cast<std::uint8_t>(code));
+            out.Byte(static_cast<std::uint8_t>(code >> 8));
+            out.Byte(static_cast<std::uint8_t>(index));
+            out.Byte(static_cast<std::uint8_t>(index >> 8));
+        }
+        out.Int32(font.charCodes.empty() ? 0 : 1);
+    }
 }
 
 void WriteFont(ByteStream& stream, const GameFont& font)

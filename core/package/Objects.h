@@ -10,6 +10,7 @@
 #include "glyphs/GameFont.h"
 #include "glyphs/GrayBitmap.h"
 #include "io/ByteStream.h"
+#include "package/PackageFormat.h"
 #include "package/Primitives.h"
 
 #include <cstdint>
@@ -37,9 +38,12 @@ void WriteGroup(ByteStream& stream);
 /// int32 (the font's CharactersPerPage). textureRef values are written as found; the caller sets
 /// them first. The pages written are the first pageCount of `font.pages` (no more than it holds);
 /// count is taken within 0..256, the rectangles a page holds.
-void EncodeFont(SpanWriter& out, const GameFont& font);
+/// In a package of version 69 or later the body goes on with the font's map from code to glyph:
+/// a compact count, then per glyph index i of font.charCodes the code (uint16) and i (uint16),
+/// then IsRemapped as int32 (1 when charCodes is not empty; an empty map and 0 otherwise).
+void EncodeFont(SpanWriter& out, const GameFont& font, std::int32_t version = kPackageVersion);
 /// The length of the font body of `font` as it stands (its textureRef values included).
-std::int32_t FontBodySize(const GameFont& font);
+std::int32_t FontBodySize(const GameFont& font, std::int32_t version = kPackageVersion);
 /// The longest font body there is: 4 pages of 256 rectangles, references of 5 bytes.
 inline constexpr std::int32_t kMaxFontBodySize = 2 + 4 * (5 + 2 + 256 * 16) + 4;
 /// Writes the font body at position 0 of the stream (overwriting what lies there).

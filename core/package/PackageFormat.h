@@ -12,6 +12,10 @@ inline constexpr std::uint32_t kPackageTag = 0x9E2A83C1u;
 /// The package version written; the game loads packages up to its own version, 69. The reader
 /// takes any version from kOldestReadableVersion to kNewestReadableVersion.
 inline constexpr std::int32_t kPackageVersion = 68;
+/// The version written when some font holds characters past 255: its fonts end with a map from
+/// 16-bit code to glyph index and a flag saying whether codes go through it (the game's 469
+/// release reads them; a version 68 font has neither).
+inline constexpr std::int32_t kRemapPackageVersion = 69;
 inline constexpr std::int32_t kOldestReadableVersion = 61;
 inline constexpr std::int32_t kNewestReadableVersion = 69;
 /// Package flags: "allow download", so a server may send the package to players who lack it.

@@ -430,6 +430,20 @@ private:
             font.pages.push_back(std::move(page));
         }
         font.charactersPerPage = c.Int32("characters per page");
+        if (pkg_.header.version >= kRemapPackageVersion) {
+            const std::int64_t mapAt = c.Position();
+            const std::int32_t pairs = c.CompactIndex("character map count");
+            if (pairs < 0 || pairs > c.Remaining() / 4)
+                ByteCursor::Fail(what + ": character map count " + std::to_string(pairs) + " does not fit its body",
+                                 mapAt);
+            font.charRemap.reserve(static_cast<std::size_t>(pairs));
+            for (std::int32_t i = 0; i < pairs; ++i) {
+                const std::uint16_t code = c.UInt16("character map code");
+                const std::uint16_t glyph = c.UInt16("character map glyph index");
+                font.charRemap.emplace_back(code, glyph);
+            }
+            font.isRemapped = c.Int32("IsRemapped") != 0;
+        }
         pkg_.fonts.push_back(std::move(font));
     }
 

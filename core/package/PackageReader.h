@@ -102,6 +102,11 @@ struct FontObject {
     std::vector<FontPageInfo> pages;
     std::int32_t charactersPerPage = 0;
     std::int32_t rectsOutside = 0;  ///< sum over the pages
+    /// Version 69 and later: the map from 16-bit code to glyph index, in file order, and whether
+    /// every code goes through it (a code not in it then draws glyph index 32). Empty and false
+    /// for older fonts.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> charRemap;
+    bool isRemapped = false;
 };
 
 struct Package {

@@ -16,7 +16,8 @@ std::int32_t SlotOptions::CharactersPerPage() const
 
 int SlotOptions::PageCount() const
 {
-    return 256 / CharactersPerPage();
+    const int perPage = CharactersPerPage();
+    return std::min((GlyphCount() + perPage - 1) / perPage, kMaxFontPages);
 }
 
 const char* EdgesKey(GlyphEdges edges)
@@ -63,6 +64,7 @@ std::string NonDefaultOptionKeys(const SlotOptions& options)
     add(options.overhangs != defaults.overhangs, "overhangs");
     add(options.outline != defaults.outline, "outline");
     add(options.shadow != defaults.shadow, "shadow");
+    add(options.characters != defaults.characters, "characters");
     return keys;
 }
 

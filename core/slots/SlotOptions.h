@@ -4,6 +4,8 @@
 // outline and a shadow drawn into the glyphs. A slot whose options are all at their defaults
 // renders, checks and saves exactly as a slot of a .utfl list does. Only a .qfl list keeps them.
 
+#include "slots/CharacterSet.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -40,12 +42,15 @@ struct SlotOptions {
     Overhangs overhangs = Overhangs::Cut;
     std::int32_t outline = 0;  ///< 0..kMaxOutline: ring of kDecorationLevel this many pixels around the ink
     std::int32_t shadow = 0;   ///< 0..kMaxShadow: copy of the ink this many pixels right and down
+    CharacterSet characters;   ///< Windows-1252 (the default) or Unicode ranges
 
     /// True when every option is at its default: the slot is what a .utfl list holds.
     bool IsDefault() const { return *this == SlotOptions{}; }
-    /// Pages the slot renders into: 256 / perPage (4 for the default; perPage outside the choices
-    /// counts as the default).
+    /// Pages the slot renders into: ceil(glyphs / perPage), at most 256 (4 for the default: 256
+    /// codes of 64 per page; perPage outside the choices counts as the default).
     int PageCount() const;
+    /// Glyphs the slot renders: characters.GlyphCount() (256 for Windows-1252).
+    int GlyphCount() const { return characters.GlyphCount(); }
     /// perPage when it is one of the choices, else the default.
     std::int32_t CharactersPerPage() const;
     friend bool operator==(const SlotOptions&, const SlotOptions&) = default;
@@ -61,7 +66,7 @@ std::optional<GlyphEdges> ParseEdges(std::string_view word);
 std::optional<Overhangs> ParseOverhangs(std::string_view word);
 
 /// The options of `options` that differ from their defaults, by their .qfl keys ("per_page",
-/// "edges", "overhangs", "outline", "shadow"), joined by ", "; "" when none does. What a .utfl save
+/// "edges", "overhangs", "outline", "shadow", "characters"), joined by ", "; "" when none does. What a .utfl save
 /// of the slot loses.
 std::string NonDefaultOptionKeys(const SlotOptions& options);
 

@@ -364,7 +364,7 @@ TEST(CanvasLayout, SizesOfTexts)
         {"12", 0, 0, 0, {4, 3, 1, 4}},
         {"12", 1, 0, 0, {6, 3, 1, 4}},             // the last character's SpaceX is part of the width
         {"101", 3, 0, 0, {13, 2, 1, 4}},           // width 0: only SpaceX moves the pen
-        {"1\xC8" "1", 2, 0, 0, {10, 2, 1, 4}},     // a missing character moves the pen by SpaceX
+        {"1\xC8" "1", 2, 0, 0, {8, 2, 1, 4}},      // a missing character does not move the pen
         {"\xC8", 0, 0, 0, {0, 0, 1, 0}},           // ... and is 0 pixels tall
         {"1\n2", 0, 2, 0, {2, 9, 2, 2}},           // (2 + 2) + (3 + 2)
         {"1\n\n1", 0, 0, 0, {2, 5, 3, 2}},         // an empty line is as tall as the space
@@ -553,9 +553,9 @@ TEST(CanvasFont, PaletteColoursTakeThePlaceOfGreyLevelsAndPagesHoldCharactersPer
     // Codes past the pages, and every code of a font with no characters per page, are missing.
     CanvasTextOptions o;
     o.spaceX = 1;
-    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{5, 1, 1, 3}));
+    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{4, 1, 1, 3}));
     font.charactersPerPage = 0;
-    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{2, 0, 1, 0}));
+    EXPECT_EQ(MeasureCanvasText(font, "\x03\x04", o), (CanvasTextSize{0, 0, 1, 0}));
 }
 
 TEST(CanvasFont, AFontReadFromAPackageDrawsAsTheFontItWasWrittenFrom)
