@@ -42,10 +42,10 @@ struct CanvasFont {
     int charactersPerPage = GameFont::kGlyphsPerPage;
 };
 
-/// The canvas view of the glyph font being built: its pages (pageCount of them, at most 4) with
-/// their bitmaps, `count` rectangles each, the grey ramp, 64 characters per page. It points into
-/// `font`: make it again after every render (a render may move the page bitmaps' pixels). Costs
-/// one allocation of four small records.
+/// The canvas view of the glyph font being built: its pages (pageCount of them) with their
+/// bitmaps, `count` rectangles each, the grey ramp, the font's CharactersPerPage (64 for four
+/// pages). It points into `font`: make it again after every render (a render may move the page
+/// bitmaps' pixels). Costs one allocation of a small record per page.
 CanvasFont CanvasFontOf(const GameFont& font);
 
 /// The canvas view of a font read from a package: each page's texture is the first mip of the
