@@ -142,10 +142,10 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
         // written once, by the body it belongs to, and memory past the last body is never touched,
         // so what stays resident is the package's own size, however large the bound.
         std::size_t capacity = kPaletteBodySize;
+        const auto largestTexture = static_cast<std::size_t>(TextureBodySize(kMaxTextureBits, kMaxTextureBits));
         for (const FilledSlot& f : filled)
-            capacity += static_cast<std::size_t>(kGroupBodySize) + static_cast<std::size_t>(FontBodySizeAtMost(f.pages)) +
-                        static_cast<std::size_t>(f.pages) *
-                            static_cast<std::size_t>(TextureBodySize(kMaxTextureBits, kMaxTextureBits));
+            capacity += static_cast<std::size_t>(kGroupBodySize + FontBodySizeAtMost(f.pages)) +
+                        static_cast<std::size_t>(f.pages) * largestTexture;
         OutputBuffer bodies(capacity);
         bool placed = true;
         // Writes export k's body, laid out already, into its place; an encoder that writes other
@@ -174,8 +174,7 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
             if (gameFont.pageCount != f.pages || gameFont.pages.size() < static_cast<std::size_t>(f.pages))
                 return {false, "Slot " + std::to_string(f.slot) + ": the selection rendered " +
                                    std::to_string(gameFont.pageCount) + " pages where its options give " +
-                                   std::to_string(f.pages) + " (" +
-                                   std::to_string(slots.Options(f.slot).CharactersPerPage()) +
+                                   std::to_string(f.pages) + " (" + std::to_string(256 / f.pages) +
                                    " characters per page)"};
             const auto uBits = static_cast<std::uint8_t>(bits.uBits);
             const auto vBits = static_cast<std::uint8_t>(bits.vBits);
