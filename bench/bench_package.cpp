@@ -9,7 +9,9 @@
 //   write_vs_plain  serialising and writing the package / one plain write() of its bytes from
 //                   memory into a new file;
 //   build_vs_parts  `quillstone-cli build` of 50 slots with 50 different face and size pairs, run
-//                   in-process / the sum of its 50 cold renders plus that plain write.
+//                   in-process / the sum of its 50 cold renders plus that plain write; and the same
+//                   for 50 slots of Liberation Serif at 48 points with 16 characters per page
+//                   (BM_BuildVsPartsBigFonts).
 
 #include "BenchTiming.h"
 #include "cli/Commands.h"
@@ -28,6 +30,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -348,7 +351,27 @@ qs::SlotTable VariedList()
     return table;
 }
 
-// The 50 cold renders of the varied list: a library that has seen none of its faces or sizes.
+// 50 slots of Liberation Serif at 48 points (64 pixels), 16 characters per page: sixteen 256 x 256
+// pages each (a package of about 52 MB). The spacing varies so that no two slots are the same.
+qs::SlotTable BigList()
+{
+    qs::SlotTable table;
+    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
+        qs::FontSlot& s = table.Slot(k);
+        s.SetName("Big" + std::to_string(k));
+        s.SetFaceName("Liberation Serif");
+        s.SetPointSize(48);
+        s.SetSpacing(k % 3);
+        s.SetPageWidth(256);
+        s.SetPageHeight(256);
+        s.SetLineStep(76);
+        table.Options(k).perPage = 16;
+    }
+    return table;
+}
+
+// The 50 cold renders of a list, each slot with its options: a library that has seen none of its
+// faces or sizes.
 Span ColdRenders(const qs::SlotTable& table)
 {
     qs::FaceLibrary lib;
@@ -356,32 +379,21 @@ Span ColdRenders(const qs::SlotTable& table)
     Span total;
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
         const Stopwatch watch;
-        auto raster = lib.FontForSlot(table.Slot(k), 96);
-        qs::RenderGlyphPages(a->font, table.Slot(k), *raster);
+        auto raster = lib.FontForSlot(table.Slot(k), 96, table.Options(k));
+        qs::RenderGlyphPages(a->font, table.Slot(k), *raster, table.Options(k));
         total += watch.Elapsed();
     }
     return total;
 }
 
-// `quillstone-cli build` in-process against its parts, in turns: the 50 cold renders and one plain
-// write of the package it writes. The benchmark's time is the build's (wall clock);
-// build_vs_parts is from CPU time, build_vs_parts_wall from the wall clock.
-void BM_BuildVsParts(benchmark::State& state)
+// `quillstone-cli build` in-process (`build`, returning the fonts written) against its parts, in
+// turns: the 50 cold renders of `table` and one plain write of the package it writes to `target`.
+// The benchmark's time is the build's (wall clock); build_vs_parts is from CPU time,
+// build_vs_parts_wall from the wall clock.
+void BuildVsParts(benchmark::State& state, const qs::SlotTable& table, const fs::path& target,
+                  const std::function<int()>& build)
 {
-    const qs::SlotTable table = VariedList();
-    const fs::path list = Target("-list").replace_extension(".utfl");
-    const fs::path target = Target("-build"), plainTarget = Target("-plain");
-    if (!qs::SaveFontList(list, table)) {
-        state.SkipWithError("cannot write the font list");
-        return;
-    }
-    const auto build = [&] {
-        try {
-            return qs::cli::BuildPackageFile(list.string(), target.string(), 96).fonts;
-        } catch (const std::exception&) {
-            return 0;
-        }
-    };
+    const fs::path plainTarget = Target("-plain");
     if (build() != qs::SlotTable::kSlotCount) {
         state.SkipWithError("the build failed");
         return;
@@ -414,7 +426,6 @@ void BM_BuildVsParts(benchmark::State& state)
     }
     fs::remove(target);
     fs::remove(plainTarget);
-    fs::remove(list);
     if (!ok)
         state.SkipWithError("a build or a write failed");
     const Span b = Median(builds), r = Median(renders), w = Median(plain);
@@ -428,7 +439,44 @@ void BM_BuildVsParts(benchmark::State& state)
     state.counters["build_vs_parts_wall"] = b.wall / (r.wall + w.wall);
     state.counters["package_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
+
+// The build of the varied list, from its .utfl file.
+void BM_BuildVsParts(benchmark::State& state)
+{
+    const qs::SlotTable table = VariedList();
+    const fs::path list = Target("-list").replace_extension(".utfl");
+    const fs::path target = Target("-build");
+    if (!qs::SaveFontList(list, table)) {
+        state.SkipWithError("cannot write the font list");
+        return;
+    }
+    BuildVsParts(state, table, target, [&] {
+        try {
+            return qs::cli::BuildPackageFile(list.string(), target.string(), 96).fonts;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    });
+    fs::remove(list);
+}
 BENCHMARK(BM_BuildVsParts)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The build of the 50 big slots of sixteen pages each, from the list as loaded.
+void BM_BuildVsPartsBigFonts(benchmark::State& state)
+{
+    const qs::SlotTable table = BigList();
+    const fs::path target = Target("-build-big");
+    ResetPeakRss();
+    BuildVsParts(state, table, target, [&] {
+        try {
+            return qs::cli::BuildPackage(table, target.string(), 96).fonts;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    });
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+BENCHMARK(BM_BuildVsPartsBigFonts)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Whether rendering and writing could overlap on two cores: the 50 cold renders on this thread
 // while another thread makes a plain write of 13.3 MB, against the two one after the other. (The

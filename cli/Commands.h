@@ -1,6 +1,8 @@
 #pragma once
 // The command line's subcommands, each group adding itself to the application.
 
+#include "slots/FontSlots.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -27,5 +29,9 @@ struct BuildSummary {
 /// as the editor's selection of it leaves it, at `dpi` (a warning on stderr names each slot whose
 /// face is not installed), and writes the package `out`. Throws Failure with the one-line message.
 BuildSummary BuildPackageFile(const std::string& list, const std::string& out, int dpi);
+
+/// BuildPackageFile of a list already loaded: every filled slot of `table` rendered with its
+/// options (its characters per page giving its pages) and written into the package `out`.
+BuildSummary BuildPackage(const SlotTable& table, const std::string& out, int dpi);
 
 }  // namespace qs::cli

@@ -44,11 +44,13 @@ void RunRender(const RenderOptions& o, bool fromList)
 {
     FaceLibrary faces;
     FontSlot slot;
+    SlotOptions options;
     if (fromList) {
         SlotTable table;
         if (LoadStatus st = LoadFontList(o.list, table); !st)
             throw Failure(st.message);
-        slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot));
+        options = table.Options(o.slot);
+        slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot), options);
     } else {
         slot.SetName(kInitialSlotName);
         slot.SetFaceName(Utf8ToCp1252(o.face));
@@ -65,32 +67,36 @@ void RunRender(const RenderOptions& o, bool fromList)
 
     auto atlas = std::make_unique<GlyphAtlas>();
     const GameFont& font = atlas->font;
-    RenderSlotPages(atlas->font, slot, faces, o.dpi);
+    RenderSlotPages(atlas->font, slot, faces, o.dpi, options);
 
     const fs::path dir = o.out;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir))
         throw Failure("Cannot create folder \"" + dir.string() + "\"" + (ec ? ". " + ec.message() : std::string()));
-    for (int p = 0; p < GameFont::kPages; ++p) {
+    const int pages = font.pageCount;
+    for (int p = 0; p < pages; ++p) {
         const GrayBitmap& bm = font.pages[static_cast<std::size_t>(p)].bitmap;
         const std::string err = WriteGrayPng(dir / ("page" + std::to_string(p) + ".png"), bm.Width(), bm.Height(),
                                              bm.Pixels().data());
         if (!err.empty())
             throw Failure(err);
     }
+    // One line per code: the code, its page and its place on the page, and its rectangle.
+    const int perPage = font.CharactersPerPage();
     const fs::path glyphs = dir / "glyphs.txt";
     std::ofstream txt(glyphs);
     for (int code = 0; code < 256; ++code) {
-        const int p = code / GameFont::kGlyphsPerPage;
-        const int i = code % GameFont::kGlyphsPerPage;
+        const int p = code / perPage;
+        const int i = code % perPage;
         const GlyphRect& c = font.pages[static_cast<std::size_t>(p)].glyphs[static_cast<std::size_t>(i)];
         txt << code << ' ' << p << ' ' << i << ' ' << c.x << ' ' << c.y << ' ' << c.width << ' ' << c.height << '\n';
     }
     txt.close();
     if (!txt)
         throw Failure("Cannot write \"" + glyphs.string() + "\"");
-    std::cout << "Wrote page0.png .. page3.png and glyphs.txt to " << fs::absolute(dir).lexically_normal().string()
+    const std::string written = pages == 1 ? "page0.png" : "page0.png .. page" + std::to_string(pages - 1) + ".png";
+    std::cout << "Wrote " << written << " and glyphs.txt to " << fs::absolute(dir).lexically_normal().string()
               << '\n';
 }
 
@@ -102,7 +108,7 @@ void AddFaceCommands(CLI::App& app)
     faces->callback(RunFaces);
 
     auto o = std::make_shared<RenderOptions>();
-    CLI::App* render = app.add_subcommand("render", "Render one slot's four glyph pages as PNG files");
+    CLI::App* render = app.add_subcommand("render", "Render one slot's glyph pages (four unless its options say otherwise) as PNG files");
     CLI::Option* list = render->add_option("--list", o->list, "Font list file (.utfl) to take the slot from");
     CLI::Option* slot = render->add_option("--slot", o->slot, "Slot number in the list, 1..50")->check(SlotNumber());
     list->needs(slot);
@@ -118,7 +124,7 @@ void AddFaceCommands(CLI::App& app)
     };
     for (CLI::Option* d : direct)
         list->excludes(d);
-    render->add_option("--out", o->out, "Folder for page0.png .. page3.png and glyphs.txt")->required();
+    render->add_option("--out", o->out, "Folder for the pages page0.png, page1.png, ... and glyphs.txt")->required();
     AddDpiOption(*render, o->dpi);
     render->callback([o, list] { RunRender(*o, list->count() > 0); });
 }

@@ -230,7 +230,7 @@ void PrintSummary(const std::string& path, const Package& pkg)
     out << "Fonts (" << pkg.fonts.size() << "):\n";
     for (const FontObject& f : pkg.fonts) {
         out << "  " << Text(pkg.ObjectPath(f.exportIndex)) << ": " << f.pages.size() << " pages, " << GlyphCount(f)
-            << " glyphs, " << f.charactersPerPage << " per page";
+            << " glyphs, " << f.charactersPerPage << " characters per page";
         if (f.rectsOutside > 0)
             out << ", " << f.rectsOutside << " rectangles outside their page";
         out << '\n';
@@ -436,7 +436,11 @@ void RunInspect(const InspectOptions& o)
 
 BuildSummary BuildPackageFile(const std::string& list, const std::string& out, int dpi)
 {
-    const SlotTable table = LoadList(list);
+    return BuildPackage(LoadList(list), out, dpi);
+}
+
+BuildSummary BuildPackage(const SlotTable& table, const std::string& out, int dpi)
+{
     FaceLibrary faces;
     // Each slot is rendered once: glyphs of sizes already written are let go (beyond a few
     // megabytes), so the next sizes reuse their memory rather than fresh pages.
@@ -453,9 +457,11 @@ BuildSummary BuildPackageFile(const std::string& list, const std::string& out, i
     auto select = [&](int k) -> TextureBits {
         if (k < 1 || k > SlotTable::kSlotCount || !table.Slot(k).Filled())
             return {};
-        const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k));
-        RenderSlotPages(font, s, faces, dpi);
-        const std::string errors = ErrorMessages(CheckSlotInList(table, k, s, *faces.FontForSlot(s, dpi)));
+        const SlotOptions& options = table.Options(k);
+        const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k), options);
+        RenderSlotPages(font, s, faces, dpi, options);
+        const std::string errors =
+            ErrorMessages(CheckSlotInList(table, k, s, *faces.FontForSlot(s, dpi, options)));
         if (!errors.empty())
             lost.push_back("slot " + std::to_string(k) + " " + Cp1252ToUtf8(s.Name()) + ": " + errors);
         return {SizeIndex(s.PageWidth()) + 5, SizeIndex(s.PageHeight()) + 5};

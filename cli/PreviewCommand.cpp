@@ -125,9 +125,10 @@ void LoadFromList(const PreviewOptions& o, FontSource& source)
         throw Failure("Slot " + std::to_string(o.slot) + " of " + DisplayPath(o.list) +
                       " is empty: a slot needs a name to be a font");
     FaceLibrary faces;
-    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot));
+    const SlotOptions& options = table.Options(o.slot);
+    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot), options);
     source.atlas = std::make_unique<GlyphAtlas>();
-    RenderSlotPages(source.atlas->font, slot, faces, o.dpi);
+    RenderSlotPages(source.atlas->font, slot, faces, o.dpi, options);
     source.font = CanvasFontOf(source.atlas->font);
 }
 

@@ -26,6 +26,8 @@ constexpr int kMaxTextureBits = 8;
 struct FilledSlot {
     int slot;
     std::string name;
+    int pages;               // the pages (and Textures) its options give
+    std::int32_t nameIndex;  // its Name; its Textures' names follow
 };
 
 }  // namespace
@@ -107,21 +109,29 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
     if (std::string refusal = CheckSlotNames(slots); !refusal.empty())
         return {false, refusal};
 
-    // Which slots are written, and under which names, is settled before the first selection (a
-    // selection may commit into the table the caller passed).
+    // Which slots are written, under which names and with how many pages, is settled before the
+    // first selection (a selection may commit into the table the caller passed): the name table
+    // comes first in the file and names every Texture.
     std::vector<FilledSlot> filled;
-    for (int k = 1; k <= SlotTable::kSlotCount; ++k)
-        if (slots.Slot(k).Filled())
-            filled.push_back({k, slots.Slot(k).Name()});
+    std::int32_t nextName = kBaseNameCount;
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        if (!slots.Slot(k).Filled())
+            continue;
+        const int pages = slots.Options(k).PageCount();
+        filled.push_back({k, slots.Slot(k).Name(), pages, nextName});
+        nextName += 1 + pages;
+    }
 
     SaveStatus status;
     {
         PackageTables t;
         AddBaseNames(t.names);
-        for (std::size_t k = 0; k < filled.size(); ++k) {
-            t.names.Add(filled[k].name, kObjectNameFlags);
-            for (int p = 0; p < GameFont::kPages; ++p)
-                t.names.Add("Texture" + std::to_string(4 * k + static_cast<std::size_t>(p)), kObjectNameFlags);
+        // The Textures are numbered through the package: Texture0 is the first filled slot's page 0.
+        int textureNumber = 0;
+        for (const FilledSlot& f : filled) {
+            t.names.Add(f.name, kObjectNameFlags);
+            for (int p = 0; p < f.pages; ++p)
+                t.names.Add("Texture" + std::to_string(textureNumber++), kObjectNameFlags);
         }
         const std::int32_t palette = t.exports.Add(kNamePalette0, kRefPaletteClass, 0, 0, kExportFlags);
         t.exports.Get(palette)->serialSize = kPaletteBodySize;
@@ -129,11 +139,13 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
         const std::int32_t firstBody = t.exports.Get(palette)->serialOffset;
 
         // Every body, in file order from the first one. The buffer is not cleared: each byte is
-        // written once, by the body it belongs to, and memory past the last body is never touched.
-        const std::size_t slotBodiesAtMost = static_cast<std::size_t>(
-            kGroupBodySize + kMaxFontBodySize +
-            GameFont::kPages * TextureBodySize(kMaxTextureBits, kMaxTextureBits));
-        const std::size_t capacity = kPaletteBodySize + filled.size() * slotBodiesAtMost;
+        // written once, by the body it belongs to, and memory past the last body is never touched,
+        // so what stays resident is the package's own size, however large the bound.
+        std::size_t capacity = kPaletteBodySize;
+        const auto largestTexture = static_cast<std::size_t>(TextureBodySize(kMaxTextureBits, kMaxTextureBits));
+        for (const FilledSlot& f : filled)
+            capacity += static_cast<std::size_t>(kGroupBodySize + FontBodySizeAtMost(f.pages)) +
+                        static_cast<std::size_t>(f.pages) * largestTexture;
         OutputBuffer bodies(capacity);
         bool placed = true;
         // Writes export k's body, laid out already, into its place; an encoder that writes other
@@ -152,33 +164,39 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
         };
         place(palette, [](SpanWriter& out, std::int32_t) { EncodePalette(out); });
 
-        for (std::size_t k = 0; k < filled.size(); ++k) {
-            const TextureBits bits = selectSlot(filled[k].slot);
+        for (const FilledSlot& f : filled) {
+            const TextureBits bits = selectSlot(f.slot);
             if (bits.uBits < kMinTextureBits || bits.uBits > kMaxTextureBits || bits.vBits < kMinTextureBits ||
                 bits.vBits > kMaxTextureBits)
-                return {false, "Slot " + std::to_string(filled[k].slot) + ": texture size bits " +
+                return {false, "Slot " + std::to_string(f.slot) + ": texture size bits " +
                                    std::to_string(bits.uBits) + " x " + std::to_string(bits.vBits) +
                                    " are outside 5..8 (32 to 256 pixels)"};
+            if (gameFont.pageCount != f.pages || gameFont.pages.size() < static_cast<std::size_t>(f.pages))
+                return {false, "Slot " + std::to_string(f.slot) + ": the selection rendered " +
+                                   std::to_string(gameFont.pageCount) + " pages where its options give " +
+                                   std::to_string(f.pages) + " (" + std::to_string(256 / f.pages) +
+                                   " characters per page)"};
             const auto uBits = static_cast<std::uint8_t>(bits.uBits);
             const auto vBits = static_cast<std::uint8_t>(bits.vBits);
-            const auto name = static_cast<std::int32_t>(kBaseNameCount + 5 * k);
 
-            // The slot's six exports with the sizes of their bodies, then their places in the file.
-            const std::int32_t group = t.exports.Add(name, kRefPackageClass, 0, 0, kExportFlags);
+            // The slot's exports (its group, its Font, a Texture per page) with the sizes of their
+            // bodies, then their places in the file.
+            const std::int32_t group = t.exports.Add(f.nameIndex, kRefPackageClass, 0, 0, kExportFlags);
             t.exports.Get(group)->serialSize = kGroupBodySize;
-            const std::int32_t font = t.exports.Add(name, kRefFontClass, 0, 0, kExportFlags);
-            for (int p = 0; p < GameFont::kPages; ++p)
+            const std::int32_t font = t.exports.Add(f.nameIndex, kRefFontClass, 0, 0, kExportFlags);
+            for (int p = 0; p < f.pages; ++p)
                 gameFont.pages[static_cast<std::size_t>(p)].textureRef = font + 1 + p;
             t.exports.Get(font)->serialSize = FontBodySize(gameFont);
-            for (int p = 0; p < GameFont::kPages; ++p) {
-                const std::int32_t texture = t.exports.Add(name + 1 + p, kRefTextureClass, 0, group, kExportFlags);
+            for (int p = 0; p < f.pages; ++p) {
+                const std::int32_t texture =
+                    t.exports.Add(f.nameIndex + 1 + p, kRefTextureClass, 0, group, kExportFlags);
                 t.exports.Get(texture)->serialSize = TextureBodySize(uBits, vBits);
             }
             ComputeLayout(t);
 
             place(group, [](SpanWriter& out, std::int32_t) { EncodeGroup(out); });
             place(font, [&](SpanWriter& out, std::int32_t) { EncodeFont(out, gameFont); });
-            for (int p = 0; p < GameFont::kPages; ++p)
+            for (int p = 0; p < f.pages; ++p)
                 place(font + 1 + p, [&](SpanWriter& out, std::int32_t offset) {
                     EncodeTexture(out, offset, uBits, vBits, gameFont.pages[static_cast<std::size_t>(p)].bitmap);
                 });

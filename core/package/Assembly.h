@@ -49,20 +49,24 @@ struct TextureBits {
 };
 
 /// Writes every filled slot of `slots` (slot order 1..50; a slot is filled when its Name is not
-/// empty) into the package file `target`:
-///   - names: the 17 base names, then per filled slot its Name and "Texture4k" .. "Texture4k+3";
-///   - exports: Palette0, then per filled slot its group, its Font and its four Textures.
+/// empty) into the package file `target`. A slot has as many pages as its options give
+/// (slots.Options(k).PageCount(): four for the default 64 characters per page), each page a Texture:
+///   - names: the 17 base names, then per filled slot its Name and one name per page, "TextureN"
+///     with N counting on through the package from 0 (four pages each: "Texture4k" .. "Texture4k+3"
+///     for the k-th filled slot, counting from 0);
+///   - exports: Palette0, then per filled slot its group, its Font and its Textures, page order.
 /// For each filled slot k, `selectSlot(k)` must make slot k current and render it into
-/// `gameFont` (the editor passes its row selection, the command line its own rendering), and
-/// return the texture size its selectors give. The pages' textureRef values are set to the slot's
-/// Texture exports (they keep those of the last slot afterwards). A page bitmap of another size than
-/// the texture is cropped or padded with black.
+/// `gameFont` with that many pages (the editor passes its row selection, the command line its own
+/// rendering), and return the texture size its selectors give; every page's texture has that size.
+/// The pages' textureRef values are set to the slot's Texture exports (they keep those of the last
+/// slot afterwards). A page bitmap of another size than the texture is cropped or padded with black.
 /// The GUID comes from `clock` and two values of `random32`.
 ///
 /// Each slot's bodies are laid out as soon as its selection gives their sizes, and written once,
 /// straight into their place in one buffer that holds every body in file order (sized once, for the
-/// largest bodies the filled slots can have; the package's own size is what it keeps resident). The
-/// file then takes the header and the tables value by value and the bodies in one write.
+/// largest bodies each filled slot can have with its page count; only the package's own size
+/// becomes resident). The file then takes the header and the tables value by value and the bodies
+/// in one write.
 /// The file is written through SaveAtomically: a save that fails leaves an earlier `target` as it
 /// was and no temporary file. After the file was written, `selectSlot(currentSlot)` runs once more
 /// (its result unused); a save that fails does not run it, so the last slot rendered stays current.
@@ -70,7 +74,9 @@ struct TextureBits {
 /// Refusals and failures (status.message, one line):
 ///   - a filled slot whose Name is over 63 characters: "Slot N: ..." before anything is selected,
 ///     rendered or written;
-///   - `selectSlot` giving bits outside 5..8: "Slot N: ..." before the file is created;
+///   - `selectSlot` giving bits outside 5..8, or leaving gameFont.pageCount other than the page
+///     count the slot's options gave before the first selection: "Slot N: ..." before the file is
+///     created;
 ///   - `Cannot create file "FULL PATH". REASON`, "Stream write error" (any failed write).
 SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slots, int currentSlot,
                        GameFont& gameFont, const std::function<TextureBits(int slot)>& selectSlot,

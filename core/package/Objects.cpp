@@ -108,6 +108,13 @@ std::int32_t FontBodySize(const GameFont& font, std::int32_t version)
     return size;
 }
 
+std::int32_t FontBodySizeAtMost(std::int32_t pages)
+{
+    const std::int32_t n = std::clamp<std::int32_t>(pages, 0, GameFont::kMaxPages);
+    constexpr std::int32_t kLongestPage = 5 + 2 + 256 * 16;  // reference, count 256, rectangles
+    return 1 + CompactIndexSize(n) + n * kLongestPage + 4;
+}
+
 void EncodeFont(SpanWriter& out, const GameFont& font, std::int32_t version)
 {
     const int pages = PagesWritten(font);

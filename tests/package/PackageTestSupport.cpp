@@ -90,7 +90,7 @@ std::function<TextureBits(int)> SaveFixture::Select()
         if (k < 1 || k > SlotTable::kSlotCount)
             return {};
         const FontSlot& s = table.Slot(k);
-        RenderGlyphPages(*font, s, raster);
+        RenderGlyphPages(*font, s, raster, table.Options(k));
         return {SizeIndex(s.PageWidth()) + 5, SizeIndex(s.PageHeight()) + 5};
     };
 }

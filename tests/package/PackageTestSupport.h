@@ -51,8 +51,8 @@ public:
     StandInRaster raster{10};
     std::vector<int> selected;  ///< every slot number selectSlot was called with, in order
 
-    /// The selection step: renders slot k (1..50) into `font` as stored and returns the bits the
-    /// size lists give; any other k only is recorded.
+    /// The selection step: renders slot k (1..50) into `font` as stored, with its options' pages,
+    /// and returns the bits the size lists give; any other k only is recorded.
     std::function<TextureBits(int)> Select();
 
     /// Saves to `target` with the fixed clock and generator.
