@@ -13,7 +13,8 @@ void Warn(const std::string& text)
     std::cerr << "quillstone-cli: warning: " << text << '\n';
 }
 
-FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what)
+FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
+                          const SlotOptions& options)
 {
     const std::string face = Cp1252ToUtf8(stored.FaceName());
     std::string listed = FindListedFace(faces.FaceList(), face);
@@ -22,7 +23,7 @@ FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std:
         Warn(what + ": face \"" + face + "\" is not installed; \"" + m.family + "\" draws instead");
         listed = face;
     }
-    return SlotAsSelected(stored, Utf8ToCp1252(listed), kFallbackFace);
+    return SlotAsSelected(stored, Utf8ToCp1252(listed), kFallbackFace, kInitialPageSize, kInitialPageSize, options);
 }
 
 void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, int dpi)
