@@ -222,5 +222,48 @@ TEST(Looks, KeptOverhangsWidenTheBoxToTheInk)
     EXPECT_GT(moved, 5);
 }
 
+// The render of a slot's pages leaves exactly what walking each page with every box filled black
+// leaves, whatever the look, the spacing (boxes falling over earlier glyphs) or the line step.
+TEST(Looks, EveryPageIsWhatAWalkFillingEveryBoxLeaves)
+{
+    struct Case {
+        const char* face;
+        int size, offset, space, width, height, line;
+        SlotOptions options;
+    } cases[] = {
+        {"DejaVu Serif", 24, 0, 2, 256, 256, 30, Look(GlyphEdges::Smooth, Overhangs::Cut, 0, 0)},
+        {"DejaVu Serif", 24, -6, -30, 128, 256, 20, Look(GlyphEdges::Smooth, Overhangs::Cut, 2, 1)},
+        {"Liberation Sans", 30, 4, -12, 256, 128, 12, Look(GlyphEdges::Crisp, Overhangs::Kept, 1, 3)},
+        {"Liberation Serif", 48, -1, 0, 256, 256, 70, Look(GlyphEdges::Smooth, Overhangs::Kept, 0, 0)},
+        {"Liberation Mono", 14, 0, 1, 64, 32, 0, Look(GlyphEdges::Smooth, Overhangs::Cut, 0, 0)},
+        {"Liberation Mono", 14, 3, 1, 64, 64, -8, Look(GlyphEdges::Smooth, Overhangs::Cut, 1, 0)},
+    };
+    const std::int32_t perPages[] = {8, 64, 256, 16, 32, 128};
+    FaceLibrary lib;
+    int n = 0;
+    for (Case c : cases) {
+        c.options.perPage = perPages[n++];
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.size) + " per page " +
+                     std::to_string(c.options.perPage));
+        const FontSlot slot = [&] {
+            FontSlot s = SlotOf(c.face, c.size, c.space, c.line);
+            s.SetOffset(c.offset);
+            s.SetPageWidth(c.width);
+            s.SetPageHeight(c.height);
+            return s;
+        }();
+        auto raster = lib.FontForSlot(slot, 96, c.options);
+        auto atlas = std::make_unique<GlyphAtlas>();
+        RenderGlyphPages(atlas->font, slot, *raster, c.options);
+        GrayBitmap walked(c.width, c.height);
+        for (int p = 0; p < c.options.PageCount(); ++p) {
+            walked.Fill(0);
+            WalkGlyphPage(*raster, walked.Ref(), p, slot, nullptr, c.options.CharactersPerPage());
+            EXPECT_TRUE(walked.Pixels() == atlas->font.pages[static_cast<std::size_t>(p)].bitmap.Pixels())
+                << "page " << p;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qs
