@@ -1,16 +1,21 @@
 // What the check adds to a keystroke: the check of one slot next to one render of the same slot
 // (RenderGlyphPages plus the preview's DrawGlyphPage), both with the glyphs in the cache, in one
 // run. And Fit with cold glyphs: the face is open, but nothing at the slot's size was drawn yet.
+// And a whole keystroke of a big font on many pages beside one of a 24-point font on four.
 
 #include "BenchFonts.h"
+#include "BenchTiming.h"
 #include "check/Fit.h"
 #include "check/SlotCheck.h"
+#include "glyphs/Banner.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
+#include "slots/SlotRules.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -78,6 +83,79 @@ void BM_FitCold(benchmark::State& state)
     state.SetLabel(std::to_string(points) + " pt, " + (fits ? "fits" : "nothing fits"));
 }
 BENCHMARK(BM_FitCold)->Arg(24)->Arg(48)->Unit(benchmark::kMillisecond);
+
+// A slot of Liberation Serif at `points` with no space and `perPage` characters a page, with the
+// settings Fit gives it there: every glyph on its page, so the check has nothing to suggest.
+struct KeystrokeSlot {
+    qs::FontSlot slot;
+    qs::SlotOptions options;
+};
+
+KeystrokeSlot FittedSlot(int points, std::int32_t perPage)
+{
+    KeystrokeSlot k;
+    k.slot = qs::bench::BenchSlot(points, 0, 32);
+    k.slot.SetFaceName("Liberation Serif");
+    k.options.perPage = perPage;
+    const auto fit = qs::FitLayout(k.slot, *Library().FontForSlot(k.slot, 96, k.options), k.options);
+    if (fit)
+        k.slot = qs::WithFit(k.slot, *fit);
+    return k;
+}
+
+// One keystroke as the editor runs it, with the glyphs in the cache: the commit (the slot as the
+// selection leaves it), the render of every page, the preview of page 0, the check and one banner
+// step. Returns the check's findings, so that nothing is optimised away.
+std::size_t Keystroke(qs::GlyphAtlas& atlas, const KeystrokeSlot& k, qs::BannerPixels& banner, int& scroll)
+{
+    const qs::FontSlot slot = qs::SlotAsSelected(k.slot, k.slot.FaceName(), k.slot.FaceName(), k.slot.PageWidth(),
+                                                 k.slot.PageHeight(), k.options);
+    auto raster = Library().FontForSlot(slot, 96, k.options);
+    qs::RenderGlyphPages(atlas.font, slot, *raster, k.options);
+    qs::DrawGlyphPage(atlas.preview, 0, slot, *raster, k.options);
+    const qs::SlotCheck check = qs::CheckSlot(slot, *raster, k.options);
+    scroll = qs::StepBannerScroll(scroll);
+    qs::ComposeBanner(atlas.font, "The quick brown fox jumps over the lazy dog", scroll, banner);
+    benchmark::DoNotOptimize(banner[0].data());
+    return check.findings.size();
+}
+
+// A keystroke of a 48-point slot on 16 pages of 16 characters beside one of a 24-point slot on the
+// four pages of 64, in turns, each with an atlas of its own. The counters give each apart (median
+// microseconds, by the wall clock and in CPU time) and their ratio: big_vs_small from CPU time,
+// big_vs_small_wall from the wall clock.
+void BM_KeystrokeBigVsSmall(benchmark::State& state)
+{
+    const KeystrokeSlot small = FittedSlot(24, 64);
+    const KeystrokeSlot big = FittedSlot(48, 16);
+    auto smallAtlas = std::make_unique<qs::GlyphAtlas>();
+    auto bigAtlas = std::make_unique<qs::GlyphAtlas>();
+    auto banner = std::make_unique<qs::BannerPixels>();
+    int scroll = 0;
+    std::size_t findings = Keystroke(*smallAtlas, small, *banner, scroll) + Keystroke(*bigAtlas, big, *banner, scroll);
+    std::vector<qs::bench::Span> smallSpans, bigSpans;
+    for (auto _ : state) {
+        const qs::bench::Stopwatch smallWatch;
+        findings += Keystroke(*smallAtlas, small, *banner, scroll);
+        smallSpans.push_back(smallWatch.Elapsed());
+        const qs::bench::Stopwatch bigWatch;
+        findings += Keystroke(*bigAtlas, big, *banner, scroll);
+        bigSpans.push_back(bigWatch.Elapsed());
+    }
+    benchmark::DoNotOptimize(findings);
+    const qs::bench::Span s = qs::bench::Median(smallSpans), b = qs::bench::Median(bigSpans);
+    state.counters["small_us"] = 1e6 * s.wall;
+    state.counters["big_us"] = 1e6 * b.wall;
+    state.counters["small_cpu_us"] = 1e6 * s.cpu;
+    state.counters["big_cpu_us"] = 1e6 * b.cpu;
+    state.counters["big_vs_small"] = b.cpu / s.cpu;
+    state.counters["big_vs_small_wall"] = b.wall / s.wall;
+    state.SetLabel("48 pt x 16 per page (line " + std::to_string(big.slot.LineStep()) + ", " +
+                   std::to_string(big.slot.PageWidth()) + " x " + std::to_string(big.slot.PageHeight()) +
+                   ") vs 24 pt x 64 (line " + std::to_string(small.slot.LineStep()) + ", " +
+                   std::to_string(small.slot.PageWidth()) + " x " + std::to_string(small.slot.PageHeight()) + ")");
+}
+BENCHMARK(BM_KeystrokeBigVsSmall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

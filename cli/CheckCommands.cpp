@@ -16,11 +16,15 @@ namespace qs::cli {
 
 namespace {
 
+// The list in the format its extension names (.qfl or .utfl), its slots' options with it.
 SlotTable LoadTable(const std::string& path)
 {
     SlotTable table;
-    if (LoadStatus st = LoadFontList(path, table); !st)
+    LoadStatus st = LoadAnyFontList(path, table);
+    if (!st)
         throw Failure(st.message);
+    for (const std::string& w : st.warnings)
+        Warn(w);
     return table;
 }
 
@@ -109,8 +113,9 @@ void RunCheck(const CheckOptions& o)
         c.number = k;
         c.name = Cp1252ToUtf8(stored.Name());
         if (stored.Filled()) {
-            const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(k));
-            c.check = CheckSlotInList(table, k, slot, *faces.FontForSlot(slot, o.dpi));
+            const SlotOptions& options = table.Options(k);
+            const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(k), options);
+            c.check = CheckSlotInList(table, k, slot, *faces.FontForSlot(slot, o.dpi, options));
         } else {
             c.check.findings = CheckName(stored);  // an empty slot is not written: nothing to draw
         }
@@ -138,32 +143,65 @@ struct FitOptions {
     int dpi = 96;
 };
 
+// "16 characters per page (16 pages)".
+std::string PerPageWords(std::int32_t perPage)
+{
+    SlotOptions options;
+    options.perPage = perPage;
+    return Plural(options.CharactersPerPage(), "character") + " per page (" + Plural(options.PageCount(), "page") + ")";
+}
+
+// The JSON of a slot that does not fit: its own settings, and the largest size that would.
+void PrintNoFitJson(const FontSlot& slot, const SlotOptions* options, std::int32_t largest)
+{
+    std::cout << "{\"fits\": false, \"offset\": " << slot.Offset() << ", \"line\": " << slot.LineStep()
+              << ", \"width\": " << slot.PageWidth() << ", \"height\": " << slot.PageHeight();
+    if (options != nullptr)
+        std::cout << ", \"per_page\": " << options->CharactersPerPage();
+    std::cout << ", \"largest_size\": " << largest << "}\n";
+    std::cout.flush();
+}
+
+// Fit of a slot. A .qfl list keeps the characters per page, so Fit may choose fewer for a font too
+// big for its own; a .utfl list keeps only 64 (and line steps up to 128), so Fit there gives what
+// it can keep, and names the .qfl list when only fewer characters per page would do.
 void RunFit(const FitOptions& o)
 {
     SlotTable table = LoadTable(o.list);
+    const bool qfl = FontListFormatOf(o.list) == FontListFormat::Qfl;
     FontSlot& stored = table.Slot(o.slot);
     if (!stored.Filled())
         throw Failure("Slot " + std::to_string(o.slot) + " is empty: it has no name, so there is nothing to fit");
+    const SlotOptions options = table.Options(o.slot);
     FaceLibrary faces;
-    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot));
-    const FitResult fit = FitSlot(slot, faces, o.dpi);
+    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot), options);
+    const FitResult fit = FitSlot(slot, faces, o.dpi, options, qfl ? PerPageFit::Fewer : PerPageFit::Own);
 
     if (!fit.fits) {
+        const std::string size = std::to_string(slot.PointSize()) + " points";
         if (o.json) {
-            std::cout << "{\"fits\": false, \"offset\": " << slot.Offset() << ", \"line\": " << slot.LineStep()
-                      << ", \"width\": " << slot.PageWidth() << ", \"height\": " << slot.PageHeight()
-                      << ", \"largest_size\": " << fit.largestPointSize << "}\n";
-            std::cout.flush();
+            PrintNoFitJson(slot, qfl ? &options : nullptr, fit.largestPointSize);
             throw ExitStatus{1};
         }
-        std::string says = "slot " + std::to_string(o.slot) + ": nothing fits at " + std::to_string(slot.PointSize()) +
-                           " points, not even 256 x 256 pages; ";
+        std::string says = "slot " + std::to_string(o.slot) + ": nothing fits at " + size + ", not even 256 x 256 pages";
+        if (qfl) {
+            SlotOptions fewest = options;
+            fewest.perPage = kPerPageChoices.back();
+            says += " of " + Plural(fewest.CharactersPerPage(), "character") + "; ";
+        } else if (const auto fewer = FitLayout(slot, *faces.FontForSlot(slot, o.dpi, options), options,
+                                                PerPageFit::Fewer)) {
+            says += "; " + PerPageWords(fewer->perPage) + " would hold " + size +
+                    ", but only a .qfl list keeps the characters per page (save the list as .qfl); ";
+        } else {
+            says += "; ";
+        }
         says += fit.largestPointSize > 0 ? std::to_string(fit.largestPointSize) + " points would fit"
                                          : "no size from 10 points up fits with this space";
         throw Failure(says + ". Nothing was written");
     }
 
     const FitSettings& s = fit.settings;
+    const SlotOptions fitted = WithFit(options, s);
     struct Change {
         const char* what;
         std::int32_t before, after;
@@ -173,17 +211,26 @@ void RunFit(const FitOptions& o)
         {"line", stored.LineStep(), s.lineStep},
         {"width", stored.PageWidth(), s.pageWidth},
         {"height", stored.PageHeight(), s.pageHeight},
+        {"per_page", options.CharactersPerPage(), fitted.CharactersPerPage()},
     };
     bool changed = false;
     for (const Change& c : changes)
         changed = changed || c.before != c.after;
     if (o.json) {
         std::cout << "{\"fits\": true, \"offset\": " << s.offset << ", \"line\": " << s.lineStep
-                  << ", \"width\": " << s.pageWidth << ", \"height\": " << s.pageHeight << "}\n";
+                  << ", \"width\": " << s.pageWidth << ", \"height\": " << s.pageHeight;
+        if (qfl)
+            std::cout << ", \"per_page\": " << fitted.CharactersPerPage();
+        std::cout << "}\n";
     } else {
-        for (const Change& c : changes)
-            if (c.before != c.after)
-                std::cout << c.what << ' ' << c.before << " \xE2\x86\x92 " << c.after << '\n';
+        for (const Change& c : changes) {
+            if (c.before == c.after)
+                continue;
+            std::cout << c.what << ' ' << c.before << " \xE2\x86\x92 " << c.after;
+            if (&c == &changes[4])
+                std::cout << ": " << PerPageWords(c.after);
+            std::cout << '\n';
+        }
         if (!changed)
             std::cout << "Slot " << o.slot << " fits as it is: nothing to change\n";
     }
@@ -195,7 +242,8 @@ void RunFit(const FitOptions& o)
         return;
     }
     stored = WithFit(stored, s);
-    if (SaveStatus st = SaveFontList(o.list, table); !st)
+    table.Options(o.slot) = fitted;
+    if (SaveStatus st = SaveAnyFontList(o.list, table); !st)
         throw Failure(st.message);
     if (!o.json)
         std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
@@ -207,15 +255,17 @@ void AddCheckCommands(CLI::App& app)
 {
     auto c = std::make_shared<CheckOptions>();
     CLI::App* check = app.add_subcommand("check", "Check every filled slot (or one) for what the game will lose");
-    check->add_option("list", c->list, "Font list file (.utfl)")->required();
+    check->add_option("list", c->list, "Font list file (.qfl or .utfl)")->required();
     check->add_option("--slot", c->slot, "Check only this slot, 1..50")->check(SlotNumber());
     check->add_flag("--json", c->json, "Print JSON instead of one line per finding");
     AddDpiOption(*check, c->dpi);
     check->callback([c] { RunCheck(*c); });
 
     auto f = std::make_shared<FitOptions>();
-    CLI::App* fit = app.add_subcommand("fit", "Set a slot's offset, line step and pages so that nothing is cut or lost");
-    fit->add_option("list", f->list, "Font list file (.utfl)")->required();
+    CLI::App* fit = app.add_subcommand(
+        "fit", "Set a slot's offset, line step and pages (in a .qfl list also its characters per page) so that nothing "
+               "is cut or lost");
+    fit->add_option("list", f->list, "Font list file (.qfl or .utfl)")->required();
     fit->add_option("slot", f->slot, "Slot number, 1..50")->required()->check(SlotNumber());
     fit->add_flag("--dry-run", f->dryRun, "Print what would change and write nothing");
     fit->add_flag("--json", f->json, "Print the settings as JSON");

@@ -27,10 +27,10 @@ struct ExitStatus {
 /// Prints "quillstone-cli: warning: TEXT" on stderr.
 void Warn(const std::string& text);
 
-/// The slot as the editor's selection of it leaves it (spinner ranges, the preview's size rules,
-/// the line step within the range its `options` allow), with its face as the face list spells it.
-/// When the face is not installed, the stored face name is kept (fontconfig's best match draws it)
-/// and a warning names `what` (e.g. "slot 3") and the face that draws instead.
+/// The slot as the editor's selection of it leaves it (spinner ranges, the preview's size rules;
+/// the line step within LineStepRange(options)), with its face as the face list spells it. When the
+/// face is not installed, the stored face name is kept (fontconfig's best match draws it) and a
+/// warning names `what` (e.g. "slot 3") and the face that draws instead.
 FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
                           const SlotOptions& options = {});
 

@@ -7,25 +7,28 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <vector>
 
 namespace qs {
 
 namespace {
 
-// About how much smaller the face must be drawn to fit: the ink must shrink to 128 rows, the widest
-// glyph to 256 columns, and the rows the printable glyphs take on 256-wide pages to 256 (both sides
-// of a glyph shrink with the size, so the area goes with the square). Only a first guess.
-double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster)
+// About how much smaller the face must be drawn to fit with `options`: the ink must shrink to the
+// largest line step, the widest glyph to 256 columns, and the rows the printable glyphs take on
+// 256-wide pages to 256 (both sides of a glyph shrink with the size, so the area goes with the
+// square). Only a first guess.
+double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
 {
+    const SpinRange lineSteps = LineStepRange(options);
     const check::InkRows ink = check::PrintableInkRows(raster);
     const std::int64_t span = ink.Empty() ? 0 : std::int64_t{ink.bottom} - ink.top;
     double scale = 1.0;
-    if (span > kLineStepRange.max)
-        scale = std::min(scale, double(kLineStepRange.max) / double(span));
+    if (span > lineSteps.max)
+        scale = std::min(scale, double(lineSteps.max) / double(span));
     FontSlot trial = slot;
     trial.SetPageWidth(kPageSizes[3]);
-    trial.SetLineStep(static_cast<std::int32_t>(std::clamp<std::int64_t>(span, kLineStepRange.min, kLineStepRange.max)));
-    const std::array<GlyphRect, 256> rects = check::LayOut(trial, raster);
+    trial.SetLineStep(static_cast<std::int32_t>(std::clamp<std::int64_t>(span, lineSteps.min, lineSteps.max)));
+    const std::array<GlyphRect, 256> rects = check::LayOut(trial, raster, options.CharactersPerPage());
     std::int64_t needed = 0;
     for (int c = check::kFirstPrintable; c < 256; ++c) {
         const GlyphRect& r = rects[static_cast<std::size_t>(c)];
@@ -38,29 +41,46 @@ double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster)
     return scale;
 }
 
+// The characters per page Fit may give a slot with `options`, in the order it tries them.
+std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageFit perPage)
+{
+    const std::int32_t own = options.CharactersPerPage();
+    std::vector<std::int32_t> candidates{own};
+    if (perPage == PerPageFit::Fewer)
+        for (const std::int32_t p : kPerPageChoices)
+            if (p < own)
+                candidates.push_back(p);
+    return candidates;
+}
+
 }  // namespace
 
-std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster)
+std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
+                                     PerPageFit perPage)
 {
-    const auto vertical = check::FitVertical(check::PrintableInkRows(raster), slot.Offset());
-    if (!vertical)
-        return std::nullopt;
-    FontSlot trial = slot;
-    trial.SetOffset(vertical->offset);
-    trial.SetLineStep(vertical->lineStep);
+    const check::InkRows ink = check::PrintableInkRows(raster);
     std::bitset<256> printable;
     for (int c = check::kFirstPrintable; c < 256; ++c)
         printable.set(static_cast<std::size_t>(c));
-    const auto pages = check::SmallestPages(trial, raster, printable);
-    if (!pages)
-        return std::nullopt;
-    return FitSettings{vertical->offset, vertical->lineStep, pages->width, pages->height};
+    for (const std::int32_t candidate : PerPageCandidates(options, perPage)) {
+        SlotOptions trialOptions = options;
+        trialOptions.perPage = candidate;
+        const auto vertical = check::FitVertical(ink, slot.Offset(), LineStepRange(trialOptions));
+        if (!vertical)
+            continue;
+        FontSlot trial = slot;
+        trial.SetOffset(vertical->offset);
+        trial.SetLineStep(vertical->lineStep);
+        if (const auto pages = check::SmallestPages(trial, raster, printable, candidate))
+            return FitSettings{vertical->offset, vertical->lineStep, pages->width, pages->height, candidate};
+    }
+    return std::nullopt;
 }
 
-FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi)
+FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options, PerPageFit perPage)
 {
     FitResult result;
-    if (const auto settings = FitLayout(slot, *faces.FontForSlot(slot, dpi))) {
+    if (const auto settings = FitLayout(slot, *faces.FontForSlot(slot, dpi, options), options, perPage)) {
         result.fits = true;
         result.settings = *settings;
         return result;
@@ -71,12 +91,16 @@ FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi)
     std::int32_t high = std::min(slot.PointSize(), kPointSizeRange.max + 1) - 1;
     if (low > high)
         return result;
+    // A smaller size fits at some characters per page Fit may choose exactly when it fits at the
+    // fewest: a page of fewer codes holds a run of the same glyphs from the start of its rows.
+    SlotOptions fewest = options;
+    fewest.perPage = PerPageCandidates(options, perPage).back();
     FontSlot trial = slot;
     const auto fits = [&](std::int32_t size) {
         trial.SetPointSize(size);
-        return FitLayout(trial, *faces.FontForSlot(trial, dpi)).has_value();
+        return FitLayout(trial, *faces.FontForSlot(trial, dpi, options), fewest).has_value();
     };
-    const double scale = ShrinkToFit(slot, *faces.FontForSlot(slot, dpi));
+    const double scale = ShrinkToFit(slot, *faces.FontForSlot(slot, dpi, options), fewest);
     const auto guess = static_cast<std::int32_t>(
         std::clamp<double>(std::floor(std::max(slot.PointSize(), 1) * scale), low, high));
     std::int32_t best = 0;
@@ -124,6 +148,12 @@ FontSlot WithFit(FontSlot slot, const FitSettings& settings)
     slot.SetPageWidth(settings.pageWidth);
     slot.SetPageHeight(settings.pageHeight);
     return slot;
+}
+
+SlotOptions WithFit(SlotOptions options, const FitSettings& settings)
+{
+    options.perPage = settings.perPage;
+    return options;
 }
 
 }  // namespace qs

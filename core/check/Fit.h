@@ -1,10 +1,12 @@
 #pragma once
 // Fit: the offset, line step and page size that keep every printable glyph whole and on its page,
-// with the smallest pages. The face, size, space and name stay as they are.
+// with the smallest pages, and (when it may) fewer characters per page for a font too big for its
+// own. The face, size, space, name and look stay as they are.
 
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GlyphRenderer.h"
 #include "slots/FontSlots.h"
+#include "slots/SlotOptions.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,42 +16,64 @@ namespace qs {
 /// The settings Fit gives a slot.
 struct FitSettings {
     std::int32_t offset = 0;      ///< Offset, -100..100
-    std::int32_t lineStep = 0;    ///< LineStep, 16..128
+    std::int32_t lineStep = 0;    ///< LineStep, within LineStepRange of the options with `perPage`
+                                  ///< (16..128 when they are all at their defaults, else 16..256)
     std::int32_t pageWidth = 0;   ///< PageWidth, 32/64/128/256
     std::int32_t pageHeight = 0;  ///< PageHeight, 32/64/128/256
+    std::int32_t perPage = kDefaultPerPage;  ///< characters per page, one of kPerPageChoices
     friend bool operator==(const FitSettings&, const FitSettings&) = default;
 };
 
-/// Fit of `slot` drawn by `raster` (its face at its em size), for the printable codes 32..255:
-///   - the line step: the smallest in 16..128 that holds the ink of every printable glyph from its
-///     highest to its lowest pixel;
+/// Which characters per page Fit may give a slot.
+enum class PerPageFit {
+    Own,    ///< only the slot's own (options.perPage): what its list already keeps
+    Fewer,  ///< the slot's own, else each smaller choice in turn (32, 16, 8 for the default 64), the
+            ///< first on which the slot fits: the most characters per page, the fewest pages. Only
+            ///< a .qfl list keeps the result when it is not 64
+};
+
+/// Fit of `slot` with `options` drawn by `raster` (its face at its em size with the look of
+/// `options`: FaceLibrary::FontForSlot with them), for the printable codes 32..255, at the slot's
+/// own characters per page or, with PerPageFit::Fewer, the first smaller choice at which these
+/// settings exist:
+///   - the line step: the smallest in LineStepRange of the options with that characters per page
+///     (16..128 when they are all at their defaults, else 16..256) that holds the ink of every
+///     printable glyph (outline and shadow included) from its highest to its lowest pixel;
 ///   - the offset: the one, within -100..100, that puts that ink inside the band; when the line
 ///     step has room to spare (it is 16), the slot's own offset when it already does, else the
 ///     nearest one that does;
 ///   - the pages: of the 16 sizes 32..256 x 32..256, the smallest in area (then the squarer, then
 ///     the wider) on which every printable glyph's rectangle lies inside its page with that line
-///     step (codes 0..31 may lie outside: the game never draws them).
-/// With these settings CheckSlot reports no cut-top, cut-bottom or off-page error; cut-side errors,
-/// which come from a negative space, remain. Nothing when no settings do it (the ink is taller than
-/// 128, or the glyphs do not go onto 256 x 256 pages).
-std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster);
+///     step, every page (codes 0..31 may lie outside: the game never draws them).
+/// With these settings (WithFit on the slot and on its options) CheckSlot reports no cut-top,
+/// cut-bottom or off-page error; cut-side errors, which come from a negative space, remain.
+/// Nothing when no settings do it (the ink is taller than the line steps allow, or the glyphs do
+/// not go onto 256 x 256 pages at any characters per page Fit may choose).
+std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options = {},
+                                     PerPageFit perPage = PerPageFit::Own);
 
 /// What Fit answers for a slot.
 struct FitResult {
     bool fits = false;
     FitSettings settings;              ///< when `fits`
     std::int32_t largestPointSize = 0; ///< when not: the largest size below the slot's own (down to
-                                       ///< 10) at which Fit finds settings, with the same face and
-                                       ///< space; 0 when not even 10 points fit
+                                       ///< 10) at which Fit finds settings, with the same face,
+                                       ///< space and look, at the fewest characters per page Fit
+                                       ///< may choose (8 with PerPageFit::Fewer, else the slot's
+                                       ///< own); 0 when not even 10 points fit
 };
 
-/// Fit of `slot` with its face from `faces` at `dpi` (FontForSlot). When nothing fits, sizes of
-/// 10 .. PointSize - 1 are tried, from an estimate of how much smaller the face must be, stepping
-/// and then halving the range (a smaller size is taken to fit whenever a larger one does); the
-/// size in the slot is not changed.
-FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi);
+/// Fit of `slot` with `options`, its face from `faces` at `dpi` (FontForSlot with `options`), as
+/// FitLayout. When nothing fits, sizes of 10 .. PointSize - 1 are tried, from an estimate of how
+/// much smaller the face must be, stepping and then halving the range (a smaller size is taken to
+/// fit whenever a larger one does); the size in the slot is not changed.
+FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options = {},
+                  PerPageFit perPage = PerPageFit::Own);
 
-/// `slot` with Fit's settings written into it.
+/// `slot` with Fit's settings written into it (offset, line step, pages).
 FontSlot WithFit(FontSlot slot, const FitSettings& settings);
+
+/// `options` with Fit's characters per page written into them; the look stays.
+SlotOptions WithFit(SlotOptions options, const FitSettings& settings);
 
 }  // namespace qs

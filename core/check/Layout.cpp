@@ -7,11 +7,14 @@
 
 namespace qs::check {
 
-std::array<GlyphRect, 256> LayOut(const FontSlot& slot, GlyphRasterizer& raster)
+std::array<GlyphRect, 256> LayOut(const FontSlot& slot, GlyphRasterizer& raster, std::int32_t perPage)
 {
+    SlotOptions pages;
+    pages.perPage = perPage;
+    const int count = pages.CharactersPerPage();
     std::array<GlyphRect, 256> rects{};
-    for (int p = 0; p < GameFont::kPages; ++p)
-        WalkGlyphPage(raster, BitmapRef{}, p, slot, rects.data() + GameFont::kGlyphsPerPage * p);
+    for (int p = 0; p < pages.PageCount(); ++p)
+        WalkGlyphPage(raster, BitmapRef{}, p, slot, rects.data() + count * p, count);
     return rects;
 }
 
@@ -25,13 +28,14 @@ bool Inside(const GlyphRect& r, std::int64_t width, std::int64_t height)
     return r.x >= 0 && r.y >= 0 && std::int64_t{r.x} + r.width <= width && std::int64_t{r.y} + r.height <= height;
 }
 
-std::optional<PageSize> SmallestPages(const FontSlot& slot, GlyphRasterizer& raster, const std::bitset<256>& codes)
+std::optional<PageSize> SmallestPages(const FontSlot& slot, GlyphRasterizer& raster, const std::bitset<256>& codes,
+                                      std::int32_t perPage)
 {
     std::optional<PageSize> best;
     FontSlot trial = slot;
     for (const std::int32_t width : kPageSizes) {
         trial.SetPageWidth(width);
-        const std::array<GlyphRect, 256> rects = LayOut(trial, raster);
+        const std::array<GlyphRect, 256> rects = LayOut(trial, raster, perPage);
         std::int64_t needed = 0;
         bool fits = true;
         for (int c = 0; c < 256 && fits; ++c) {
@@ -74,14 +78,14 @@ InkRows PrintableInkRows(GlyphRasterizer& raster)
     return rows;
 }
 
-std::optional<Vertical> FitVertical(InkRows ink, std::int32_t currentOffset)
+std::optional<Vertical> FitVertical(InkRows ink, std::int32_t currentOffset, SpinRange lineSteps)
 {
     if (ink.Empty())
-        return Vertical{std::clamp(currentOffset, kOffsetRange.min, kOffsetRange.max), kLineStepRange.min};
+        return Vertical{std::clamp(currentOffset, kOffsetRange.min, kOffsetRange.max), lineSteps.min};
     const std::int64_t span = std::int64_t{ink.bottom} - ink.top;
-    if (span > kLineStepRange.max)
+    if (span > lineSteps.max)
         return std::nullopt;
-    const auto line = static_cast<std::int32_t>(std::max<std::int64_t>(span, kLineStepRange.min));
+    const auto line = static_cast<std::int32_t>(std::max<std::int64_t>(span, lineSteps.min));
     // Offsets that keep the ink in the band: from -top (the top row at the band's top) to
     // line - bottom (the bottom row at the band's bottom).
     const std::int64_t low = std::max<std::int64_t>(-std::int64_t{ink.top}, kOffsetRange.min);

@@ -33,9 +33,9 @@ struct Analysis {
 };
 
 // Where the walk keeps glyph i of a page (its columns; its rows are its band) and what it loses.
-// `rects` are the page's 64 rectangles, `ink` the glyph's ink relative to its cell.
-Cut CutOf(GlyphRasterizer& raster, std::uint8_t code, const GlyphRect* rects, int i, Rect ink, std::int64_t offset,
-          std::int64_t pageWidth)
+// `rects` are the page's `perPage` rectangles, `ink` the glyph's ink relative to its cell.
+Cut CutOf(GlyphRasterizer& raster, std::uint8_t code, const GlyphRect* rects, int i, int perPage, Rect ink,
+          std::int64_t offset, std::int64_t pageWidth)
 {
     const GlyphRect& r = rects[i];
     const std::int64_t x = r.x, y = r.y, line = r.height;
@@ -45,7 +45,7 @@ Cut CutOf(GlyphRasterizer& raster, std::uint8_t code, const GlyphRect* rects, in
     std::int64_t keptLeft = x;
     std::int64_t keptRight = std::min<std::int64_t>(x + kGlyphBoxWidth, pageWidth);
     std::int64_t leftBox = x;  // start of the later box that erases from x, if any
-    for (int j = i + 1; j < GameFont::kGlyphsPerPage && line > 0 && rects[j].y == r.y; ++j) {
+    for (int j = i + 1; j < perPage && line > 0 && rects[j].y == r.y; ++j) {
         const std::int64_t xj = rects[j].x;
         if (xj <= x && xj + kGlyphBoxWidth > keptLeft) {
             keptLeft = xj + kGlyphBoxWidth;
@@ -101,10 +101,10 @@ Cut CutOf(GlyphRasterizer& raster, std::uint8_t code, const GlyphRect* rects, in
     return cut;
 }
 
-Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, bool withMissing)
+Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, int perPage, bool withMissing)
 {
     Analysis a;
-    a.rects = check::LayOut(slot, raster);
+    a.rects = check::LayOut(slot, raster, perPage);
     const std::int64_t pageWidth = check::PageExtent(slot.PageWidth());
     const std::int64_t pageHeight = check::PageExtent(slot.PageHeight());
     for (int c = 0; c < 256; ++c) {
@@ -119,9 +119,9 @@ Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, bool withMissing
         const Rect ink = raster.InkBox(code);
         if (ink.Empty())
             continue;
-        const int page = c / GameFont::kGlyphsPerPage;
-        const Cut cut = CutOf(raster, code, a.rects.data() + page * GameFont::kGlyphsPerPage,
-                              c % GameFont::kGlyphsPerPage, ink, slot.Offset(), pageWidth);
+        const int page = c / perPage;
+        const Cut cut = CutOf(raster, code, a.rects.data() + page * perPage, c % perPage, perPage, ink, slot.Offset(),
+                              pageWidth);
         if (cut.top)
             a.cutTop.push_back(code);
         if (cut.bottom)
@@ -226,10 +226,10 @@ std::string VerticalWords(const Suggestion& s, std::size_t n)
 }
 
 // The offset and line step of Fit, as a suggestion (empty when there are none).
-Suggestion FitVerticalSuggestion(const FontSlot& slot, check::InkRows ink)
+Suggestion FitVerticalSuggestion(const FontSlot& slot, check::InkRows ink, SpinRange lineSteps)
 {
     Suggestion s;
-    if (const auto v = check::FitVertical(ink, slot.Offset())) {
+    if (const auto v = check::FitVertical(ink, slot.Offset(), lineSteps)) {
         if (v->offset != slot.Offset())
             s.offset = v->offset;
         if (v->lineStep != slot.LineStep())
@@ -298,9 +298,11 @@ const Finding* SlotCheck::Find(FindingKind kind, Severity severity) const
     return nullptr;
 }
 
-SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster)
+SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
 {
-    const Analysis a = Analyse(slot, raster, true);
+    const int perPage = options.CharactersPerPage();
+    const SpinRange lineSteps = LineStepRange(options);
+    const Analysis a = Analyse(slot, raster, perPage, true);
     SlotCheck result;
     auto& out = result.findings;
     const bool vertical = !a.cutBottom.empty() || !a.cutTop.empty();
@@ -311,10 +313,10 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster)
         for (std::uint8_t c : a.cutBottom)
             need = std::max<std::int64_t>(need, std::int64_t{slot.Offset()} + raster.InkBox(c).bottom);
         Suggestion s;
-        if (kLineStepRange.Contains(need))
+        if (lineSteps.Contains(need))
             s.lineStep = static_cast<std::int32_t>(need);
         else
-            s = FitVerticalSuggestion(slot, ink);
+            s = FitVerticalSuggestion(slot, ink, lineSteps);
         const std::size_t n = a.cutBottom.size();
         out.push_back(Make(FindingKind::CutBottom, Severity::Error, a.cutBottom,
                            Count(n, "character", "lose", "loses") + " pixels at the bottom: " + Characters(a.cutBottom) +
@@ -328,12 +330,12 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster)
         const std::int64_t offset = -std::int64_t{highest};
         const std::int64_t line = std::max<std::int64_t>(slot.LineStep(), offset + ink.bottom);
         Suggestion s;
-        if (kOffsetRange.Contains(offset) && kLineStepRange.Contains(line)) {
+        if (kOffsetRange.Contains(offset) && lineSteps.Contains(line)) {
             s.offset = static_cast<std::int32_t>(offset);
             if (line != slot.LineStep())
                 s.lineStep = static_cast<std::int32_t>(line);
         } else {
-            s = FitVerticalSuggestion(slot, ink);
+            s = FitVerticalSuggestion(slot, ink, lineSteps);
         }
         const std::size_t n = a.cutTop.size();
         out.push_back(Make(FindingKind::CutTop, Severity::Error, a.cutTop,
@@ -349,7 +351,7 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster)
         FontSlot trial = slot;
         const auto mends = [&](std::int64_t space) {
             trial.SetSpacing(static_cast<std::int32_t>(space));
-            return Analyse(trial, raster, false).cutSideError.empty();
+            return Analyse(trial, raster, perPage, false).cutSideError.empty();
         };
         std::int64_t space = slot.Spacing();
         std::int64_t shortBy = a.spaceShort;
@@ -358,7 +360,7 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster)
             if (!kSpacingRange.Contains(space))
                 break;
             trial.SetSpacing(static_cast<std::int32_t>(space));
-            const Analysis again = Analyse(trial, raster, false);
+            const Analysis again = Analyse(trial, raster, perPage, false);
             if (again.cutSideError.empty())
                 s.spacing = static_cast<std::int32_t>(space);
             shortBy = again.spaceShort;
@@ -396,7 +398,7 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster)
         for (std::uint8_t c : codes)
             wanted.set(c);
         Suggestion s;
-        if (const auto pages = check::SmallestPages(slot, raster, wanted)) {
+        if (const auto pages = check::SmallestPages(slot, raster, wanted, perPage)) {
             if (pages->width != slot.PageWidth())
                 s.pageWidth = pages->width;
             if (pages->height != slot.PageHeight())
@@ -490,7 +492,8 @@ std::array<std::optional<Severity>, 256> SeverityByCode(const SlotCheck& check)
 
 SlotCheck CheckSlotInList(const SlotTable& table, int k, const FontSlot& slot, GlyphRasterizer& raster)
 {
-    SlotCheck check = CheckSlot(slot, raster);
+    const SlotOptions options = k >= 1 && k <= SlotTable::kSlotCount ? table.Options(k) : SlotOptions{};
+    SlotCheck check = CheckSlot(slot, raster, options);
     for (Finding& f : CheckDuplicateNames(table, k))
         check.findings.push_back(std::move(f));
     return check;

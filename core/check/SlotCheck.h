@@ -70,8 +70,11 @@ struct SlotCheck {
     const Finding* Find(FindingKind kind, Severity severity = Severity::Error) const;
 };
 
-/// Checks `slot` as the render gets it (the editor's values: SlotAsSelected), drawn by `raster`
-/// (the slot's face at its em size, e.g. FaceLibrary::FontForSlot). Findings:
+/// Checks `slot` as the render gets it (the editor's values: SlotAsSelected) with `options`, drawn
+/// by `raster`: the slot's face at its em size with the look of `options` (FaceLibrary::FontForSlot
+/// with the same options), whose ink (outline and shadow included) and boxes are what the check
+/// measures. The walk goes over options.PageCount() pages of options.CharactersPerPage() codes,
+/// each page PageWidth x PageHeight, as RenderGlyphPages draws them. Findings:
 ///   - cut-bottom, cut-top (errors), cut-side: for codes 32..255 whose rectangle lies inside the
 ///     page, raised exactly when some pixel of the glyph's ink is not kept by the walk (clipped to
 ///     its box, erased by a later box, or past the page's right edge); ink that only touches the
@@ -86,11 +89,13 @@ struct SlotCheck {
 ///   - name: an empty name (warning: the slot is not written); a name over 63 characters (error:
 ///     the save refuses it); a name that is not a plain identifier: ASCII letters, digits and
 ///     underscores, not starting with a digit (error).
+/// An outline or shadow pixel is ink like any other: lost outside its band or box, it is a cut.
 /// Suggestions: cut-bottom the line step (with the offset when the line step alone cannot, within
-/// 16..128), cut-top the offset (and the line step when the bottoms need it), cut-side errors the
-/// space, off-page the smallest pages (32..256) that hold every code 32..255 and the finding's own.
-/// A suggestion is only given when it is within the editor's ranges and mends the whole finding.
-SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster);
+/// LineStepRange(options)), cut-top the offset (and the line step when the bottoms need it),
+/// cut-side errors the space, off-page the smallest pages (32..256) that hold every code 32..255
+/// and the finding's own (the characters per page stay). A suggestion is only given when it is
+/// within the editor's ranges and mends the whole finding.
+SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options = {});
 
 /// The name findings of `slot` alone (the part of CheckSlot that needs no face).
 std::vector<Finding> CheckName(const FontSlot& slot);
@@ -101,7 +106,8 @@ std::vector<Finding> CheckName(const FontSlot& slot);
 std::vector<Finding> CheckDuplicateNames(const SlotTable& table, int k);
 
 /// The whole check of slot k of `table` as written into a package: CheckSlot of `slot` (slot k as
-/// rendered) drawn by `raster`, followed by CheckDuplicateNames(table, k).
+/// rendered) with table.Options(k), drawn by `raster` (FontForSlot with those options), followed by
+/// CheckDuplicateNames(table, k).
 SlotCheck CheckSlotInList(const SlotTable& table, int k, const FontSlot& slot, GlyphRasterizer& raster);
 
 /// One finding as a line of text: "SEVERITY: MESSAGE", then " (codes C C ...)" when it names codes.

@@ -17,15 +17,20 @@ int ClampCoord(std::int64_t v)
     return static_cast<int>(std::clamp(v, -kLimit, kLimit));
 }
 
-}  // namespace
-
-void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& slot, GlyphRect* rects,
-                   int perPage, std::span<const CharCode> codes)
+// The walk of WalkGlyphPage. With `targetBlack` the caller promises that the whole target is black
+// when the walk starts: a box then only needs filling where an earlier glyph of its band may have
+// drawn (bands of a positive line step do not overlap, and a glyph draws only inside its box, left
+// of its ink's right edge), which leaves exactly the pixels a full fill would.
+void Walk(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& slot, GlyphRect* rects, int perPage,
+          std::span<const CharCode> codes, bool targetBlack)
 {
     const std::int64_t pageWidth = slot.PageWidth();
     const std::int64_t lineStep = slot.LineStep();
     const std::int64_t offset = slot.Offset();
     const std::int64_t space = slot.Spacing();
+    const bool trackBand = targetBlack && lineStep > 0;
+    constexpr std::int64_t kNothingDrawn = std::numeric_limits<std::int64_t>::min();
+    std::int64_t drawnRight = kNothingDrawn;  // right of every column the band's glyphs drew into
     std::int64_t x = 0;
     std::int64_t y = 0;
     const std::int64_t glyphs = codes.empty() ? 256 : static_cast<std::int64_t>(codes.size());
@@ -37,6 +42,7 @@ void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const Fo
         if (x + w > pageWidth) {
             y += lineStep;
             x = 0;
+            drawnRight = kNothingDrawn;
         }
         // The box is filled black and the glyph drawn into it, so a later box erases what an
         // earlier glyph left there.
@@ -44,14 +50,33 @@ void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const Fo
         const Rect visible{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, target.width),
                            std::min(box.bottom, target.height)};
         if (!visible.Empty() && target.data != nullptr) {
-            FillRect(target, visible, 0);
+            if (!trackBand) {
+                FillRect(target, visible, 0);
+            } else if (drawnRight > visible.left) {
+                Rect dirty = visible;
+                dirty.right = static_cast<int>(std::min<std::int64_t>(visible.right, drawnRight));
+                FillRect(target, dirty, 0);
+            }
             raster.DrawOf(code, target, box.left, ClampCoord(y + offset), visible);
+            if (trackBand) {
+                const Rect ink = raster.InkBoxOf(code);
+                if (!ink.Empty())
+                    drawnRight = std::max(drawnRight, std::min<std::int64_t>(x + ink.right, x + kGlyphBoxWidth));
+            }
         }
         if (rects != nullptr)
             rects[i] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(w),
                         static_cast<std::int32_t>(lineStep)};
         x += w + space;
     }
+}
+
+}  // namespace
+
+void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& slot, GlyphRect* rects,
+                   int perPage, std::span<const CharCode> codes)
+{
+    Walk(raster, target, page, slot, rects, perPage, codes, false);
 }
 
 void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
@@ -73,7 +98,7 @@ void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& ras
         page.count = std::clamp(glyphs - perPage * p, 0, perPage);
         page.bitmap.Resize(w, h);
         page.bitmap.Fill(0);
-        WalkGlyphPage(raster, page.bitmap.Ref(), p, slot, page.glyphs.data(), perPage, font.charCodes);
+        Walk(raster, page.bitmap.Ref(), p, slot, page.glyphs.data(), perPage, font.charCodes, true);
     }
 }
 

@@ -317,5 +317,71 @@ TEST(CheckCli, UsageErrorsExitTwoAndFailuresOneWithOneLine)
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.utfl"));
 }
 
+// A font too big for 64 characters a page: a .qfl list keeps the characters per page Fit takes; a
+// .utfl list cannot, so fit there names the .qfl and writes nothing.
+TEST(CheckCli, FitTakesFewerCharactersPerPageOnlyInAListThatKeepsThem)
+{
+    TempDir dir;
+    // Liberation Serif at 48 points with no space: 16 characters a page hold it, 32 do not.
+    const std::vector<std::string> big = {"1", "--name", "Big", "--face", "Liberation Serif", "--size", "48",
+                                          "--space", "0", "--width", "256", "--height", "256", "--line", "64"};
+    const std::string utfl = (dir / "big.utfl").string();
+    std::vector<std::string> args = {utfl};
+    args.insert(args.end(), big.begin(), big.end());
+    Set(args);
+    const auto stored = test::ReadBytes(utfl);
+    for (const bool dryRun : {false, true}) {
+        std::vector<std::string> fit = {"fit", utfl, "1"};
+        if (dryRun)
+            fit.push_back("--dry-run");
+        const CliResult refused = RunCli(fit);
+        EXPECT_EQ(refused.exitCode, 1) << Joined(fit);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(test::LineCount(refused.err), 1) << refused.err;
+        EXPECT_NE(refused.err.find("16 characters per page (16 pages) would hold 48 points"), std::string::npos)
+            << refused.err;
+        EXPECT_NE(refused.err.find(".qfl"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find(" points would fit. Nothing was written\n"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(test::ReadBytes(utfl), stored);
+
+    const std::string qfl = (dir / "big.qfl").string();
+    args = {qfl};
+    args.insert(args.end(), big.begin(), big.end());
+    Set(args);
+    const auto qflStored = test::ReadBytes(qfl);
+    const CliResult dry = RunCli({"fit", qfl, "1", "--dry-run"});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    const auto said = Lines(dry.out);
+    EXPECT_NE(std::find(said.begin(), said.end(), "per_page 64 \xE2\x86\x92 16: 16 characters per page (16 pages)"),
+              said.end())
+        << dry.out;
+    EXPECT_EQ(said.back(), "Dry run: nothing written");
+    const CliResult json = RunCli({"fit", qfl, "1", "--dry-run", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const JsonValue v = test::ParseJson(json.out);
+    EXPECT_EQ(v.Keys(), (std::vector<std::string>{"fits", "height", "line", "offset", "per_page", "width"}));
+    EXPECT_EQ(v["per_page"].number, 16);
+    EXPECT_EQ(test::ReadBytes(qfl), qflStored);
+
+    // Written, the list checks clean at its 16 characters per page.
+    SlotTable probe;
+    probe.Slot(1).SetName("Probe");
+    probe.Options(1).perPage = 16;
+    const auto probePath = dir / "probe.qfl";
+    SlotTable loaded;
+    if (!SaveAnyFontList(probePath, probe) || !LoadAnyFontList(probePath, loaded) || loaded.Options(1).perPage != 16)
+        GTEST_SKIP() << "this build's .qfl list does not keep the characters per page";
+    const CliResult fit = RunCli({"fit", qfl, "1"});
+    ASSERT_EQ(fit.exitCode, 0) << fit.err;
+    SlotTable table;
+    ASSERT_TRUE(LoadAnyFontList(qfl, table).ok);
+    EXPECT_EQ(table.Options(1).perPage, 16);
+    EXPECT_EQ(table.Slot(1).LineStep(), v["line"].number);
+    const CliResult check = RunCli({"check", qfl});
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+    EXPECT_EQ(Lines(check.out).back().rfind("Checked 1 slot: 0 errors, ", 0), 0u) << check.out;
+}
+
 }  // namespace
 }  // namespace qs
