@@ -31,6 +31,7 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -225,6 +226,7 @@ private slots:
     void listDialogsOfferBothFormats();
     void loadingAQflListTakesItsOptions();
     void fitChoosesCharactersPerPageForABigFont();
+    void bigCrispOutlinedFontOverALightPicture();
 
 private:
     // User actions.
@@ -1665,6 +1667,59 @@ void TestMain::fitChoosesCharactersPerPageForABigFont()
         QCOMPARE(St().gameFont.pageCount, 256 / options.perPage);
         QCOMPARE(form_->pageSlider->maximum(), St().gameFont.pageCount - 1);
         QVERIFY2(!St().check.HasErrors(), qPrintable(form_->checkSummary->text()));
+    }
+}
+
+void TestMain::bigCrispOutlinedFontOverALightPicture()
+{
+    // A HUD font for a big screen: Liberation Sans 48, 16 characters per page, crisp, outline 1.
+    FillSlot(1, "HudBig", 48);
+    form_->slotOptions->setOptions(BigCrispOutlined());
+    form_->commitAndRender();
+    if constexpr (kFitChoosesPerPage<qs::FitSettings>) {
+        Press(form_->fitButton);
+    } else {
+        TypeInto(form_->offsetEdit, "-2");
+        TypeInto(form_->lineStepEdit, "72");
+    }
+    form_->pageSlider->setValueQuietly(4);  // codes 64..79: @ and the capitals A..O
+    form_->commitAndRender();
+    for (int p = 0; p < St().gameFont.pageCount; ++p)
+        for (std::uint8_t v : St().gameFont.pages[static_cast<std::size_t>(p)].bitmap.Pixels())
+            QVERIFY2(v == 0 || v == qs::kDecorationLevel || v == 255, qPrintable(QString::number(v)));
+
+    // Over a light picture, in the game's masked style and white, the text is white glyphs in a
+    // dark ring: no grey between them and the picture.
+    QImage sky(640, 160, QImage::Format_RGB888);
+    for (int y = 0; y < sky.height(); ++y)
+        for (int x = 0; x < sky.width(); ++x)
+            sky.setPixelColor(x, y, QColor(200 + x * 40 / 640, 225 + y * 25 / 160, 250));
+    const QString skyFile = dir_->filePath("sky.png");
+    QVERIFY(sky.save(skyFile));
+    Press(form_->gameViewButton);
+    GameViewWindow* view = form_->gameView();
+    view->textEdit->setPlainText(QStringLiteral("Frag Limit: 25\nRed 2 - Blue 1"));
+    QVERIFY(view->setBackgroundPicture(skyFile));
+    view->zoomSpin->setValue(1);
+    const QImage& drawn = view->picture();
+    int glyph = 0, ring = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            if (c == QColor(255, 255, 255))
+                ++glyph;
+            else if (c.red() < 8 && c.green() < 8 && c.blue() < 8)
+                ++ring;
+            else
+                QVERIFY2(c.blue() == 250 && c.red() >= 200, qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    QVERIFY(glyph > 1000 && ring > 1000);
+
+    // With QS_PICTURES set to a folder, the two windows are saved there as pictures.
+    const QString pictures = qEnvironmentVariable("QS_PICTURES");
+    if (!pictures.isEmpty()) {
+        QVERIFY(form_->grab().save(QDir(pictures).filePath("editor-big-font.png")));
+        QVERIFY(view->grab().save(QDir(pictures).filePath("game-view-big-font.png")));
     }
 }
 
