@@ -1,8 +1,8 @@
 // quillstone: the editor. Creates the main window, then the hidden help window, and runs until the
 // main window is closed.
 //
-// quillstone [FILE.utfl]  opens the font list FILE once the window is shown, as "Load Font List"
-//                         would (a file that cannot be read shows the error box).
+// quillstone [FILE]       opens the font list FILE (.utfl or .qfl) once the window is shown, as
+//                         "Load Font List" would (a file that cannot be read shows the error box).
 // --game-view             opens the Game View beside the main window.
 // --screenshot PATH       saves a picture of the main window to PATH once it is shown (and of the
 //                         Game View, when open, to PATH's name with "-game-view"), then quits.
@@ -33,8 +33,8 @@ int main(int argc, char** argv)
     parser.addOption(screenshot);
     const QCommandLineOption gameView(QStringLiteral("game-view"), QStringLiteral("Open the Game View at start."));
     parser.addOption(gameView);
-    parser.addPositionalArgument(QStringLiteral("list"), QStringLiteral("A font list (.utfl) to open."),
-                                 QStringLiteral("[FILE.utfl]"));
+    parser.addPositionalArgument(QStringLiteral("list"), QStringLiteral("A font list (.utfl or .qfl) to open."),
+                                 QStringLiteral("[FILE.utfl|FILE.qfl]"));
     parser.process(app);
     if (parser.positionalArguments().size() > 1) {
         std::fprintf(stderr, "quillstone: give at most one font list\n");

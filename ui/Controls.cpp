@@ -264,6 +264,12 @@ void PickSlider::setValueQuietly(int position)
     setValue(position);
 }
 
+void PickSlider::setRangeQuietly(int min, int max)
+{
+    const QSignalBlocker quiet(this);
+    setRange(min, max);
+}
+
 // ---------------------------------------------------------------------------------------------
 // PictureView
 

@@ -143,6 +143,8 @@ public:
 
     /// Moves the slider from the program; runs no event.
     void setValueQuietly(int position);
+    /// Sets the range from the program, bringing the position into it; runs no event.
+    void setRangeQuietly(int min, int max);
 
     std::function<void()> onMove;
 };

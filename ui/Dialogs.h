@@ -3,8 +3,13 @@
 // answer them from a script instead of opening modal windows.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
+
+namespace qs {
+class SlotTable;
+}
 
 /// What a file dialog asks.
 struct FileDialogRequest {
@@ -13,10 +18,21 @@ struct FileDialogRequest {
     QString fileName;       ///< the name it proposes ("" for none)
     QString filter;         ///< one entry, e.g. "UT Font List (*.utfl)"
     QString defaultSuffix;  ///< added to a name typed without an extension
+    QStringList moreFilters;  ///< entries offered after `filter`; picking one of a single extension
+                              ///< makes that extension the default suffix
+    QString selectedFilter;   ///< the entry picked at the start; "" for `filter`
 };
+
+/// The entries of the font list dialogs.
+inline constexpr const char* kUtflFilter = "UT Font List (*.utfl)";
+inline constexpr const char* kQflFilter = "Quillstone font list (*.qfl)";
+inline constexpr const char* kAnyListFilter = "Font lists (*.utfl *.qfl)";
 
 /// The answers to "Save changes to the font list?".
 enum class SaveChoice { Save, Discard, Cancel };
+
+/// The answers to a question with Yes, No and Cancel.
+enum class Answer { Yes, No, Cancel };
 
 class Dialogs {
 public:
@@ -34,6 +50,9 @@ public:
     virtual SaveChoice askToSave(QWidget* parent, const QString& title, const QString& text) = 0;
     /// Asks a yes-or-no question whose safe answer is No, and waits; true only for Yes.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
+    /// Asks a question with Yes, No and Cancel (Yes the default) and waits; closing the question
+    /// without an answer is Cancel.
+    virtual Answer ask(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
 /// The dialogs in use: the ones installed last, or the real ones (QFileDialog, QMessageBox).
@@ -41,3 +60,15 @@ Dialogs& currentDialogs();
 
 /// Installs `dialogs` (not owned; nullptr puts the real ones back).
 void installDialogs(Dialogs* dialogs);
+
+/// What "Save Font List" asks: both formats, .utfl first ("*.utfl" proposed); with `preferQfl`
+/// the .qfl entry is picked at the start and "*.qfl" proposed.
+FileDialogRequest saveFontListRequest(const QString& folder, bool preferQfl);
+/// What "Load Font List" asks: the .utfl entry, the .qfl entry and both together, picked at the start.
+FileDialogRequest loadFontListRequest(const QString& folder);
+
+/// The file a font list chosen as `file` is saved to. A .qfl, or a .utfl that keeps every setting
+/// of `table`, is `file` itself. A .utfl that would lose settings of some slots asks first, listing
+/// them, "Keep them in a .qfl instead?": Yes gives `file` with the extension .qfl (asking before it
+/// replaces a file there), No gives `file`, Cancel gives "".
+QString fontListSaveTarget(QWidget* parent, const QString& title, const QString& file, const qs::SlotTable& table);

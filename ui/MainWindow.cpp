@@ -7,6 +7,7 @@
 #include "HelpWindow.h"
 #include "Platform.h"
 #include "LabeledGrid.h"
+#include "SlotOptionsPanel.h"
 
 #include "glyphs/CodePage.h"
 #include "glyphs/GlyphRenderer.h"
@@ -98,6 +99,27 @@ SpinArrows* PlaceSpinner(QWidget* parent, const char* name, int left, int top, L
     return spinner;
 }
 
+// Fit of a slot with its options, and the characters per page it settles on. Fit takes the options
+// and chooses the characters per page once check/Fit has FitSlot(..., options) and
+// FitSettings::perPage; until then it fits at the slot's own characters per page.
+template <class Faces>
+qs::FitResult fitWithOptions(const qs::FontSlot& slot, Faces& faces, int dpi, const qs::SlotOptions& options)
+{
+    if constexpr (requires { qs::FitSlot(slot, faces, dpi, options); })
+        return qs::FitSlot(slot, faces, dpi, options);
+    else
+        return qs::FitSlot(slot, faces, dpi);
+}
+
+template <class Settings>
+std::int32_t fittedPerPage(const Settings& settings, std::int32_t own)
+{
+    if constexpr (requires { settings.perPage; })
+        return qs::PerPageAllowed(settings.perPage) ? settings.perPage : own;
+    else
+        return own;
+}
+
 void fillSizeList(PickCombo* list)
 {
     for (std::int32_t size : qs::kPageSizes)
@@ -113,7 +135,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), state_(std::make_uniq
     setWindowTitle(QString::fromLatin1(kCaption));
     setAcceptDrops(true);
     setFont(windowFont(11));
-    resize(1160, 538);
+    resize(1160, 580);
     move(58, 331);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         state_->dpi = static_cast<int>(std::lround(screen->logicalDotsPerInch()));
@@ -199,6 +221,8 @@ void MainWindow::buildControls()
     bannerTimer = new QTimer(this);
     bannerTimer->setObjectName(QStringLiteral("Timer1"));
     bannerTimer->setInterval(100);
+
+    slotOptions = place<SlotOptionsPanel>(this, "SlotOptions", 0, 510, 521, 62);
 }
 
 void MainWindow::connectEvents()
@@ -222,6 +246,7 @@ void MainWindow::connectEvents()
     connect(fitButton, &QPushButton::clicked, this, &MainWindow::fitCurrentSlot);
     connect(checkDetailsButton, &QPushButton::clicked, this, &MainWindow::showCheckDetails);
     connect(outlineCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
+    connect(slotOptions, &SlotOptionsPanel::optionsChanged, this, &MainWindow::slotOptionsChanged);
     banner->onPaint = [this](QPainter& painter) {
         // A paint of the box itself is one run of the banner; a paint that shows a banner just
         // composed by stepBanner only draws it.
@@ -256,6 +281,9 @@ void MainWindow::commitAndRender()
     const int s = st.currentSlot;
     qs::FontSlot& slot = st.slotTable.Slot(s);
     const qs::FontSlot before = slot;
+    qs::SlotOptions& options = st.slotTable.Options(s);
+    const qs::SlotOptions optionsBefore = options;
+    options = slotOptions->options();
     slot.SetName(toCp1252(fontNameEdit->text()));
     const int face = faceList->selectedRow();
     slot.SetFaceName(face >= 0 ? toCp1252(faceList->item(face)->text()) : std::string(qs::kFallbackFace));
@@ -267,16 +295,18 @@ void MainWindow::commitAndRender()
     slot.SetLineStep(lineStepSpin->value());
     // An edit is a commit that changes a filled slot (or fills or empties one); the values that
     // selecting an empty slot writes into it mean nothing while it has no name.
-    if (!st.modified && (slot.Filled() || before.Filled()) && slot.Bytes() != before.Bytes()) {
+    if (!st.modified && (slot.Filled() || before.Filled()) &&
+        (slot.Bytes() != before.Bytes() || options != optionsBefore)) {
         st.modified = true;
         updateCaption();
     }
 
     fillRow(s);
 
-    const auto raster = st.faces.FontForSlot(slot, st.dpi);
-    qs::RenderGlyphPages(st.gameFont, slot, *raster);
-    qs::DrawGlyphPage(st.previewPicture, pageSlider->value(), slot, *raster);
+    const auto raster = st.faces.FontForSlot(slot, st.dpi, options);
+    qs::RenderGlyphPages(st.gameFont, slot, *raster, options);
+    pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
+    qs::DrawGlyphPage(st.previewPicture, pageSlider->value(), slot, *raster, options);
     preview->pictureChanged();
     checkSlot(slot, *raster);
     if (gameView_ != nullptr)
@@ -299,6 +329,13 @@ void MainWindow::selectSlot(int row)
     st.currentSlot = row;
     // Later steps read the copy: the commits they set off do not change what is loaded.
     const qs::FontSlot c = st.slotTable.Slot(row);
+    if (c.Filled()) {
+        // Before the first commit below, which stores the panel's options into the slot.
+        const qs::SlotOptions options = st.slotTable.Options(row);
+        slotOptions->setOptions(options);
+        const qs::SpinRange steps = qs::LineStepRange(options);
+        lineStepSpin->setRange(steps.min, steps.max);
+    }
 
     sizePreview(c.PageWidth(), c.PageHeight());
     pageWidthList->setCurrentIndex(qs::SizeIndex(c.PageWidth()));
@@ -314,6 +351,17 @@ void MainWindow::selectSlot(int row)
         lineStepSpin->setValue(low16(c.LineStep()));
         commitAndRender();
     }
+}
+
+void MainWindow::slotOptionsChanged()
+{
+    const int step = lineStepSpin->value();
+    const qs::SpinRange steps = qs::LineStepRange(slotOptions->options());
+    lineStepSpin->setRange(steps.min, steps.max);
+    if (step > steps.max)
+        lineStepSpin->setValue(steps.max);
+    else
+        commitAndRender();
 }
 
 void MainWindow::createNameFromFace()
@@ -377,16 +425,14 @@ void MainWindow::savePackage()
 
 bool MainWindow::saveFontList()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save Font List");
-    request.folder = listFolder();
-    request.fileName = QStringLiteral("*.utfl");
-    request.filter = QStringLiteral("UT Font List (*.utfl)");
-    request.defaultSuffix = QStringLiteral("utfl");
-    const QString file = currentDialogs().getSaveFileName(this, request);
+    const bool preferQfl = qs::FontListFormatOf(toPath(state_->listFile)) == qs::FontListFormat::Qfl ||
+                           !qs::OptionsLostInUtfl(state_->slotTable).empty();
+    const QString chosen = currentDialogs().getSaveFileName(this, saveFontListRequest(listFolder(), preferQfl));
+    const QString file =
+        chosen.isEmpty() ? chosen : fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, state_->slotTable);
     if (file.isEmpty())
         return false;
-    const qs::SaveStatus status = qs::SaveFontList(toPath(file), state_->slotTable);
+    const qs::SaveStatus status = qs::SaveAnyFontList(toPath(file), state_->slotTable);
     if (!status) {
         currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
         return false;
@@ -401,17 +447,15 @@ void MainWindow::loadFontList()
 {
     if (!settleUnsavedEdits())
         return;
-    FileDialogRequest request;
-    request.title = QStringLiteral("Load Files");
-    request.folder = listFolder();
-    request.filter = QStringLiteral("UT Font List (*.utfl)");
-    request.defaultSuffix = QStringLiteral("utfl");
-    const QString file = currentDialogs().getOpenFileName(this, request);
+    const QString file = currentDialogs().getOpenFileName(this, loadFontListRequest(listFolder()));
     if (file.isEmpty())
         return;
     // A file that cannot be read leaves the table as it was, and says nothing here: the rows are
-    // refilled and the current slot selected again all the same.
-    (void)readFontList(file);
+    // refilled and the current slot selected again all the same. A file whose content is refused
+    // (the other format, a .qfl with an error) says why.
+    const qs::LoadStatus status = readFontList(file);
+    if (!status && QFileInfo(file).isReadable())
+        currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
 }
 
 bool MainWindow::openFontList(const QString& file)
@@ -426,7 +470,7 @@ bool MainWindow::openFontList(const QString& file)
 
 qs::LoadStatus MainWindow::readFontList(const QString& file)
 {
-    const qs::LoadStatus status = qs::LoadFontList(toPath(file), state_->slotTable);
+    const qs::LoadStatus status = qs::LoadAnyFontList(toPath(file), state_->slotTable);
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
         fillRow(k);
     selectSlot(state_->currentSlot);
@@ -435,6 +479,14 @@ qs::LoadStatus MainWindow::readFontList(const QString& file)
         state_->listFile = file;
         state_->modified = false;
         updateCaption();
+        if (!status.warnings.empty()) {
+            QStringList lines;
+            for (const std::string& line : status.warnings)
+                lines << QString::fromStdString(line);
+            currentDialogs().warning(this, QString::fromLatin1(kCaption),
+                                     QStringLiteral("%1 was loaded; some of it was ignored:\n\n%2")
+                                         .arg(QFileInfo(file).fileName(), lines.join(u'\n')));
+        }
     }
     return status;
 }
@@ -489,7 +541,8 @@ QStringList droppedFontLists(const QMimeData* data)
     if (data == nullptr || !data->hasUrls())
         return files;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".utfl"), Qt::CaseInsensitive))
+        if (url.isLocalFile() && (url.toLocalFile().endsWith(QStringLiteral(".utfl"), Qt::CaseInsensitive) ||
+                                  url.toLocalFile().endsWith(QStringLiteral(".qfl"), Qt::CaseInsensitive)))
             files << url.toLocalFile();
     return files;
 }
@@ -553,8 +606,9 @@ void MainWindow::markPreview()
         const auto severities = qs::SeverityByCode(state_->check);
         const int page = pageSlider->value();
         const qs::FontPage& glyphs = state_->gameFont.pages[static_cast<std::size_t>(page)];
-        for (int i = 0; i < qs::GameFont::kGlyphsPerPage; ++i) {
-            const auto& severity = severities[static_cast<std::size_t>(page * qs::GameFont::kGlyphsPerPage + i)];
+        const int perPage = state_->gameFont.CharactersPerPage();
+        for (int i = 0; i < perPage && page * perPage + i < static_cast<int>(severities.size()); ++i) {
+            const auto& severity = severities[static_cast<std::size_t>(page * perPage + i)];
             if (!severity)
                 continue;
             const qs::GlyphRect& r = glyphs.glyphs[static_cast<std::size_t>(i)];
@@ -595,7 +649,8 @@ void MainWindow::fitCurrentSlot()
 {
     EditorState& st = *state_;
     const qs::FontSlot slot = st.slotTable.Slot(st.currentSlot);
-    const qs::FitResult fit = qs::FitSlot(slot, st.faces, st.dpi);
+    const qs::SlotOptions options = st.slotTable.Options(st.currentSlot);
+    const qs::FitResult fit = fitWithOptions(slot, st.faces, st.dpi, options);
     if (!fit.fits) {
         QString text = QStringLiteral("Nothing fits at %1 points, not even 256 x 256 pages.").arg(slot.PointSize());
         if (fit.largestPointSize > 0)
@@ -603,7 +658,9 @@ void MainWindow::fitCurrentSlot()
         currentDialogs().warning(this, QString::fromLatin1(kCaption), text);
         return;
     }
-    // As the user would: each control's own event commits and renders.
+    // As the user would: each control's own event commits and renders. Characters per page first:
+    // the line step's range follows them.
+    slotOptions->pickCharactersPerPage(fittedPerPage(fit.settings, options.perPage));
     offsetSpin->setValue(fit.settings.offset);
     lineStepSpin->setValue(fit.settings.lineStep);
     const int width = qs::SizeIndex(fit.settings.pageWidth), height = qs::SizeIndex(fit.settings.pageHeight);

@@ -39,6 +39,7 @@ class PickCombo;
 class PickList;
 class PickSlider;
 class PictureView;
+class SlotOptionsPanel;
 class SpinArrows;
 
 /// What the main window's handlers share, for the life of the window.
@@ -78,25 +79,28 @@ public:
 
     /// Seeds the generator, fills faceList with the installed faces and sets up the game font.
     void initialize();
-    /// Commits the controls into the current slot and its grid row, renders the slot's four pages,
-    /// draws the page the slider picks onto the preview, and runs the banner once. Every editing
-    /// control runs it on a change: the name, the three font spinners' edits, the face list, the line
-    /// step, the page slider (the size lists through pageSizeChanged).
+    /// Commits the controls into the current slot, its options and its grid row, renders the slot's
+    /// pages with its options, lets the page slider cover them, draws the page the slider picks onto
+    /// the preview, and runs the banner once. Every editing control runs it on a change: the name, the
+    /// three font spinners' edits, the face list, the line step, the page slider (the size lists
+    /// through pageSizeChanged, the options panel through slotOptionsChanged).
     void commitAndRender();
     /// The change event of both size lists: sizes the preview from them, then commitAndRender.
     void pageSizeChanged();
     /// Makes slot `row` current and loads it into the controls (rows outside 1..50 do nothing);
-    /// a filled slot is rendered. The grid runs it before it moves its selection; the save and the
+    /// a filled slot's options go into the options panel first, and it is rendered. The grid runs it before it moves its selection; the save and the
     /// list load run it directly, and the grid's highlighted row stays then.
     void selectSlot(int row);
     /// "Create Name": the selected face's name without its spaces into fontNameEdit.
     void createNameFromFace();
     /// "Save UTX Fonts".
     void savePackage();
-    /// "Save Font List". True when the list was written (not cancelled, not failed).
+    /// "Save Font List", as .utfl or .qfl (a .utfl that would lose settings asks first: see
+    /// fontListSaveTarget). True when the list was written (not cancelled, not failed).
     bool saveFontList();
-    /// "Load Font List". With unsaved edits it asks first ("Save changes to the font list?"); a file
-    /// that cannot be read changes nothing and says nothing.
+    /// "Load Font List", a .utfl or a .qfl. With unsaved edits it asks first ("Save changes to the
+    /// font list?"); a file that cannot be read changes nothing and says nothing; a file whose content
+    /// is refused changes nothing and shows why.
     void loadFontList();
     /// Opens a font list from outside the window (the command line, a dropped file) as "Load Font
     /// List" would, asking first about unsaved edits; a file that cannot be read shows the error box
@@ -143,7 +147,7 @@ public:
     QLabel* lineStepLabel = nullptr;
     LimitedEdit* lineStepEdit = nullptr;
     SpinArrows* lineStepSpin = nullptr;
-    PickSlider* pageSlider = nullptr;
+    PickSlider* pageSlider = nullptr;      ///< the page the preview shows: 0..pageCount - 1 of the slot
     QLabel* previewLabel = nullptr;
     QScrollArea* previewScroll = nullptr;
     PictureView* preview = nullptr;
@@ -161,18 +165,19 @@ public:
     LimitedEdit* sampleEdit = nullptr;
     PaintSurface* banner = nullptr;
     QTimer* bannerTimer = nullptr;
+    SlotOptionsPanel* slotOptions = nullptr;  ///< the current slot's options; a change runs commitAndRender
 
 protected:
     /// Closing the window with unsaved edits asks first; Cancel, or a save that fails or is
     /// cancelled, keeps the window open.
     void closeEvent(QCloseEvent* event) override;
-    /// One dropped .utfl file is opened as openFontList does.
+    /// One dropped .utfl or .qfl file is opened as openFontList does.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     /// Loads `file` into the table, refills the rows and selects the current slot again; on success
-    /// the window takes the file as its list.
+    /// the window takes the file as its list and shows the load's warnings, if any.
     qs::LoadStatus readFontList(const QString& file);
     /// With unsaved edits, asks whether to save them: true when the caller may go on (saved, or
     /// discarded), false for Cancel or a save that did not happen.
@@ -185,6 +190,9 @@ private:
     void checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster);
     /// The outlines on the preview for the page it shows.
     void markPreview();
+    /// A change in the options panel: the line step's range follows the options (a step past it is
+    /// set to its top through the spinner, which commits), then commitAndRender.
+    void slotOptionsChanged();
     /// "NAME.utfl - Wrenfold Quillstone" once a list was opened or saved, with a leading * while
     /// there are unsaved edits.
     void updateCaption();

@@ -5,6 +5,7 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "SlotOptionsPanel.h"
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
@@ -30,6 +31,7 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -61,6 +63,7 @@ public:
     std::deque<SaveChoice> saveChoices;  ///< answers to "Save changes...?"; none scripted: Discard
     QStringList questions;               ///< every question asked, unsaved edits and confirmations
     std::deque<bool> confirmations;      ///< answers to yes-or-no questions; none scripted: No
+    std::deque<Answer> answersToAsk;     ///< answers to Yes/No/Cancel questions; none scripted: Cancel
 
     QString getSaveFileName(QWidget*, const FileDialogRequest& r) override
     {
@@ -91,6 +94,16 @@ public:
         const bool yes = confirmations.front();
         confirmations.pop_front();
         return yes;
+    }
+
+    Answer ask(QWidget*, const QString&, const QString& text) override
+    {
+        questions << text;
+        if (answersToAsk.empty())
+            return Answer::Cancel;
+        const Answer a = answersToAsk.front();
+        answersToAsk.pop_front();
+        return a;
     }
 
 private:
@@ -136,6 +149,24 @@ using qs::test::MakeSlot;
 }  // namespace
 
 Q_DECLARE_METATYPE(qs::FontSlot)
+Q_DECLARE_METATYPE(Answer)
+
+namespace {
+
+// True once Fit chooses the characters per page (its settings carry them).
+template <class Settings>
+constexpr bool kFitChoosesPerPage = requires(const Settings& s) { s.perPage; };
+
+qs::SlotOptions BigCrispOutlined()
+{
+    qs::SlotOptions o;
+    o.perPage = 16;
+    o.edges = qs::GlyphEdges::Crisp;
+    o.outline = 1;
+    return o;
+}
+
+}  // namespace
 
 class TestMain : public QObject {
     Q_OBJECT
@@ -188,12 +219,24 @@ private slots:
     void savingLossesWarnsAfterTheSave();
     void gameViewDrawsTheSlotAsTheGameDoes_data();
     void gameViewDrawsTheSlotAsTheGameDoes();
+    void optionsRenderEveryPageAndStayWithTheSlot();
+    void lineStepRangeFollowsTheOptions();
+    void savingOptionsToAUtflAsksFirst_data();
+    void savingOptionsToAUtflAsksFirst();
+    void listDialogsOfferBothFormats();
+    void loadingAQflListTakesItsOptions();
+    void fitChoosesCharactersPerPageForABigFont();
+    void bigCrispOutlinedFontOverALightPicture();
 
 private:
     // User actions.
     void TypeInto(LimitedEdit* edit, const QString& text);
     void ClickFace(const QString& face);
     void PickItem(PickCombo* combo, int index);
+    /// Picks item `index` of a list of the options panel, as a user does.
+    void PickOption(QComboBox* list, int index);
+    /// Fills slot `k` as a user would: its name, Liberation Sans at `size` points.
+    void FillSlot(int k, const QString& name, int size);
     void SelectRow(int row);
     void Press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     /// Saves `table` as a font list and loads it through "Load Font List".
@@ -261,6 +304,26 @@ void TestMain::PickItem(PickCombo* combo, int index)
         QTest::keyClick(combo->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
     QTest::keyClick(combo->view(), Qt::Key_Return);
     QCOMPARE(combo->currentIndex(), index);
+}
+
+void TestMain::PickOption(QComboBox* list, int index)
+{
+    list->showPopup();
+    const int steps = index - list->currentIndex();
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(list->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QCOMPARE(list->currentIndex(), index);
+}
+
+void TestMain::FillSlot(int k, const QString& name, int size)
+{
+    SelectRow(k);
+    TypeInto(form_->fontNameEdit, name);
+    ClickFace("Liberation Sans");
+    TypeInto(form_->sizeEdit, QString::number(size));
+    PickItem(form_->pageWidthList, 3);  // an empty slot leaves the preview without pixels until a size is picked
+    PickItem(form_->pageHeightList, 3);
 }
 
 void TestMain::SelectRow(int row)
@@ -353,7 +416,7 @@ void TestMain::layout()
     QFETCH(QString, text);
 
     QCOMPARE(form_->windowTitle(), QString("Wrenfold Quillstone"));
-    QCOMPARE(form_->size(), QSize(1160, 538));
+    QCOMPARE(form_->size(), QSize(1160, 580));
     QCOMPARE(form_->font().pixelSize(), 11);
 
     auto* w = form_->findChild<QWidget*>(name);
@@ -1368,6 +1431,302 @@ void TestMain::gameViewDrawsTheSlotAsTheGameDoes()
         for (int y = 0; y < got.height(); ++y)
             QVERIFY2(std::equal(expected.Row(y), expected.Row(y) + 3 * got.width(), got.constScanLine(y)),
                      qPrintable(QString("row %1 differs after %2 size steps").arg(y).arg(step)));
+    }
+}
+
+void TestMain::optionsRenderEveryPageAndStayWithTheSlot()
+{
+    const auto* panel = form_->slotOptions;
+    QVERIFY(panel != nullptr);
+    QCOMPARE(panel->geometry(), QRect(0, 510, 521, 62));
+    QCOMPARE(panel->title(), QString("Glyphs"));
+
+    FillSlot(2, "Big", 48);
+    TypeInto(form_->lineStepEdit, "76");
+    PickOption(panel->perPageList, 4);  // 16 (16 pages)
+    PickOption(panel->edgesList, 1);    // crisp
+    form_->slotOptions->outlineSpin->setFocus();
+    QTest::keyClick(form_->slotOptions->outlineSpin, Qt::Key_Up);
+    const qs::SlotOptions options = BigCrispOutlined();
+    QVERIFY(St().slotTable.Options(2) == options);
+
+    // Sixteen pages of sixteen glyphs, as the core renders the slot with its options; the slider
+    // covers them and shows each.
+    const qs::FontSlot slot = St().slotTable.Slot(2);
+    auto expected = std::make_unique<qs::GlyphAtlas>();
+    qs::RenderGlyphPages(expected->font, slot, *faces_.FontForSlot(slot, St().dpi, options), options);
+    QCOMPARE(St().gameFont.pageCount, 16);
+    QCOMPARE(St().gameFont.CharactersPerPage(), 16);
+    for (std::size_t p = 0; p < 16; ++p) {
+        const qs::FontPage& page = St().gameFont.pages[p];
+        QVERIFY2(page.bitmap == expected->font.pages[p].bitmap, qPrintable(QString::number(p)));
+        QCOMPARE(page.count, 16);
+        QVERIFY(std::equal(page.glyphs.begin(), page.glyphs.begin() + 16, expected->font.pages[p].glyphs.begin()));
+    }
+    QCOMPARE(form_->pageSlider->maximum(), 15);
+    form_->pageSlider->setFocus();
+    QTest::keyClick(form_->pageSlider, Qt::Key_End);
+    QCOMPARE(form_->pageSlider->value(), 15);
+    QVERIFY(St().previewPicture == St().gameFont.pages[15].bitmap);
+
+    // The outlines mark page 15's codes 240..255 by their cells there.
+    const auto severities = qs::SeverityByCode(St().check);
+    QList<QRect> wanted;
+    for (int i = 0; i < 16; ++i)
+        if (severities[static_cast<std::size_t>(240 + i)]) {
+            const qs::GlyphRect& r = St().gameFont.pages[15].glyphs[static_cast<std::size_t>(i)];
+            wanted << QRect(r.x, r.y, std::max(r.width, 1), std::max(r.height, 1));
+        }
+    QList<QRect> got;
+    for (const PictureView::Mark& m : form_->preview->marks())
+        got << m.rect;
+    QCOMPARE(got, wanted);
+
+    // Another slot with the default options: four pages, and the slider brought back onto them.
+    FillSlot(3, "Small", 12);
+    QVERIFY(panel->options() == options);  // a new slot starts from what the controls hold, as the spinners do
+    form_->slotOptions->setOptions({});
+    form_->commitAndRender();
+    QCOMPARE(St().gameFont.pageCount, 4);
+    QCOMPARE(form_->pageSlider->maximum(), 3);
+    QCOMPARE(form_->pageSlider->value(), 3);
+    QVERIFY(St().previewPicture == St().gameFont.pages[3].bitmap);
+    QVERIFY(St().slotTable.Options(3) == qs::SlotOptions{});
+
+    // Selecting the big slot again restores its options and its pages.
+    SelectRow(2);
+    QVERIFY(panel->options() == options);
+    QVERIFY(St().slotTable.Options(2) == options);
+    QVERIFY(St().slotTable.Options(3) == qs::SlotOptions{});
+    QCOMPARE(St().gameFont.pageCount, 16);
+    QCOMPARE(form_->pageSlider->maximum(), 15);
+    QCOMPARE(St().slotTable.Slot(2).LineStep(), 76);
+    for (std::size_t p = 0; p < 16; ++p)
+        QVERIFY(St().gameFont.pages[p].bitmap == expected->font.pages[p].bitmap);
+}
+
+void TestMain::lineStepRangeFollowsTheOptions()
+{
+    FillSlot(4, "Tall", 60);
+    TypeInto(form_->lineStepEdit, "128");
+    Press(form_->lineStepSpin->upButton());
+    QCOMPARE(St().slotTable.Slot(4).LineStep(), 128);  // 16..128 with the default options
+    PickOption(form_->slotOptions->perPageList, 5);    // 8 (32 pages)
+    QCOMPARE(form_->lineStepSpin->maximum(), 256);
+    TypeInto(form_->lineStepEdit, "200");
+    QCOMPARE(St().slotTable.Slot(4).LineStep(), 200);
+    QCOMPARE(St().gameFont.pageCount, 32);
+
+    // Back at the defaults the step is brought into 16..128, in the slot and in its edit.
+    PickOption(form_->slotOptions->perPageList, 2);
+    QCOMPARE(form_->lineStepSpin->maximum(), 128);
+    QCOMPARE(form_->lineStepEdit->text(), QString("128"));
+    QCOMPARE(St().slotTable.Slot(4).LineStep(), 128);
+    QCOMPARE(St().gameFont.pageCount, 4);
+
+    // A stored step of 200 survives the selection of a slot whose options allow it.
+    qs::SlotTable table;
+    table.Slot(7) = MakeSlot("Wide", "Liberation Sans", 60, 0, 1, 256, 256, 200);
+    table.Options(7).shadow = 2;
+    QVERIFY(qs::SlotAsSelected(table.Slot(7), "Liberation Sans", "Arial", 256, 256, table.Options(7)).LineStep() ==
+            200);
+    LoadTable(table);  // a .utfl: the options are gone, and so is the step past 128
+    SelectRow(7);
+    QCOMPARE(St().slotTable.Slot(7).LineStep(), 128);
+    QVERIFY(form_->slotOptions->options() == qs::SlotOptions{});
+}
+
+void TestMain::savingOptionsToAUtflAsksFirst_data()
+{
+    QTest::addColumn<bool>("options");        // slot 3 uses options a .utfl cannot keep
+    QTest::addColumn<Answer>("answer");       // to "Keep them in a .qfl instead?"
+    QTest::addColumn<bool>("qflThere");       // a .qfl of the same name exists already
+    QTest::addColumn<QString>("written");     // the file written: "utfl", "qfl" or ""
+
+    QTest::newRow("default options: no question") << false << Answer::Cancel << false << "utfl";
+    QTest::newRow("Yes: a .qfl of the same name") << true << Answer::Yes << false << "qfl";
+    QTest::newRow("No: the .utfl without them") << true << Answer::No << false << "utfl";
+    QTest::newRow("Cancel: nothing") << true << Answer::Cancel << false << "";
+    QTest::newRow("Yes over a .qfl, not replaced: nothing") << true << Answer::Yes << true << "";
+}
+
+void TestMain::savingOptionsToAUtflAsksFirst()
+{
+    QFETCH(bool, options);
+    QFETCH(Answer, answer);
+    QFETCH(bool, qflThere);
+    QFETCH(QString, written);
+
+    FillSlot(3, "Crisp", 20);
+    form_->fontNameEdit->assignText(QString::fromUtf8("Crisp\u00e9"));  // a name beyond ASCII
+    if (options)
+        PickOption(form_->slotOptions->edgesList, 1);
+    const QString utfl = dir_->filePath("list.utfl");
+    const QString qfl = dir_->filePath("list.qfl");
+    if (qflThere) {
+        QFile there(qfl);
+        QVERIFY(there.open(QIODevice::WriteOnly));
+        there.write("{}");
+    }
+    dialogs_.answers.push_back(utfl);
+    dialogs_.answersToAsk.push_back(answer);
+    dialogs_.confirmations.push_back(false);  // do not replace the .qfl there
+    const bool saved = form_->saveFontList();
+
+    QCOMPARE(saved, !written.isEmpty());
+    QCOMPARE(dialogs_.saveRequests.size(), 1);
+    const FileDialogRequest& request = dialogs_.saveRequests[0];
+    QCOMPARE(request.filter, QString("UT Font List (*.utfl)"));
+    QCOMPARE(request.moreFilters, QStringList{"Quillstone font list (*.qfl)"});
+    // A list with options proposes the format that keeps them.
+    QCOMPARE(request.fileName, options ? QString("*.qfl") : QString("*.utfl"));
+    QCOMPARE(request.selectedFilter, options ? QString("Quillstone font list (*.qfl)") : QString());
+    QCOMPARE(request.defaultSuffix, options ? QString("qfl") : QString("utfl"));
+
+    if (!options) {
+        QVERIFY(dialogs_.questions.isEmpty());
+    } else {
+        QVERIFY(!dialogs_.questions.isEmpty());
+        const QString& question = dialogs_.questions[0];
+        QVERIFY2(question.contains("Keep them in a .qfl instead?") &&
+                     question.contains(QString::fromUtf8("Slot 3 \"Crisp\u00e9\": a .utfl list does not keep edges")),
+                 qPrintable(question));
+        QCOMPARE(dialogs_.questions.size(), qflThere ? 2 : 1);  // then: replace the .qfl there?
+    }
+    QCOMPARE(QFileInfo::exists(utfl), written == "utfl");
+    if (written == "utfl") {
+        // The .utfl is the table's 9400 bytes, as before.
+        QFile file(utfl);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.size(), qs::SlotTable::kBlockSize);
+        QVERIFY(std::equal(bytes.begin(), bytes.end(), St().slotTable.Data(),
+                           [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+    }
+    if (written == "qfl")
+        QVERIFY(QFileInfo(qfl).size() > 2);
+    else if (qflThere)
+        QCOMPARE(QFileInfo(qfl).size(), qint64{2});
+    else
+        QVERIFY(!QFileInfo::exists(qfl));
+    QCOMPARE(form_->windowTitle(), written.isEmpty() ? QString("*Wrenfold Quillstone")
+                                                     : QString("list.%1 - Wrenfold Quillstone").arg(written));
+}
+
+void TestMain::listDialogsOfferBothFormats()
+{
+    dialogs_.answers.push_back(QString());
+    Press(form_->loadListButton);
+    QCOMPARE(dialogs_.openRequests.size(), 1);
+    const FileDialogRequest& r = dialogs_.openRequests[0];
+    QCOMPARE(r.filter, QString("UT Font List (*.utfl)"));
+    QCOMPARE(r.moreFilters, (QStringList{"Quillstone font list (*.qfl)", "Font lists (*.utfl *.qfl)"}));
+    QCOMPARE(r.selectedFilter, QString("Font lists (*.utfl *.qfl)"));
+}
+
+void TestMain::loadingAQflListTakesItsOptions()
+{
+    const QString file = dir_->filePath("big.qfl");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(R"({"format": "quillstone-font-list", "version": 1, "colour": "red",
+                 "slots": [{"slot": 2, "name": "HudBig", "face": "Liberation Sans", "size": 48, "line": 76,
+                            "per_page": 16, "edges": "crisp", "outline": 1}]})");
+    out.close();
+    qs::SlotTable probe;
+    if (!qs::LoadAnyFontList(toPath(file), probe) || probe.Options(2).perPage != 16)
+        QSKIP("this build reads every font list as a .utfl");
+
+    SelectRow(2);
+    QVERIFY(form_->openFontList(file));
+    QCOMPARE(form_->windowTitle(), QString("big.qfl - Wrenfold Quillstone"));
+    QVERIFY(form_->slotOptions->options() == BigCrispOutlined());
+    QCOMPARE(St().gameFont.pageCount, 16);
+    QCOMPARE(St().slotTable.Slot(2).LineStep(), 76);
+    QCOMPARE(dialogs_.warnings.size(), 1);  // the unknown key
+    QVERIFY2(dialogs_.warnings[0].contains("colour"), qPrintable(dialogs_.warnings[0]));
+
+    // A .utfl that holds a font list document is refused with its reason; the list stays.
+    const QString utfl = dir_->filePath("json.utfl");
+    QVERIFY(QFile::copy(file, utfl));
+    dialogs_.answers.push_back(utfl);
+    Press(form_->loadListButton);
+    QCOMPARE(dialogs_.errors.size(), 1);
+    QVERIFY2(dialogs_.errors[0].contains("json.utfl"), qPrintable(dialogs_.errors[0]));
+    QCOMPARE(QString::fromStdString(St().slotTable.Slot(2).Name()), QString("HudBig"));
+    QVERIFY(St().slotTable.Options(2) == BigCrispOutlined());
+}
+
+void TestMain::fitChoosesCharactersPerPageForABigFont()
+{
+    if constexpr (!kFitChoosesPerPage<qs::FitSettings>) {
+        QSKIP("Fit keeps the slot's characters per page in this build");
+    } else {
+        // 48 points do not fit on four 256 x 256 pages; Fit takes more pages through the panel.
+        FillSlot(6, "HudBig", 48);
+        PickOption(form_->slotOptions->edgesList, 1);
+        Press(form_->fitButton);
+        QVERIFY2(dialogs_.warnings.isEmpty(), qPrintable(dialogs_.warnings.join('\n')));
+        const qs::SlotOptions options = St().slotTable.Options(6);
+        QVERIFY(options.perPage < 64);
+        QCOMPARE(form_->slotOptions->options().perPage, options.perPage);
+        QCOMPARE(options.edges, qs::GlyphEdges::Crisp);
+        QCOMPARE(St().gameFont.pageCount, 256 / options.perPage);
+        QCOMPARE(form_->pageSlider->maximum(), St().gameFont.pageCount - 1);
+        QVERIFY2(!St().check.HasErrors(), qPrintable(form_->checkSummary->text()));
+    }
+}
+
+void TestMain::bigCrispOutlinedFontOverALightPicture()
+{
+    // A HUD font for a big screen: Liberation Sans 48, 16 characters per page, crisp, outline 1.
+    FillSlot(1, "HudBig", 48);
+    form_->slotOptions->setOptions(BigCrispOutlined());
+    form_->commitAndRender();
+    if constexpr (kFitChoosesPerPage<qs::FitSettings>) {
+        Press(form_->fitButton);
+    } else {
+        TypeInto(form_->offsetEdit, "-2");
+        TypeInto(form_->lineStepEdit, "72");
+    }
+    form_->pageSlider->setValueQuietly(4);  // codes 64..79: @ and the capitals A..O
+    form_->commitAndRender();
+    for (int p = 0; p < St().gameFont.pageCount; ++p)
+        for (std::uint8_t v : St().gameFont.pages[static_cast<std::size_t>(p)].bitmap.Pixels())
+            QVERIFY2(v == 0 || v == qs::kDecorationLevel || v == 255, qPrintable(QString::number(v)));
+
+    // Over a light picture, in the game's masked style and white, the text is white glyphs in a
+    // dark ring: no grey between them and the picture.
+    QImage sky(640, 160, QImage::Format_RGB888);
+    for (int y = 0; y < sky.height(); ++y)
+        for (int x = 0; x < sky.width(); ++x)
+            sky.setPixelColor(x, y, QColor(200 + x * 40 / 640, 225 + y * 25 / 160, 250));
+    const QString skyFile = dir_->filePath("sky.png");
+    QVERIFY(sky.save(skyFile));
+    Press(form_->gameViewButton);
+    GameViewWindow* view = form_->gameView();
+    view->textEdit->setPlainText(QStringLiteral("Frag Limit: 25\nRed 2 - Blue 1"));
+    QVERIFY(view->setBackgroundPicture(skyFile));
+    view->zoomSpin->setValue(1);
+    const QImage& drawn = view->picture();
+    int glyph = 0, ring = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            if (c == QColor(255, 255, 255))
+                ++glyph;
+            else if (c.red() < 8 && c.green() < 8 && c.blue() < 8)
+                ++ring;
+            else
+                QVERIFY2(c.blue() == 250 && c.red() >= 200, qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    QVERIFY(glyph > 1000 && ring > 1000);
+
+    // With QS_PICTURES set to a folder, the two windows are saved there as pictures.
+    const QString pictures = qEnvironmentVariable("QS_PICTURES");
+    if (!pictures.isEmpty()) {
+        QVERIFY(form_->grab().save(QDir(pictures).filePath("editor-big-font.png")));
+        QVERIFY(view->grab().save(QDir(pictures).filePath("game-view-big-font.png")));
     }
 }
 

@@ -1,0 +1,207 @@
+// The options panel: options in through setOptions without a signal, and one optionsChanged for
+// each change the user makes, carrying what the controls show.
+
+#include "SlotOptionsPanel.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <vector>
+
+Q_DECLARE_METATYPE(qs::SlotOptions)
+
+namespace {
+
+qs::SlotOptions Make(std::int32_t perPage, qs::GlyphEdges edges, qs::Overhangs overhangs, int outline, int shadow)
+{
+    qs::SlotOptions o;
+    o.perPage = perPage;
+    o.edges = edges;
+    o.overhangs = overhangs;
+    o.outline = outline;
+    o.shadow = shadow;
+    return o;
+}
+
+QString Describe(const qs::SlotOptions& o)
+{
+    return QStringLiteral("%1 %2 %3 outline %4 shadow %5")
+        .arg(o.perPage)
+        .arg(qs::EdgesKey(o.edges), qs::OverhangsKey(o.overhangs))
+        .arg(o.outline)
+        .arg(o.shadow);
+}
+
+}  // namespace
+
+class TestSlotOptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsAtTheDefaults();
+    void setOptionsRoundTripsWithoutASignal_data();
+    void setOptionsRoundTripsWithoutASignal();
+    void oneSignalPerUserChange_data();
+    void oneSignalPerUserChange();
+    void pickingCharactersPerPage();
+    void perPageTexts();
+
+private:
+    /// Picks item `index` of `list` from its open list with the keys, as a user does.
+    void PickItem(QComboBox* list, int index);
+
+    std::unique_ptr<SlotOptionsPanel> panel_;
+    std::vector<qs::SlotOptions> received_;
+};
+
+void TestSlotOptions::init()
+{
+    panel_ = std::make_unique<SlotOptionsPanel>();
+    panel_->resize(521, 62);
+    received_.clear();
+    connect(panel_.get(), &SlotOptionsPanel::optionsChanged, this,
+            [this](const qs::SlotOptions& options) { received_.push_back(options); });
+    panel_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+}
+
+void TestSlotOptions::cleanup()
+{
+    panel_.reset();
+}
+
+void TestSlotOptions::PickItem(QComboBox* list, int index)
+{
+    list->showPopup();
+    const int steps = index - list->currentIndex();
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(list->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QCOMPARE(list->currentIndex(), index);
+}
+
+void TestSlotOptions::startsAtTheDefaults()
+{
+    QVERIFY(panel_->options() == qs::SlotOptions{});
+    QCOMPARE(panel_->title(), QString("Glyphs"));
+    QCOMPARE(panel_->perPageList->currentText(), QString("64 (4 pages)"));
+    QCOMPARE(panel_->perPageList->count(), static_cast<int>(qs::kPerPageChoices.size()));
+    QCOMPARE(panel_->outlineSpin->maximum(), qs::kMaxOutline);
+    QCOMPARE(panel_->shadowSpin->maximum(), qs::kMaxShadow);
+    // Every control has its name, and the controls lie inside the box they are laid out for.
+    for (const char* name : {"PerPageList", "EdgesList", "OverhangsList", "OutlineSpin", "ShadowSpin"}) {
+        auto* w = panel_->findChild<QWidget*>(name);
+        QVERIFY2(w != nullptr, name);
+        QVERIFY2(QRect(0, 0, 521, 62).contains(w->geometry()), name);
+    }
+    QVERIFY(received_.empty());
+}
+
+void TestSlotOptions::setOptionsRoundTripsWithoutASignal_data()
+{
+    using qs::GlyphEdges;
+    using qs::Overhangs;
+    QTest::addColumn<qs::SlotOptions>("given");
+    QTest::addColumn<qs::SlotOptions>("shown");
+
+    const qs::SlotOptions big = Make(16, GlyphEdges::Crisp, Overhangs::Kept, 1, 0);
+    QTest::newRow("defaults") << qs::SlotOptions{} << qs::SlotOptions{};
+    QTest::newRow("big crisp outlined") << big << big;
+    QTest::newRow("every largest value") << Make(8, GlyphEdges::Smooth, Overhangs::Kept, 4, 4)
+                                         << Make(8, GlyphEdges::Smooth, Overhangs::Kept, 4, 4);
+    QTest::newRow("one page") << Make(256, GlyphEdges::Crisp, Overhangs::Cut, 0, 3)
+                              << Make(256, GlyphEdges::Crisp, Overhangs::Cut, 0, 3);
+    QTest::newRow("a count that is no choice shows 64") << Make(48, GlyphEdges::Crisp, Overhangs::Cut, 2, 1)
+                                                        << Make(64, GlyphEdges::Crisp, Overhangs::Cut, 2, 1);
+    QTest::newRow("widths past their ranges show the nearest") << Make(32, GlyphEdges::Smooth, Overhangs::Cut, 9, -2)
+                                                               << Make(32, GlyphEdges::Smooth, Overhangs::Cut, 4, 0);
+}
+
+void TestSlotOptions::setOptionsRoundTripsWithoutASignal()
+{
+    QFETCH(qs::SlotOptions, given);
+    QFETCH(qs::SlotOptions, shown);
+
+    // From a panel that shows something else, so that every control really moves.
+    panel_->setOptions(Make(128, qs::GlyphEdges::Crisp, qs::Overhangs::Kept, 3, 2));
+    panel_->setOptions(given);
+    QVERIFY2(panel_->options() == shown, qPrintable(Describe(panel_->options())));
+    QVERIFY(received_.empty());
+}
+
+void TestSlotOptions::oneSignalPerUserChange_data()
+{
+    using qs::GlyphEdges;
+    using qs::Overhangs;
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("item");  // the list item to pick, or the number of Up key presses
+    QTest::addColumn<qs::SlotOptions>("expected");
+
+    const qs::SlotOptions d;
+    QTest::newRow("16 characters per page") << "PerPageList" << 4 << Make(16, d.edges, d.overhangs, 0, 0);
+    QTest::newRow("256 characters per page") << "PerPageList" << 0 << Make(256, d.edges, d.overhangs, 0, 0);
+    QTest::newRow("crisp") << "EdgesList" << 1 << Make(64, GlyphEdges::Crisp, d.overhangs, 0, 0);
+    QTest::newRow("kept") << "OverhangsList" << 1 << Make(64, d.edges, Overhangs::Kept, 0, 0);
+    QTest::newRow("outline 1") << "OutlineSpin" << 1 << Make(64, d.edges, d.overhangs, 1, 0);
+    QTest::newRow("shadow 2, in two steps") << "ShadowSpin" << 2 << Make(64, d.edges, d.overhangs, 0, 2);
+}
+
+void TestSlotOptions::oneSignalPerUserChange()
+{
+    QFETCH(QString, control);
+    QFETCH(int, item);
+    QFETCH(qs::SlotOptions, expected);
+
+    int changes = 1;
+    if (auto* list = panel_->findChild<QComboBox*>(control)) {
+        PickItem(list, item);
+    } else {
+        auto* spin = panel_->findChild<QSpinBox*>(control);
+        QVERIFY(spin != nullptr);
+        spin->setFocus();
+        for (int i = 0; i < item; ++i)
+            QTest::keyClick(spin, Qt::Key_Up);
+        changes = item;
+    }
+    QCOMPARE(static_cast<int>(received_.size()), changes);
+    QVERIFY2(received_.back() == expected, qPrintable(Describe(received_.back())));
+    QVERIFY(panel_->options() == expected);
+
+    // Picking the item already shown, or typing the value already there, changes nothing.
+    received_.clear();
+    if (auto* list = panel_->findChild<QComboBox*>(control))
+        PickItem(list, item);
+    QVERIFY(received_.empty());
+}
+
+void TestSlotOptions::pickingCharactersPerPage()
+{
+    panel_->pickCharactersPerPage(16);
+    QCOMPARE(static_cast<int>(received_.size()), 1);
+    QCOMPARE(received_.back().perPage, 16);
+    QCOMPARE(panel_->perPageList->currentText(), QString("16 (16 pages)"));
+    panel_->pickCharactersPerPage(16);
+    QCOMPARE(static_cast<int>(received_.size()), 1);
+    panel_->pickCharactersPerPage(7);  // no choice: the default
+    QCOMPARE(static_cast<int>(received_.size()), 2);
+    QCOMPARE(received_.back().perPage, 64);
+}
+
+void TestSlotOptions::perPageTexts()
+{
+    const QStringList expected{"256 (1 page)", "128 (2 pages)", "64 (4 pages)",
+                               "32 (8 pages)", "16 (16 pages)", "8 (32 pages)"};
+    QStringList items;
+    for (int i = 0; i < panel_->perPageList->count(); ++i)
+        items << panel_->perPageList->itemText(i);
+    QCOMPARE(items, expected);
+}
+
+QTEST_MAIN(TestSlotOptions)
+#include "tst_slot_options.moc"

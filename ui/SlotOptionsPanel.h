@@ -1,0 +1,57 @@
+#pragma once
+// The glyph settings of a slot that only a .qfl list keeps: characters per page, edges, overhangs,
+// outline and shadow. The panel holds view state only: the window gives it a slot's options with
+// setOptions and hears of every change through optionsChanged.
+
+#include "slots/SlotOptions.h"
+
+#include <QGroupBox>
+
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+class SlotOptionsPanel : public QGroupBox {
+    Q_OBJECT
+
+public:
+    /// Builds the group "Glyphs" with its controls at their places, showing the default options.
+    /// It is laid out for a box of 521 x 62 pixels.
+    explicit SlotOptionsPanel(QWidget* parent = nullptr);
+
+    /// The options the controls show.
+    qs::SlotOptions options() const;
+    /// Shows `options` in the controls, sending no optionsChanged. Values outside their ranges show
+    /// as the nearest one (a characters-per-page count that is not a choice shows as 64).
+    void setOptions(const qs::SlotOptions& options);
+    /// Picks `perPage` in its list as the user would: optionsChanged is sent when the pick changes
+    /// what the list shows. A count that is not a choice picks 64.
+    void pickCharactersPerPage(std::int32_t perPage);
+
+    /// Item text of the characters-per-page list for `perPage`: "16 (16 pages)", "256 (1 page)".
+    static QString perPageText(std::int32_t perPage);
+
+    QLabel* perPageLabel = nullptr;
+    QComboBox* perPageList = nullptr;  ///< items: kPerPageChoices in order, 256 first
+    QLabel* edgesLabel = nullptr;
+    QComboBox* edgesList = nullptr;  ///< items: Smooth, Crisp
+    QLabel* overhangsLabel = nullptr;
+    QComboBox* overhangsList = nullptr;  ///< items: Cut, Kept
+    QLabel* outlineLabel = nullptr;
+    QSpinBox* outlineSpin = nullptr;  ///< 0..kMaxOutline
+    QLabel* shadowLabel = nullptr;
+    QSpinBox* shadowSpin = nullptr;  ///< 0..kMaxShadow
+
+signals:
+    /// A control's value changed other than through setOptions: once for each change, with the
+    /// options the controls show now.
+    void optionsChanged(const qs::SlotOptions& options);
+
+private:
+    /// Sends optionsChanged unless setOptions is at work.
+    void controlChanged();
+
+    bool setting_ = false;
+};
