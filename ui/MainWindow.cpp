@@ -99,27 +99,6 @@ SpinArrows* PlaceSpinner(QWidget* parent, const char* name, int left, int top, L
     return spinner;
 }
 
-// Fit of a slot with its options, and the characters per page it settles on. Fit takes the options
-// and chooses the characters per page once check/Fit has FitSlot(..., options) and
-// FitSettings::perPage; until then it fits at the slot's own characters per page.
-template <class Faces>
-qs::FitResult fitWithOptions(const qs::FontSlot& slot, Faces& faces, int dpi, const qs::SlotOptions& options)
-{
-    if constexpr (requires { qs::FitSlot(slot, faces, dpi, options); })
-        return qs::FitSlot(slot, faces, dpi, options);
-    else
-        return qs::FitSlot(slot, faces, dpi);
-}
-
-template <class Settings>
-std::int32_t fittedPerPage(const Settings& settings, std::int32_t own)
-{
-    if constexpr (requires { settings.perPage; })
-        return qs::PerPageAllowed(settings.perPage) ? settings.perPage : own;
-    else
-        return own;
-}
-
 void fillSizeList(PickCombo* list)
 {
     for (std::int32_t size : qs::kPageSizes)
@@ -650,17 +629,25 @@ void MainWindow::fitCurrentSlot()
     EditorState& st = *state_;
     const qs::FontSlot slot = st.slotTable.Slot(st.currentSlot);
     const qs::SlotOptions options = st.slotTable.Options(st.currentSlot);
-    const qs::FitResult fit = fitWithOptions(slot, st.faces, st.dpi, options);
+    // Fewer characters per page only where they are kept: a .qfl list, or a slot that already
+    // uses options only a .qfl list keeps.
+    const bool keepsOptions =
+        qs::FontListFormatOf(toPath(st.listFile)) == qs::FontListFormat::Qfl || !options.IsDefault();
+    const qs::FitResult fit =
+        qs::FitSlot(slot, st.faces, st.dpi, options, keepsOptions ? qs::PerPageFit::Fewer : qs::PerPageFit::Own);
     if (!fit.fits) {
         QString text = QStringLiteral("Nothing fits at %1 points, not even 256 x 256 pages.").arg(slot.PointSize());
         if (fit.largestPointSize > 0)
             text += QStringLiteral(" %1 points would fit.").arg(fit.largestPointSize);
+        if (!keepsOptions)
+            text += QStringLiteral(" Fewer characters per page hold bigger fonts: choose them under Glyphs, "
+                                   "or load or save the list as .qfl, and Fit chooses them too.");
         currentDialogs().warning(this, QString::fromLatin1(kCaption), text);
         return;
     }
     // As the user would: each control's own event commits and renders. Characters per page first:
     // the line step's range follows them.
-    slotOptions->pickCharactersPerPage(fittedPerPage(fit.settings, options.perPage));
+    slotOptions->pickCharactersPerPage(fit.settings.perPage);
     offsetSpin->setValue(fit.settings.offset);
     lineStepSpin->setValue(fit.settings.lineStep);
     const int width = qs::SizeIndex(fit.settings.pageWidth), height = qs::SizeIndex(fit.settings.pageHeight);

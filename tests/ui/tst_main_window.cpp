@@ -153,10 +153,6 @@ Q_DECLARE_METATYPE(Answer)
 
 namespace {
 
-// True once Fit chooses the characters per page (its settings carry them).
-template <class Settings>
-constexpr bool kFitChoosesPerPage = requires(const Settings& s) { s.perPage; };
-
 qs::SlotOptions BigCrispOutlined()
 {
     qs::SlotOptions o;
@@ -1659,22 +1655,18 @@ void TestMain::loadingAQflListTakesItsOptions()
 
 void TestMain::fitChoosesCharactersPerPageForABigFont()
 {
-    if constexpr (!kFitChoosesPerPage<qs::FitSettings>) {
-        QSKIP("Fit keeps the slot's characters per page in this build");
-    } else {
-        // 48 points do not fit on four 256 x 256 pages; Fit takes more pages through the panel.
-        FillSlot(6, "HudBig", 48);
-        PickOption(form_->slotOptions->edgesList, 1);
-        Press(form_->fitButton);
-        QVERIFY2(dialogs_.warnings.isEmpty(), qPrintable(dialogs_.warnings.join('\n')));
-        const qs::SlotOptions options = St().slotTable.Options(6);
-        QVERIFY(options.perPage < 64);
-        QCOMPARE(form_->slotOptions->options().perPage, options.perPage);
-        QCOMPARE(options.edges, qs::GlyphEdges::Crisp);
-        QCOMPARE(St().gameFont.pageCount, 256 / options.perPage);
-        QCOMPARE(form_->pageSlider->maximum(), St().gameFont.pageCount - 1);
-        QVERIFY2(!St().check.HasErrors(), qPrintable(form_->checkSummary->text()));
-    }
+    // 48 points do not fit on four 256 x 256 pages; Fit takes more pages through the panel.
+    FillSlot(6, "HudBig", 48);
+    PickOption(form_->slotOptions->edgesList, 1);
+    Press(form_->fitButton);
+    QVERIFY2(dialogs_.warnings.isEmpty(), qPrintable(dialogs_.warnings.join('\n')));
+    const qs::SlotOptions options = St().slotTable.Options(6);
+    QVERIFY(options.perPage < 64);
+    QCOMPARE(form_->slotOptions->options().perPage, options.perPage);
+    QCOMPARE(options.edges, qs::GlyphEdges::Crisp);
+    QCOMPARE(St().gameFont.pageCount, 256 / options.perPage);
+    QCOMPARE(form_->pageSlider->maximum(), St().gameFont.pageCount - 1);
+    QVERIFY2(!St().check.HasErrors(), qPrintable(form_->checkSummary->text()));
 }
 
 void TestMain::bigCrispOutlinedFontOverALightPicture()
@@ -1683,12 +1675,7 @@ void TestMain::bigCrispOutlinedFontOverALightPicture()
     FillSlot(1, "HudBig", 48);
     form_->slotOptions->setOptions(BigCrispOutlined());
     form_->commitAndRender();
-    if constexpr (kFitChoosesPerPage<qs::FitSettings>) {
-        Press(form_->fitButton);
-    } else {
-        TypeInto(form_->offsetEdit, "-2");
-        TypeInto(form_->lineStepEdit, "72");
-    }
+    Press(form_->fitButton);
     form_->pageSlider->setValueQuietly(4);  // codes 64..79: @ and the capitals A..O
     form_->commitAndRender();
     for (int p = 0; p < St().gameFont.pageCount; ++p)
