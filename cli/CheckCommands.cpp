@@ -18,10 +18,7 @@ namespace {
 
 SlotTable LoadTable(const std::string& path)
 {
-    SlotTable table;
-    if (LoadStatus st = LoadFontList(path, table); !st)
-        throw Failure(st.message);
-    return table;
+    return LoadListFile(path);
 }
 
 std::string Plural(int n, const char* noun)
@@ -195,8 +192,7 @@ void RunFit(const FitOptions& o)
         return;
     }
     stored = WithFit(stored, s);
-    if (SaveStatus st = SaveFontList(o.list, table); !st)
-        throw Failure(st.message);
+    SaveListFile(o.list, table);
     if (!o.json)
         std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
 }

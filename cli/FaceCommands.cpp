@@ -45,9 +45,7 @@ void RunRender(const RenderOptions& o, bool fromList)
     FaceLibrary faces;
     FontSlot slot;
     if (fromList) {
-        SlotTable table;
-        if (LoadStatus st = LoadFontList(o.list, table); !st)
-            throw Failure(st.message);
+        const SlotTable table = LoadListFile(o.list);
         slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot));
     } else {
         slot.SetName(kInitialSlotName);
