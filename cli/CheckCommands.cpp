@@ -19,13 +19,7 @@ namespace {
 // The list in the format its extension names (.qfl or .utfl), its slots' options with it.
 SlotTable LoadTable(const std::string& path)
 {
-    SlotTable table;
-    LoadStatus st = LoadAnyFontList(path, table);
-    if (!st)
-        throw Failure(st.message);
-    for (const std::string& w : st.warnings)
-        Warn(w);
-    return table;
+    return LoadListFile(path);
 }
 
 std::string Plural(int n, const char* noun)
@@ -243,8 +237,7 @@ void RunFit(const FitOptions& o)
     }
     stored = WithFit(stored, s);
     table.Options(o.slot) = fitted;
-    if (SaveStatus st = SaveAnyFontList(o.list, table); !st)
-        throw Failure(st.message);
+    SaveListFile(o.list, table);
     if (!o.json)
         std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
 }

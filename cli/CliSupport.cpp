@@ -13,6 +13,26 @@ void Warn(const std::string& text)
     std::cerr << "quillstone-cli: warning: " << text << '\n';
 }
 
+SlotTable LoadListFile(const std::string& path)
+{
+    SlotTable table;
+    LoadStatus st = LoadAnyFontList(path, table);
+    if (!st)
+        throw Failure(st.message);
+    for (const std::string& line : st.warnings)
+        Warn(line);
+    return table;
+}
+
+void SaveListFile(const std::string& path, const SlotTable& table)
+{
+    if (SaveStatus st = SaveAnyFontList(path, table); !st)
+        throw Failure(st.message);
+    if (FontListFormatOf(path) == FontListFormat::Utfl)
+        for (const std::string& line : OptionsLostInUtfl(table))
+            Warn(line);
+}
+
 FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
                           const SlotOptions& options)
 {

@@ -4,6 +4,7 @@
 
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
+#include "slots/FontListFile.h"
 #include "slots/FontSlots.h"
 #include "slots/SlotOptions.h"
 
@@ -26,6 +27,15 @@ struct ExitStatus {
 
 /// Prints "quillstone-cli: warning: TEXT" on stderr.
 void Warn(const std::string& text);
+
+/// Loads the font list `path` in the format its extension names (LoadAnyFontList). Keys it ignored
+/// are warned about on stderr; a list that cannot be loaded throws Failure with its one line.
+SlotTable LoadListFile(const std::string& path);
+
+/// Saves `table` to `path` in the format its extension names (SaveAnyFontList); a failed save
+/// throws Failure. After a .utfl save, one warning line on stderr names each slot whose options
+/// the .utfl list could not keep.
+void SaveListFile(const std::string& path, const SlotTable& table);
 
 /// The slot as the editor's selection of it leaves it (spinner ranges, the preview's size rules;
 /// the line step within LineStepRange(options)), with its face as the face list spells it. When the

@@ -46,9 +46,7 @@ void RunRender(const RenderOptions& o, bool fromList)
     FontSlot slot;
     SlotOptions options;
     if (fromList) {
-        SlotTable table;
-        if (LoadStatus st = LoadFontList(o.list, table); !st)
-            throw Failure(st.message);
+        const SlotTable table = LoadListFile(o.list);
         options = table.Options(o.slot);
         slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot), options);
     } else {

@@ -38,14 +38,13 @@ struct SetOptions {
     int slot = 0;
     std::optional<std::string> name, face;
     std::optional<int> size, offset, space, width, height, line;
+    std::optional<int> perPage, outline, shadow;
+    std::optional<std::string> edges, overhangs;
 };
 
 SlotTable LoadList(const std::string& path)
 {
-    SlotTable table;
-    if (LoadStatus st = LoadFontList(path, table); !st)
-        throw Failure(st.message);
-    return table;
+    return LoadListFile(path);
 }
 
 /// A slot that has never been written: no name and every number 0 (the face is not looked at).
@@ -55,26 +54,41 @@ bool NeverWritten(const FontSlot& s)
            s.PageHeight() == 0 && s.LineStep() == 0;
 }
 
-/// Gives a never-written slot the values the editor's controls start with, as its first commit
-/// would store them (the name stays empty: only --name gives one).
-void StartFromInitialValues(FontSlot& s)
+/// Refuses what a .utfl list cannot hold: the options (a failure, exit 1) and line steps above 128
+/// (a value out of range, exit 2).
+void RefuseWhatUtflCannotHold(const SetOptions& o)
 {
-    s.SetFaceName(kFallbackFace);
-    s.SetPointSize(kInitialPointSize);
-    s.SetOffset(kInitialOffset);
-    s.SetSpacing(kInitialSpacing);
-    s.SetPageWidth(kInitialPageSize);
-    s.SetPageHeight(kInitialPageSize);
-    s.SetLineStep(kInitialLineStep);
+    std::string flags;
+    const auto add = [&flags](bool given, const char* flag) {
+        if (given)
+            flags += (flags.empty() ? "" : ", ") + std::string(flag);
+    };
+    add(o.perPage.has_value(), "--per-page");
+    add(o.edges.has_value(), "--edges");
+    add(o.overhangs.has_value(), "--overhangs");
+    add(o.outline.has_value(), "--outline");
+    add(o.shadow.has_value(), "--shadow");
+    const std::string qfl = fs::path(o.list).replace_extension(".qfl").filename().string();
+    if (!flags.empty())
+        throw Failure(flags + ": a .utfl list keeps no such settings; use a .qfl list (" + qfl + ")");
+    // A line step out of a .utfl's range is a value out of range, as it always was: a usage error.
+    if (o.line && !kLineStepRange.Contains(*o.line))
+        throw CLI::ValidationError("--line", std::to_string(*o.line) + " is above " +
+                                                 std::to_string(kLineStepRange.max) + ", the most a .utfl list holds; a "
+                                                 ".qfl list (" + qfl + ") holds up to " +
+                                                 std::to_string(kWideLineStepRange.max));
 }
 
 void RunSet(const SetOptions& o)
 {
+    const bool qfl = FontListFormatOf(o.list) == FontListFormat::Qfl;
+    if (!qfl)
+        RefuseWhatUtflCannotHold(o);
     std::error_code ec;
     SlotTable table = fs::exists(o.list, ec) ? LoadList(o.list) : SlotTable{};
     FontSlot& slot = table.Slot(o.slot);
     if (NeverWritten(slot))
-        StartFromInitialValues(slot);
+        SetInitialValues(slot);
     if (o.name)
         slot.SetName(Utf8ToCp1252(*o.name));  // cut to the record's 80 characters
     if (o.face) {
@@ -98,19 +112,39 @@ void RunSet(const SetOptions& o)
         slot.SetPageHeight(*o.height);
     if (o.line)
         slot.SetLineStep(*o.line);
-    if (SaveStatus st = SaveFontList(o.list, table); !st)
-        throw Failure(st.message);
+    SlotOptions& options = table.Options(o.slot);
+    if (o.perPage)
+        options.perPage = *o.perPage;
+    if (o.edges)
+        options.edges = *ParseEdges(*o.edges);
+    if (o.overhangs)
+        options.overhangs = *ParseOverhangs(*o.overhangs);
+    if (o.outline)
+        options.outline = *o.outline;
+    if (o.shadow)
+        options.shadow = *o.shadow;
+    // A .qfl list holds only named slots: a slot left without a name would silently be dropped.
+    if (qfl && !slot.Filled() && !o.name)
+        throw Failure("Slot " + std::to_string(o.slot) + " has no name, and a .qfl list keeps only named slots: "
+                      "give it one with --name");
+    SaveListFile(o.list, table);
     std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
 }
 
 void RunList(const std::string& path)
 {
     const SlotTable table = LoadList(path);
+    const bool qfl = FontListFormatOf(path) == FontListFormat::Qfl;
     for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
         const auto row = RowForm(table.Slot(k));
         std::cout << k;
         for (std::size_t c = 0; c < row.size(); ++c)
             std::cout << '\t' << (c < 2 ? Cp1252ToUtf8(row[c]) : row[c]);
+        if (qfl) {
+            const SlotOptions& options = table.Options(k);
+            std::cout << '\t' << options.perPage << '\t' << EdgesKey(options.edges) << '\t'
+                      << OverhangsKey(options.overhangs) << '\t' << options.outline << '\t' << options.shadow;
+        }
         std::cout << '\n';
     }
 }
@@ -488,7 +522,7 @@ void AddPackageCommands(CLI::App& app)
     auto s = std::make_shared<SetOptions>();
     CLI::App* set = app.add_subcommand("set", "Write fields of one slot of a font list (a new slot starts from the "
                                               "editor's values)");
-    set->add_option("list", s->list, "Font list file (.utfl)")->required();
+    set->add_option("list", s->list, "Font list file (.utfl or .qfl)")->required();
     set->add_option("slot", s->slot, "Slot number, 1..50")->required()->check(SlotNumber());
     set->add_option("--name", s->name, "Game font name (at most 80 characters are kept)");
     set->add_option("--face", s->face, "TrueType face");
@@ -499,17 +533,28 @@ void AddPackageCommands(CLI::App& app)
         ->check(CLI::Range(kSpacingRange.min, kSpacingRange.max));
     set->add_option("--width", s->width, "Page width: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256}));
     set->add_option("--height", s->height, "Page height: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256}));
-    set->add_option("--line", s->line, "Line step, 16..128")->check(CLI::Range(kLineStepRange.min, kLineStepRange.max));
+    set->add_option("--line", s->line, "Line step, 16..128 (16..256 in a .qfl list)")
+        ->check(CLI::Range(kWideLineStepRange.min, kWideLineStepRange.max));
+    set->add_option("--per-page", s->perPage, "Characters per page: 256, 128, 64, 32, 16 or 8 (.qfl lists only)")
+        ->check(CLI::IsMember(std::vector<int>(kPerPageChoices.begin(), kPerPageChoices.end())));
+    set->add_option("--edges", s->edges, "Glyph edges: smooth or crisp (.qfl lists only)")
+        ->check(CLI::IsMember({"smooth", "crisp"}));
+    set->add_option("--overhangs", s->overhangs, "Ink outside a glyph's advance: cut or kept (.qfl lists only)")
+        ->check(CLI::IsMember({"cut", "kept"}));
+    set->add_option("--outline", s->outline, "Outline around the glyphs in pixels, 0..4 (.qfl lists only)")
+        ->check(CLI::Range(0, kMaxOutline));
+    set->add_option("--shadow", s->shadow, "Shadow below and right of the glyphs in pixels, 0..4 (.qfl lists only)")
+        ->check(CLI::Range(0, kMaxShadow));
     set->callback([s] { RunSet(*s); });
 
     auto listPath = std::make_shared<std::string>();
     CLI::App* list = app.add_subcommand("list", "Print the 50 slots of a font list as the grid shows them");
-    list->add_option("list", *listPath, "Font list file (.utfl)")->required();
+    list->add_option("list", *listPath, "Font list file (.utfl or .qfl)")->required();
     list->callback([listPath] { RunList(*listPath); });
 
     auto b = std::make_shared<BuildOptions>();
     CLI::App* build = app.add_subcommand("build", "Write every filled slot of a font list into one package (.utx)");
-    build->add_option("list", b->list, "Font list file (.utfl)")->required();
+    build->add_option("list", b->list, "Font list file (.utfl or .qfl)")->required();
     build->add_option("-o,--out", b->out, "Package file to write (.utx)")->required();
     AddDpiOption(*build, b->dpi);
     build->callback([b] { RunBuild(*b); });

@@ -117,9 +117,7 @@ struct FontSource {
 
 void LoadFromList(const PreviewOptions& o, FontSource& source)
 {
-    SlotTable table;
-    if (LoadStatus st = LoadFontList(o.list, table); !st)
-        throw Failure(st.message);
+    const SlotTable table = LoadListFile(o.list);
     const FontSlot& stored = table.Slot(o.slot);
     if (!stored.Filled())
         throw Failure("Slot " + std::to_string(o.slot) + " of " + DisplayPath(o.list) +

@@ -143,7 +143,7 @@ QString fontListSaveTarget(QWidget* parent, const QString& title, const QString&
         return file;
     QStringList lines;
     for (const std::string& line : lost)
-        lines << QString::fromStdString(qs::Cp1252ToUtf8(line));  // slot names are Windows-1252
+        lines << QString::fromStdString(line);
     const QFileInfo info(file);
     const QString qfl = info.dir().filePath(info.completeBaseName() + QStringLiteral(".qfl"));
     const QString text = QStringLiteral("These settings are kept only in a .qfl font list:\n\n%1\n\n"

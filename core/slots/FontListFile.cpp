@@ -1,9 +1,14 @@
 #include "FontListFile.h"
 
+#include "slots/CodePage.h"
+#include "slots/FontListJson.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace qs {
@@ -50,18 +55,126 @@ FontListFormat FontListFormatOf(const std::filesystem::path& path)
     return ext == ".qfl" ? FontListFormat::Qfl : FontListFormat::Utfl;
 }
 
-// Placeholders until the .qfl reader and writer exist: both formats go through the .utfl code.
+namespace {
+
+// The most a font list file may hold: a .qfl of 50 slots is a few kilobytes; anything far larger is
+// not a font list, and is not read whole.
+constexpr std::size_t kMostListBytes = std::size_t{4} << 20;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr const char* kJsonSpace = " \t\r\n";
+
+/// Reads the file's first `most` bytes into `bytes`; an empty string, or why it cannot.
+std::string ReadListBytes(const std::filesystem::path& path, std::size_t most, std::string& bytes)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return "Is a directory";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return std::strerror(errno);
+    bytes.resize(most);
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool readError = std::ferror(file) != 0;
+    const int err = errno;
+    std::fclose(file);
+    if (readError)
+        return std::strerror(err);
+    bytes.resize(got);
+    return {};
+}
+
+/// The text after a UTF-8 byte order mark, if there is one.
+std::string_view AfterMark(std::string_view bytes)
+{
+    return bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark ? bytes.substr(kUtf8Mark.size()) : bytes;
+}
+
+/// Why the bytes of a file named .utfl are refused: "" for records, else what they hold. A .utfl
+/// list starts with a name's length byte, 0..80; '{' (123) and a byte order mark start JSON.
+std::string JsonInUtfl(std::string_view bytes)
+{
+    const std::string_view text = AfterMark(bytes);
+    const std::size_t first = text.find_first_not_of(kJsonSpace);
+    if (first == std::string_view::npos || text[first] != '{')
+        return {};
+    const bool jsonStart = text.size() < bytes.size() || first == 0;
+    if (bytes.size() <= kMostListBytes) {
+        switch (KindOfJsonDocument(bytes)) {
+        case JsonDocumentKind::FontList:
+            return "holds a Quillstone font list (JSON), not a .utfl list; name it .qfl to load it";
+        case JsonDocumentKind::Json:
+            return "holds a JSON document, not a .utfl font list";
+        case JsonDocumentKind::NotJson:
+            break;
+        }
+    }
+    if (jsonStart)
+        return "starts with '{' as JSON does, which no .utfl list does; a Quillstone font list (JSON) is named "
+               ".qfl";
+    return {};
+}
+
+/// Why the bytes of a file named .qfl are refused before they are read as JSON: "" for text, else
+/// what they hold.
+std::string NotJsonInQfl(std::string_view bytes)
+{
+    const std::string_view text = AfterMark(bytes);
+    const std::size_t first = text.find_first_not_of(kJsonSpace);
+    if (first == std::string_view::npos)
+        return "is empty, not a Quillstone font list";
+    if (text.find('\0') == std::string_view::npos && static_cast<unsigned char>(text[first]) >= 0x20)
+        return {};
+    if (bytes.size() == SlotTable::kBlockSize && static_cast<unsigned char>(bytes[0]) <= FontSlot::kTextCapacity)
+        return "holds 9400 bytes of slot records, as a .utfl font list does, not a Quillstone font list (JSON); name "
+               "it .utfl to load it";
+    return "holds binary data, not a Quillstone font list (JSON)";
+}
+
+}  // namespace
+
 LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table)
 {
-    LoadStatus st = LoadFontList(path, table);
-    if (st)
-        table.ResetOptions();
-    return st;
+    const std::string file = DisplayPath(path);
+    std::string bytes;
+    if (std::string reason = ReadListBytes(path, kMostListBytes + 1, bytes); !reason.empty())
+        return LoadStatus{false, 0, "Cannot open file \"" + file + "\". " + reason, {}};
+
+    if (FontListFormatOf(path) == FontListFormat::Qfl) {
+        if (std::string refused = NotJsonInQfl(bytes); !refused.empty())
+            return LoadStatus{false, 0, file + ": " + refused, {}};
+        if (bytes.size() > kMostListBytes)
+            return LoadStatus{false, 0, file + ": is larger than " + std::to_string(kMostListBytes >> 20) +
+                                            " MiB, too large for a font list", {}};
+        FontListJsonRead read = ReadFontListJson(bytes, file, table);
+        if (!read.ok)
+            return LoadStatus{false, 0, read.error, {}};
+        return LoadStatus{true, SlotTable::kBlockSize, {}, std::move(read.warnings)};
+    }
+
+    if (std::string refused = JsonInUtfl(bytes); !refused.empty())
+        return LoadStatus{false, 0, file + ": " + refused, {}};
+    const std::size_t got = std::min(bytes.size(), SlotTable::kBlockSize);
+    std::memcpy(table.Data(), bytes.data(), got);
+    table.ResetOptions();
+    return LoadStatus{true, got, {}, {}};
 }
 
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table, const StreamOpener& opener)
 {
-    return SaveFontList(path, table, opener);
+    if (FontListFormatOf(path) == FontListFormat::Utfl)
+        return SaveFontList(path, table, opener);
+    // Every value is looked at before a file is made: a refused save leaves no trace.
+    const FontListJsonWrite doc = WriteFontListJson(table);
+    if (!doc.error.empty())
+        return SaveStatus{false, DisplayPath(path) + ": " + doc.error};
+    return SaveAtomically(
+        path,
+        [&doc](ByteStream& out) {
+            out.Write(doc.text.data(), doc.text.size());
+            return std::string();
+        },
+        opener);
 }
 
 std::vector<std::string> OptionsLostInUtfl(const SlotTable& table)
@@ -71,7 +184,7 @@ std::vector<std::string> OptionsLostInUtfl(const SlotTable& table)
         const FontSlot& slot = table.Slot(k);
         const std::string keys = NonDefaultOptionKeys(table.Options(k));
         if (slot.Filled() && !keys.empty())
-            lines.push_back("Slot " + std::to_string(k) + " \"" + slot.Name() + "\": a .utfl list does not keep " + keys);
+            lines.push_back("Slot " + std::to_string(k) + " \"" + Cp1252ToUtf8(slot.Name()) + "\": a .utfl list does not keep " + keys);
     }
     return lines;
 }

@@ -42,17 +42,22 @@ FontListFormat FontListFormatOf(const std::filesystem::path& path);
 
 /// Loads a font list in the format its extension names. A .utfl loads as LoadFontList does and gives
 /// every slot the default options; a .qfl replaces the whole table (slots it does not list become
-/// empty). Content that is plainly the other format, or a .qfl with any error, is refused with one
-/// line naming the file (and slot, key, line and column where they apply) and changes nothing.
+/// empty; see ReadFontListJson) and puts the keys it ignored in `warnings`. Content that is plainly
+/// the other format (JSON in a .utfl: a .utfl starts with a length byte 0..80, never '{'; binary
+/// data or 9400 bytes of records in a .qfl), or a .qfl with any error, is refused with one line
+/// naming the file (and slot, key, line and column where they apply) and changes nothing.
 LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table);
 
 /// Saves the table in the format its extension names, through SaveAtomically. A .utfl gets exactly
-/// the 9400 bytes SaveFontList writes: options are lost (see OptionsLostInUtfl).
+/// the 9400 bytes SaveFontList writes: options are lost (see OptionsLostInUtfl). A .qfl gets
+/// WriteFontListJson's document; a filled slot holding a value a .qfl cannot hold refuses the save
+/// (`FILE: slot N: key: what`) before any file is made.
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table,
                            const StreamOpener& opener = OpenFileForWriting);
 
 /// One line per filled slot whose options are not all at their defaults, saying which settings a
-/// .utfl list does not keep: `Slot N "NAME": a .utfl list does not keep per_page, edges`.
+/// .utfl list does not keep: `Slot N "NAME": a .utfl list does not keep per_page, edges` (NAME in
+/// UTF-8).
 std::vector<std::string> OptionsLostInUtfl(const SlotTable& table);
 
 }  // namespace qs

@@ -4,6 +4,17 @@
 
 namespace qs {
 
+void SetInitialValues(FontSlot& slot)
+{
+    slot.SetFaceName(kFallbackFace);
+    slot.SetPointSize(kInitialPointSize);
+    slot.SetOffset(kInitialOffset);
+    slot.SetSpacing(kInitialSpacing);
+    slot.SetPageWidth(kInitialPageSize);
+    slot.SetPageHeight(kInitialPageSize);
+    slot.SetLineStep(kInitialLineStep);
+}
+
 int SizeIndex(std::int32_t size)
 {
     for (int i = 0; i < 4; ++i)

@@ -38,6 +38,11 @@ inline constexpr const char* kInitialSlotName = "UnrealFont";
 /// The face a slot gets when no face is selected in the face list.
 inline constexpr const char* kFallbackFace = "Arial";
 
+/// Gives `slot` the values the editor's controls start with, as their first commit stores them:
+/// face kFallbackFace, kInitialPointSize, kInitialOffset, kInitialSpacing, kInitialPageSize x
+/// kInitialPageSize, kInitialLineStep. The name is left as it is.
+void SetInitialValues(FontSlot& slot);
+
 /// The page sizes of the size lists, by item index 0..3.
 inline constexpr std::int32_t kPageSizes[4] = {32, 64, 128, 256};
 

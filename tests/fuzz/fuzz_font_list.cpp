@@ -1,7 +1,8 @@
-// Any bytes as a font list: load them, show every row, select every slot the way the editor does,
-// render it with real faces and check it; then walk and check the raw stored values with a
-// stand-in rasteriser, so that settings no control gives (any size, spacing, page size or line
-// step) are drawn and checked too.
+// Any bytes as a font list, named .utfl and named .qfl: load them, show every row, select every slot
+// the way the editor does, render it with real faces and its options and check it; then walk and
+// check the raw stored values with a stand-in rasteriser, so that settings no control gives (any
+// size, spacing, page size or line step) are drawn and checked too. Whatever a .qfl save accepts
+// reads back as the same list.
 
 #include "check/SlotCheck.h"
 #include "glyphs/CodePage.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -25,22 +27,60 @@ struct World {
     std::unique_ptr<qs::GlyphAtlas> atlas = std::make_unique<qs::GlyphAtlas>();
     qs::GameFont* font = &atlas->font;
     qs::GrayBitmap& preview = atlas->preview;
-    std::string path = "/tmp/quillstone-fuzz-" + std::to_string(::getpid()) + ".utfl";
-    ~World() { std::remove(path.c_str()); }
+    std::string stem = "/tmp/quillstone-fuzz-" + std::to_string(::getpid());
+    std::string utfl = stem + ".utfl";
+    std::string qfl = stem + ".qfl";
+    std::string saved = stem + "-saved.qfl";
+    ~World()
+    {
+        for (const std::string* p : {&utfl, &qfl, &saved})
+            std::remove(p->c_str());
+    }
 };
+
+void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+}
+
+/// Saves `table` as a .qfl list; when the save is accepted, the list read back must be the same
+/// slots with the same options.
+void CheckQflRoundTrip(const qs::SlotTable& table, const std::string& path)
+{
+    if (!qs::SaveAnyFontList(path, table))
+        return;
+    qs::SlotTable back;
+    if (!qs::LoadAnyFontList(path, back))
+        std::abort();
+    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
+        const bool filled = table.Slot(k).Filled();
+        if (back.Slot(k).Filled() != filled)
+            std::abort();
+        if (filled && (qs::RowForm(back.Slot(k)) != qs::RowForm(table.Slot(k)) || back.Options(k) != table.Options(k)))
+            std::abort();
+    }
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static World w;
-    if (std::FILE* f = std::fopen(w.path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-    qs::SlotTable table;
-    if (!qs::LoadFontList(w.path, table))
+    WriteInput(w.utfl, data, size);
+    WriteInput(w.qfl, data, size);
+    qs::SlotTable asUtfl, asQfl;
+    const bool utflRead = qs::LoadAnyFontList(w.utfl, asUtfl).ok;
+    const bool qflRead = qs::LoadAnyFontList(w.qfl, asQfl).ok;
+    if (utflRead)
+        CheckQflRoundTrip(asUtfl, w.saved);
+    if (qflRead)
+        CheckQflRoundTrip(asQfl, w.saved);
+    if (!utflRead && !qflRead)
         return 0;
+    const qs::SlotTable& table = qflRead ? asQfl : asUtfl;
 
     std::string previousFace = qs::kFallbackFace;
     int viewW = qs::kInitialPageSize, viewH = qs::kInitialPageSize;
@@ -51,14 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!stored.Filled())
             continue;
         const std::string listed = qs::FindListedFace(w.list, qs::Cp1252ToUtf8(stored.FaceName()));
-        const qs::FontSlot s = qs::SlotAsSelected(stored, qs::Utf8ToCp1252(listed), previousFace, viewW, viewH);
+        const qs::SlotOptions& options = table.Options(k);
+        const qs::FontSlot s =
+            qs::SlotAsSelected(stored, qs::Utf8ToCp1252(listed), previousFace, viewW, viewH, options);
         previousFace = s.FaceName();
         viewW = s.PageWidth();
         viewH = s.PageHeight();
-        auto raster = w.faces.FontForSlot(s, 96);
-        qs::RenderGlyphPages(*w.font, s, *raster);
+        auto raster = w.faces.FontForSlot(s, 96, options);
+        qs::RenderGlyphPages(*w.font, s, *raster, options);
         w.preview.Resize(s.PageWidth(), s.PageHeight());
-        qs::DrawGlyphPage(w.preview, k % 4, s, *raster);
+        qs::DrawGlyphPage(w.preview, k % options.PageCount(), s, *raster, options);
         (void)qs::CheckSlot(s, *raster);
         (void)qs::CheckDuplicateNames(table, k);
     }

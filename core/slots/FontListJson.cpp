@@ -1,0 +1,354 @@
+#include "FontListJson.h"
+
+#include "slots/CodePage.h"
+#include "slots/SlotRules.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+namespace qs {
+
+namespace {
+
+// Objects keep their keys in the order they are written: format and version first, a slot's keys
+// in the order of the table in the README.
+using Json = nlohmann::ordered_json;
+
+/// One filled slot as a .qfl list holds it.
+struct FontListEntry {
+    int number = 0;
+    FontSlot record;
+    SlotOptions options;
+};
+
+/// A value a slot's key cannot take; from_json throws it, the reader adds the file and the slot.
+struct KeyError {
+    std::string key;
+    std::string what;
+};
+
+// The keys of a slot, in the order they are written.
+constexpr std::array<const char*, 14> kSlotKeys = {
+    "slot", "name", "face", "size", "offset", "space", "width", "height", "line",
+    "per_page", "edges", "overhangs", "outline", "shadow",
+};
+constexpr std::array<const char*, 3> kDocumentKeys = {"format", "version", "slots"};
+
+bool IsPageSize(std::int64_t v)
+{
+    return std::find(std::begin(kPageSizes), std::end(kPageSizes), v) != std::end(kPageSizes);
+}
+
+/// A whole-number key: what it may hold (and how a message says so), and where it lives.
+struct NumberKey {
+    const char* key;
+    bool (*allowed)(std::int64_t);
+    const char* rule;  ///< completes "VALUE ..." in a message
+    std::int32_t (*get)(const FontListEntry&);
+    void (*set)(FontListEntry&, std::int32_t);
+};
+
+// `slot` is read on its own: it is required and names the slot in every other message.
+const std::array<NumberKey, 9> kNumberKeys = {{
+    {"size", [](std::int64_t v) { return kPointSizeRange.Contains(v); }, "is outside 10..100",
+     [](const FontListEntry& e) { return e.record.PointSize(); },
+     [](FontListEntry& e, std::int32_t v) { e.record.SetPointSize(v); }},
+    {"offset", [](std::int64_t v) { return kOffsetRange.Contains(v); }, "is outside -100..100",
+     [](const FontListEntry& e) { return e.record.Offset(); },
+     [](FontListEntry& e, std::int32_t v) { e.record.SetOffset(v); }},
+    {"space", [](std::int64_t v) { return kSpacingRange.Contains(v); }, "is outside -100..100",
+     [](const FontListEntry& e) { return e.record.Spacing(); },
+     [](FontListEntry& e, std::int32_t v) { e.record.SetSpacing(v); }},
+    {"width", IsPageSize, "is not one of 32, 64, 128, 256",
+     [](const FontListEntry& e) { return e.record.PageWidth(); },
+     [](FontListEntry& e, std::int32_t v) { e.record.SetPageWidth(v); }},
+    {"height", IsPageSize, "is not one of 32, 64, 128, 256",
+     [](const FontListEntry& e) { return e.record.PageHeight(); },
+     [](FontListEntry& e, std::int32_t v) { e.record.SetPageHeight(v); }},
+    {"line", [](std::int64_t v) { return kWideLineStepRange.Contains(v); }, "is outside 16..256",
+     [](const FontListEntry& e) { return e.record.LineStep(); },
+     [](FontListEntry& e, std::int32_t v) { e.record.SetLineStep(v); }},
+    {"per_page", PerPageAllowed, "is not one of 256, 128, 64, 32, 16, 8",
+     [](const FontListEntry& e) { return e.options.perPage; },
+     [](FontListEntry& e, std::int32_t v) { e.options.perPage = v; }},
+    {"outline", [](std::int64_t v) { return v >= 0 && v <= kMaxOutline; }, "is outside 0..4",
+     [](const FontListEntry& e) { return e.options.outline; },
+     [](FontListEntry& e, std::int32_t v) { e.options.outline = v; }},
+    {"shadow", [](std::int64_t v) { return v >= 0 && v <= kMaxShadow; }, "is outside 0..4",
+     [](const FontListEntry& e) { return e.options.shadow; },
+     [](FontListEntry& e, std::int32_t v) { e.options.shadow = v; }},
+}};
+
+/// A value as a message shows it; never the whole of a long text or a nested value.
+std::string Shown(const Json& v)
+{
+    switch (v.type()) {
+    case Json::value_t::string: {
+        const std::string& s = v.get_ref<const std::string&>();
+        constexpr std::size_t kMost = 40;
+        // Cut at a character boundary (the parser has made sure the text is UTF-8).
+        std::size_t cut = std::min(s.size(), kMost);
+        while (cut < s.size() && cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+            --cut;
+        return Json(s.substr(0, cut)).dump() + (cut < s.size() ? "..." : "");
+    }
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::null: return "null";
+    default: return v.dump();  // a number or true/false
+    }
+}
+
+/// The whole number `v` holds (values beyond 64 bits come back as the nearest 64-bit value, which
+/// every range refuses), or a KeyError.
+std::int64_t WholeNumber(const Json& v, const std::string& key)
+{
+    if (v.is_number_unsigned()) {
+        const std::uint64_t u = v.get<std::uint64_t>();
+        return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                   ? std::numeric_limits<std::int64_t>::max()
+                   : static_cast<std::int64_t>(u);
+    }
+    if (v.is_number_integer())
+        return v.get<std::int64_t>();
+    throw KeyError{key, "expected a whole number, found " + Shown(v)};
+}
+
+std::string Unicode(char32_t c)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+/// A name or face: UTF-8 in the document, at most 80 Windows-1252 characters in the record.
+std::string RecordText(const Json& v, const std::string& key)
+{
+    if (!v.is_string())
+        throw KeyError{key, "expected a text, found " + Shown(v)};
+    char32_t refused = 0;
+    const std::optional<std::string> bytes = Utf8ToCp1252Exact(v.get_ref<const std::string&>(), &refused);
+    if (!bytes)
+        throw KeyError{key, Shown(v) + " holds " + Unicode(refused) + ", which Windows-1252 cannot hold"};
+    if (bytes->size() > FontSlot::kTextCapacity)
+        throw KeyError{key, Shown(v) + " is " + std::to_string(bytes->size()) + " characters long; a slot holds at most " +
+                                std::to_string(FontSlot::kTextCapacity)};
+    return *bytes;
+}
+
+/// The word `v` holds, one of `words`, as `parse` reads it.
+template <typename T, typename Parse>
+T Word(const Json& v, const std::string& key, const char* words, Parse parse)
+{
+    if (!v.is_string())
+        throw KeyError{key, std::string("expected ") + words + ", found " + Shown(v)};
+    const std::optional<T> parsed = parse(v.get_ref<const std::string&>());
+    if (!parsed)
+        throw KeyError{key, Shown(v) + " is not " + words};
+    return *parsed;
+}
+
+/// The slot number of an entry, 1..50.
+int SlotNumberOf(const Json& j)
+{
+    const auto it = j.find("slot");
+    if (it == j.end())
+        throw KeyError{"slot", "missing (every slot needs its number, 1..50)"};
+    const std::int64_t n = WholeNumber(*it, "slot");
+    if (n < 1 || n > SlotTable::kSlotCount)
+        throw KeyError{"slot", std::to_string(n) + " is outside 1..50"};
+    return static_cast<int>(n);
+}
+
+void to_json(Json& j, const FontListEntry& e)
+{
+    j = Json::object();
+    j["slot"] = e.number;
+    j["name"] = Cp1252ToUtf8Exact(e.record.Name());
+    j["face"] = Cp1252ToUtf8Exact(e.record.FaceName());
+    for (const NumberKey& k : kNumberKeys) {
+        if (std::string_view(k.key) == "per_page") {
+            j["per_page"] = e.options.perPage;
+            j["edges"] = EdgesKey(e.options.edges);
+            j["overhangs"] = OverhangsKey(e.options.overhangs);
+        } else {
+            j[k.key] = k.get(e);
+        }
+    }
+}
+
+/// Reads every key of a slot's object; a key left out keeps the value a new slot gets.
+void from_json(const Json& j, FontListEntry& e)
+{
+    e = FontListEntry{};
+    e.number = SlotNumberOf(j);
+    SetInitialValues(e.record);
+
+    const auto name = j.find("name");
+    if (name == j.end())
+        throw KeyError{"name", "missing (every slot needs a name)"};
+    const std::string nameBytes = RecordText(*name, "name");
+    if (nameBytes.empty())
+        throw KeyError{"name", "is empty (a slot without a name is an empty slot; leave it out)"};
+    e.record.SetName(nameBytes);
+    if (const auto face = j.find("face"); face != j.end())
+        e.record.SetFaceName(RecordText(*face, "face"));
+
+    for (const NumberKey& k : kNumberKeys) {
+        const auto it = j.find(k.key);
+        if (it == j.end())
+            continue;
+        const std::int64_t v = WholeNumber(*it, k.key);
+        if (!k.allowed(v))
+            throw KeyError{k.key, std::to_string(v) + " " + k.rule};
+        k.set(e, static_cast<std::int32_t>(v));
+    }
+    if (const auto it = j.find("edges"); it != j.end())
+        e.options.edges = Word<GlyphEdges>(*it, "edges", "\"smooth\" or \"crisp\"", ParseEdges);
+    if (const auto it = j.find("overhangs"); it != j.end())
+        e.options.overhangs = Word<Overhangs>(*it, "overhangs", "\"cut\" or \"kept\"", ParseOverhangs);
+}
+
+template <std::size_t N>
+bool Known(const std::array<const char*, N>& keys, const std::string& key)
+{
+    return std::any_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; });
+}
+
+/// "LINE:COLUMN" of byte position `byte` (counted from 1, as the JSON reader reports it) in `text`.
+std::string LineAndColumn(std::string_view text, std::size_t byte)
+{
+    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < end; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return std::to_string(line) + ":" + std::to_string(end - lineStart + 1);
+}
+
+/// The reader's own words for a syntax error, without its "[json.exception...] parse error at
+/// line L, column C: " preamble.
+std::string SyntaxErrorText(const std::string& what)
+{
+    const std::size_t column = what.find("column ");
+    const std::size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+}  // namespace
+
+FontListJsonRead ReadFontListJson(std::string_view text, const std::string& file, SlotTable& table)
+{
+    FontListJsonRead result;
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        result.error = file + ":" + LineAndColumn(text, e.byte) + ": " + SyntaxErrorText(e.what());
+        return result;
+    } catch (const Json::exception& e) {
+        // A number too large for the reader, for one.
+        result.error = file + ": " + SyntaxErrorText(e.what());
+        return result;
+    }
+
+    const auto fail = [&](const std::string& where, const std::string& what) {
+        result.error = file + ": " + where + ": " + what;
+        return result;
+    };
+    if (!doc.is_object()) {
+        result.error = file + ": holds JSON, but not a Quillstone font list (an object with \"format\": \"" +
+                       kFontListFormatName + "\")";
+        return result;
+    }
+    const auto format = doc.find("format");
+    if (format == doc.end())
+        return fail("format", std::string("missing: a Quillstone font list starts with \"format\": \"") +
+                                  kFontListFormatName + "\"");
+    if (!format->is_string() || format->get_ref<const std::string&>() != kFontListFormatName)
+        return fail("format", Shown(*format) + " is not \"" + kFontListFormatName + "\"");
+    const auto version = doc.find("version");
+    if (version == doc.end())
+        return fail("version", "missing");
+    if (!version->is_number_integer() || version->get<std::int64_t>() != kFontListVersion)
+        return fail("version", Shown(*version) + " is not a version this program reads (" +
+                                   std::to_string(kFontListVersion) + ")");
+    for (const auto& [key, value] : doc.items())
+        if (!Known(kDocumentKeys, key))
+            result.warnings.push_back(file + ": " + key + ": unknown key, ignored");
+
+    SlotTable next;
+    std::array<int, SlotTable::kSlotCount + 1> entryOf{};  // the entry that gave each slot, from 1
+    if (const auto slots = doc.find("slots"); slots != doc.end()) {
+        if (!slots->is_array())
+            return fail("slots", "expected an array of slots, found " + Shown(*slots));
+        int entry = 0;
+        for (const Json& item : *slots) {
+            ++entry;
+            std::string where = "slots entry " + std::to_string(entry);
+            if (!item.is_object())
+                return fail(where, "expected an object, found " + Shown(item));
+            try {
+                where = "slot " + std::to_string(SlotNumberOf(item));
+                const FontListEntry e = item.get<FontListEntry>();
+                if (entryOf[e.number] != 0)
+                    return fail(where, "slot: listed twice (entries " + std::to_string(entryOf[e.number]) + " and " +
+                                           std::to_string(entry) + ")");
+                entryOf[e.number] = entry;
+                next.Slot(e.number) = e.record;
+                next.Options(e.number) = e.options;
+            } catch (const KeyError& k) {
+                return fail(where, k.key + ": " + k.what);
+            }
+            for (const auto& [key, value] : item.items())
+                if (!Known(kSlotKeys, key))
+                    result.warnings.push_back(file + ": " + where + ": " + key + ": unknown key, ignored");
+        }
+    }
+    table = next;
+    result.ok = true;
+    return result;
+}
+
+FontListJsonWrite WriteFontListJson(const SlotTable& table)
+{
+    Json slots = Json::array();
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        if (!table.Slot(k).Filled())
+            continue;
+        const FontListEntry e{k, table.Slot(k), table.Options(k)};
+        for (const NumberKey& key : kNumberKeys)
+            if (!key.allowed(key.get(e)))
+                return {{}, "slot " + std::to_string(k) + ": " + key.key + ": " + std::to_string(key.get(e)) + " " +
+                                key.rule + ", which a .qfl list cannot hold"};
+        slots.push_back(e);
+    }
+    Json doc = Json::object();
+    doc["format"] = kFontListFormatName;
+    doc["version"] = kFontListVersion;
+    doc["slots"] = std::move(slots);
+    return {doc.dump(2) + "\n", {}};
+}
+
+JsonDocumentKind KindOfJsonDocument(std::string_view text)
+{
+    const Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded())
+        return JsonDocumentKind::NotJson;
+    if (doc.is_object()) {
+        const auto format = doc.find("format");
+        if (format != doc.end() && format->is_string() && format->get_ref<const std::string&>() == kFontListFormatName)
+            return JsonDocumentKind::FontList;
+    }
+    return JsonDocumentKind::Json;
+}
+
+}  // namespace qs

@@ -1,0 +1,359 @@
+// The Quillstone font list (.qfl) and the choice of format by extension: every setting survives a
+// round trip, every bad file is refused with a message naming the file, the slot and the key and
+// leaves the table as it was, and a .utfl stays exactly the 9400 bytes it always was.
+
+#include "slots/CodePage.h"
+#include "slots/FontListFile.h"
+#include "slots/FontListJson.h"
+#include "slots/SlotRules.h"
+#include "support/FailingStream.h"
+#include "support/SlotFixtures.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace qs {
+namespace {
+
+using test::TempDir;
+
+void WriteText(const std::filesystem::path& p, const std::string& text)
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::filesystem::path& p)
+{
+    const auto bytes = test::ReadBytes(p);
+    return {bytes.begin(), bytes.end()};
+}
+
+bool SameTable(const SlotTable& a, const SlotTable& b)
+{
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k)
+        if (a.Options(k) != b.Options(k))
+            return false;
+    return std::equal(a.Data(), a.Data() + SlotTable::kBlockSize, b.Data());
+}
+
+/// A table with three slots whose every value and option differs from what a new slot gets; texts
+/// with characters outside ASCII, one of them a byte Windows-1252 leaves undefined.
+SlotTable EveryKeySet()
+{
+    SlotTable t;
+    t.Slot(1) = test::MakeSlot("HudBig", "Liberation Serif", 48, -5, 7, 128, 64, 200);
+    t.Options(1) = {16, GlyphEdges::Crisp, Overhangs::Kept, 1, 2, {}};
+    t.Slot(17) = test::MakeSlot("Caf\xE9 \x80 \"q\"\\", "DejaVu Sans", 100, 100, -100, 32, 256, 256);
+    t.Options(17) = {8, GlyphEdges::Smooth, Overhangs::Kept, 4, 4, {}};
+    t.Slot(50) = test::MakeSlot(std::string(80, 'n'), "Odd\x81" "Face", 10, 0, 0, 256, 32, 16);
+    t.Options(50) = {256, GlyphEdges::Crisp, Overhangs::Cut, 0, 3, {}};
+    return t;
+}
+
+/// A table the failed loads must leave as it is.
+SlotTable Before()
+{
+    SlotTable t;
+    t.Slot(4) = test::MakeSlot("Keep", "Arial", 20, 1, 2, 64, 64, 20);
+    t.Options(4) = {32, GlyphEdges::Crisp, Overhangs::Kept, 3, 1, {}};
+    return t;
+}
+
+const std::string kHead = R"({"format": "quillstone-font-list", "version": 1, )";
+
+TEST(QuillstoneFontList, EveryKeyAndOptionRoundTrips)
+{
+    TempDir dir;
+    const SlotTable saved = EveryKeySet();
+    ASSERT_TRUE(SaveAnyFontList(dir / "a.qfl", saved).ok);
+
+    SlotTable loaded = Before();
+    const LoadStatus st = LoadAnyFontList(dir / "a.qfl", loaded);
+    ASSERT_TRUE(st.ok) << st.message;
+    EXPECT_TRUE(st.warnings.empty());
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(RowForm(loaded.Slot(k)), RowForm(saved.Slot(k)));
+        EXPECT_EQ(loaded.Slot(k).Filled(), saved.Slot(k).Filled());
+        EXPECT_EQ(loaded.Options(k), saved.Options(k));
+    }
+    EXPECT_FALSE(loaded.Slot(4).Filled());  // a .qfl replaces the whole table
+    EXPECT_TRUE(loaded.Options(4).IsDefault());
+
+    // Written again, the document is the same text.
+    ASSERT_TRUE(SaveAnyFontList(dir / "b.qfl", loaded).ok);
+    EXPECT_EQ(ReadText(dir / "b.qfl"), ReadText(dir / "a.qfl"));
+}
+
+TEST(QuillstoneFontList, IsPrettyPrintedWithFormatAndVersionFirstAndKeysInTheirOrder)
+{
+    SlotTable t;
+    t.Slot(2) = test::MakeSlot("HudBig", "Caf\xE9", 48, 0, 3, 256, 256, 60);
+    t.Options(2) = {16, GlyphEdges::Crisp, Overhangs::Kept, 1, 0, {}};
+    const FontListJsonWrite doc = WriteFontListJson(t);
+    ASSERT_EQ(doc.error, "");
+    EXPECT_EQ(doc.text, R"({
+  "format": "quillstone-font-list",
+  "version": 1,
+  "slots": [
+    {
+      "slot": 2,
+      "name": "HudBig",
+      "face": "Café",
+      "size": 48,
+      "offset": 0,
+      "space": 3,
+      "width": 256,
+      "height": 256,
+      "line": 60,
+      "per_page": 16,
+      "edges": "crisp",
+      "overhangs": "kept",
+      "outline": 1,
+      "shadow": 0
+    }
+  ]
+}
+)");
+    EXPECT_EQ(WriteFontListJson(SlotTable{}).text, "{\n  \"format\": \"quillstone-font-list\",\n  \"version\": 1,\n  \"slots\": []\n}\n");
+}
+
+TEST(QuillstoneFontList, MissingKeysTakeWhatANewSlotGets)
+{
+    SlotTable t = Before();
+    const FontListJsonRead r = ReadFontListJson(kHead + R"("slots": [{"slot": 9, "name": "N"}]})", "x.qfl", t);
+    ASSERT_TRUE(r.ok) << r.error;
+    FontSlot expected;
+    expected.SetName("N");
+    SetInitialValues(expected);
+    EXPECT_EQ(RowForm(t.Slot(9)), RowForm(expected));
+    EXPECT_EQ(RowForm(t.Slot(9))[1], "Arial");
+    EXPECT_TRUE(t.Options(9).IsDefault());
+
+    // No slots at all is an empty list.
+    ASSERT_TRUE(ReadFontListJson(kHead + "\"slots\": []}", "x.qfl", t).ok);
+    EXPECT_TRUE(SameTable(t, SlotTable{}));
+}
+
+TEST(QuillstoneFontList, UnknownKeysAreIgnoredWithAWarning)
+{
+    TempDir dir;
+    WriteText(dir / "w.qfl", kHead + R"("colour": "red", "slots": [{"slot": 3, "name": "A", "hue": 2, "size": 30}]})");
+    SlotTable t;
+    const LoadStatus st = LoadAnyFontList(dir / "w.qfl", t);
+    ASSERT_TRUE(st.ok) << st.message;
+    const std::string file = DisplayPath(dir / "w.qfl");
+    EXPECT_EQ(st.warnings, (std::vector<std::string>{file + ": colour: unknown key, ignored",
+                                                     file + ": slot 3: hue: unknown key, ignored"}));
+    EXPECT_EQ(t.Slot(3).PointSize(), 30);
+}
+
+struct BadList {
+    const char* what;
+    std::string text;
+    std::string message;  ///< after the file's name
+};
+
+std::string Slot2(const std::string& keys)
+{
+    return kHead + R"("slots": [{"slot": 1, "name": "Fine"}, {"slot": 2, "name": "B", )" + keys + "}]}";
+}
+
+TEST(QuillstoneFontList, BadFilesAreRefusedNamingTheSlotAndTheKeyAndChangeNothing)
+{
+    const BadList cases[] = {
+        {"syntax", "{\"format\": \"quillstone-font-list\",\n  \"version\": 1\n  \"slots\": []}",
+         ":3:9: syntax error while parsing object - unexpected string literal; expected '}'"},
+        {"cut short", kHead + "\"slots\": [", ":1:60: syntax error while parsing value - unexpected end of input; "
+                                            "expected '[', '{', or a literal"},
+        {"not UTF-8", kHead + "\"slots\": [{\"slot\": 1, \"name\": \"\xE9\"}]}",
+         ":1:82: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\xE9\"'"},
+        {"text for a number", Slot2(R"("size": "24")"), ": slot 2: size: expected a whole number, found \"24\""},
+        {"fraction", Slot2(R"("line": 24.5)"), ": slot 2: line: expected a whole number, found 24.5"},
+        {"true for a number", Slot2(R"("outline": true)"), ": slot 2: outline: expected a whole number, found true"},
+        {"number for a text", Slot2(R"("face": 3)"), ": slot 2: face: expected a text, found 3"},
+        {"size too big", Slot2(R"("size": 101)"), ": slot 2: size: 101 is outside 10..100"},
+        {"offset too low", Slot2(R"("offset": -101)"), ": slot 2: offset: -101 is outside -100..100"},
+        {"line too big", Slot2(R"("line": 257)"), ": slot 2: line: 257 is outside 16..256"},
+        {"huge", Slot2(R"("space": 18446744073709551615)"),
+         ": slot 2: space: 9223372036854775807 is outside -100..100"},
+        {"page width", Slot2(R"("width": 100)"), ": slot 2: width: 100 is not one of 32, 64, 128, 256"},
+        {"per page", Slot2(R"("per_page": 4)"), ": slot 2: per_page: 4 is not one of 256, 128, 64, 32, 16, 8"},
+        {"shadow", Slot2(R"("shadow": 5)"), ": slot 2: shadow: 5 is outside 0..4"},
+        {"edges word", Slot2(R"("edges": "sharp")"), ": slot 2: edges: \"sharp\" is not \"smooth\" or \"crisp\""},
+        {"overhangs word", Slot2(R"("overhangs": "Kept")"), ": slot 2: overhangs: \"Kept\" is not \"cut\" or \"kept\""},
+        {"repeated slot", kHead + R"("slots": [{"slot": 5, "name": "A"}, {"slot": 6, "name": "B"}, {"slot": 5, "name": "C"}]})",
+         ": slot 5: slot: listed twice (entries 1 and 3)"},
+        {"slot 0", kHead + R"("slots": [{"slot": 0, "name": "A"}]})", ": slots entry 1: slot: 0 is outside 1..50"},
+        {"slot 51", kHead + R"("slots": [{"slot": 1, "name": "A"}, {"slot": 51, "name": "B"}]})",
+         ": slots entry 2: slot: 51 is outside 1..50"},
+        {"no slot", kHead + R"("slots": [{"name": "A"}]})",
+         ": slots entry 1: slot: missing (every slot needs its number, 1..50)"},
+        {"no name", kHead + R"("slots": [{"slot": 8, "size": 20}]})", ": slot 8: name: missing (every slot needs a name)"},
+        {"empty name", kHead + R"("slots": [{"slot": 8, "name": ""}]})",
+         ": slot 8: name: is empty (a slot without a name is an empty slot; leave it out)"},
+        {"long name", kHead + R"("slots": [{"slot": 8, "name": ")" + std::string(81, 'x') + "\"}]}",
+         ": slot 8: name: \"" + std::string(40, 'x') + "\"... is 81 characters long; a slot holds at most 80"},
+        {"outside Windows-1252", Slot2("\"face\": \"Noto \xE4\xB8\xAD\""),
+         ": slot 2: face: \"Noto \xE4\xB8\xAD\" holds U+4E2D, which Windows-1252 cannot hold"},
+        {"slot not an object", kHead + R"("slots": [[1]]})", ": slots entry 1: expected an object, found an array"},
+        {"slots not an array", kHead + R"("slots": {"slot": 1}})", ": slots: expected an array of slots, found an object"},
+        {"no format", R"({"version": 1, "slots": []})",
+         ": format: missing: a Quillstone font list starts with \"format\": \"quillstone-font-list\""},
+        {"other format", R"({"format": "font-list", "version": 1})",
+         ": format: \"font-list\" is not \"quillstone-font-list\""},
+        {"newer version", R"({"format": "quillstone-font-list", "version": 2})",
+         ": version: 2 is not a version this program reads (1)"},
+        {"an array", "[1, 2]",
+         ": holds JSON, but not a Quillstone font list (an object with \"format\": \"quillstone-font-list\")"},
+        {"empty", " \n", ": is empty, not a Quillstone font list"},
+        {"binary", std::string("\x01\x02{\0", 4), ": holds binary data, not a Quillstone font list (JSON)"},
+    };
+    TempDir dir;
+    const std::string file = DisplayPath(dir / "bad.qfl");
+    for (const BadList& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(dir / "bad.qfl", c.text);
+        SlotTable t = Before();
+        const LoadStatus st = LoadAnyFontList(dir / "bad.qfl", t);
+        EXPECT_FALSE(st.ok);
+        EXPECT_EQ(st.message, file + c.message);
+        EXPECT_TRUE(SameTable(t, Before()));
+    }
+}
+
+TEST(FontListFormats, TheOtherFormatsContentIsRefusedSayingWhatItHolds)
+{
+    TempDir dir;
+    const SlotTable list = EveryKeySet();
+    ASSERT_TRUE(SaveAnyFontList(dir / "list.qfl", list).ok);
+    ASSERT_TRUE(SaveAnyFontList(dir / "list.utfl", list).ok);
+    std::filesystem::copy_file(dir / "list.qfl", dir / "json.utfl");
+    std::filesystem::copy_file(dir / "list.utfl", dir / "records.qfl");
+    WriteText(dir / "other.utfl", "  {\"a\": [1]}");
+    WriteText(dir / "brace.utfl", "{" + std::string(9399, '\0'));
+
+    const struct {
+        const char* file;
+        std::string message;
+    } cases[] = {
+        {"json.utfl", ": holds a Quillstone font list (JSON), not a .utfl list; name it .qfl to load it"},
+        {"other.utfl", ": holds a JSON document, not a .utfl font list"},
+        {"brace.utfl", ": starts with '{' as JSON does, which no .utfl list does; a Quillstone font list (JSON) is named .qfl"},
+        {"records.qfl", ": holds 9400 bytes of slot records, as a .utfl font list does, not a Quillstone font list "
+                        "(JSON); name it .utfl to load it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SlotTable t = Before();
+        const LoadStatus st = LoadAnyFontList(dir / c.file, t);
+        EXPECT_FALSE(st.ok);
+        EXPECT_EQ(st.message, DisplayPath(dir / c.file) + c.message);
+        EXPECT_TRUE(SameTable(t, Before()));
+    }
+}
+
+TEST(FontListFormats, AUtflWhoseFirstNameStartsWithABraceIsStillRecords)
+{
+    // A name of 32 characters has the length byte ' '; its first character may well be '{'.
+    TempDir dir;
+    SlotTable saved;
+    saved.Slot(1) = test::MakeSlot("{" + std::string(31, 'b'), "Arial", 24, 0, 3, 256, 256, 32);
+    ASSERT_TRUE(SaveAnyFontList(dir / "brace.utfl", saved).ok);
+    SlotTable t;
+    ASSERT_TRUE(LoadAnyFontList(dir / "brace.utfl", t).ok);
+    EXPECT_TRUE(SameTable(t, saved));
+}
+
+TEST(FontListFormats, AUtflKeepsItsExactBytesLosesTheOptionsAndSaysWhich)
+{
+    TempDir dir;
+    SlotTable t = EveryKeySet();
+    t.Slot(20) = test::MakeSlot("Plain", "Arial", 24, 0, 3, 256, 256, 32);  // options at their defaults
+    t.Options(30).outline = 2;                                              // options of an empty slot
+    t.Slot(20).Bytes()[60] = 0x5A;  // bytes no field reads travel unchanged
+    t.Slot(20).Bytes()[162] = 0x77;
+
+    ASSERT_TRUE(SaveAnyFontList(dir / "a.utfl", t).ok);
+    const auto bytes = test::ReadBytes(dir / "a.utfl");
+    ASSERT_EQ(bytes.size(), SlotTable::kBlockSize);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), t.Data()));
+
+    EXPECT_EQ(OptionsLostInUtfl(t),
+              (std::vector<std::string>{
+                  "Slot 1 \"HudBig\": a .utfl list does not keep per_page, edges, overhangs, outline, shadow",
+                  "Slot 17 \"Café € \"q\"\\\": a .utfl list does not keep per_page, overhangs, outline, shadow",
+                  "Slot 50 \"" + std::string(80, 'n') + "\": a .utfl list does not keep per_page, edges, shadow",
+              }));
+
+    // Loaded back, the records are the same bytes and every option is at its default.
+    SlotTable back = Before();
+    ASSERT_TRUE(LoadAnyFontList(dir / "a.utfl", back).ok);
+    EXPECT_TRUE(std::equal(back.Data(), back.Data() + SlotTable::kBlockSize, t.Data()));
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k)
+        EXPECT_TRUE(back.Options(k).IsDefault()) << k;
+}
+
+TEST(FontListFormats, AQflSaveRefusesValuesItCannotHoldBeforeMakingAFile)
+{
+    TempDir dir;
+    SlotTable t;
+    t.Slot(6) = test::MakeSlot("Old", "Arial", 5000, 0, 3, 256, 256, 32);  // as a damaged .utfl may hold it
+    const SaveStatus st = SaveAnyFontList(dir / "a.qfl", t);
+    EXPECT_FALSE(st.ok);
+    EXPECT_EQ(st.message, DisplayPath(dir / "a.qfl") + ": slot 6: size: 5000 is outside 10..100, which a .qfl list "
+                                                       "cannot hold");
+    EXPECT_TRUE(dir.Files().empty());
+}
+
+TEST(FontListFormats, AFailedQflSaveKeepsTheEarlierList)
+{
+    TempDir dir;
+    ASSERT_TRUE(SaveAnyFontList(dir / "keep.qfl", EveryKeySet()).ok);
+    const auto before = test::ReadBytes(dir / "keep.qfl");
+    const SaveStatus st = SaveAnyFontList(dir / "keep.qfl", SlotTable{}, test::FailingOpener(1));
+    EXPECT_EQ(st.message, "Stream write error");
+    EXPECT_EQ(test::ReadBytes(dir / "keep.qfl"), before);
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"keep.qfl"});
+}
+
+TEST(FontListFormats, TheExtensionChoosesInAnyCase)
+{
+    EXPECT_EQ(FontListFormatOf("a.qfl"), FontListFormat::Qfl);
+    EXPECT_EQ(FontListFormatOf("dir.utfl/A.QFL"), FontListFormat::Qfl);
+    EXPECT_EQ(FontListFormatOf("a.utfl"), FontListFormat::Utfl);
+    EXPECT_EQ(FontListFormatOf("a.qfl.bak"), FontListFormat::Utfl);
+    EXPECT_EQ(FontListFormatOf("qfl"), FontListFormat::Utfl);
+}
+
+TEST(CodePage, ExactConversionsKeepEveryByteAndRefuseWhatTheCodePageCannotHold)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const std::string utf8 = Cp1252ToUtf8Exact(all);
+    EXPECT_EQ(Utf8ToCp1252Exact(utf8), all);
+    EXPECT_EQ(Cp1252ToUtf8Exact("\x81\x80"), "\xC2\x81\xE2\x82\xAC");  // undefined byte, euro sign
+
+    const struct {
+        const char* utf8;
+        char32_t refused;
+    } refusedCases[] = {
+        {"a\xE4\xB8\xAD", 0x4E2D},          // a character Windows-1252 has not
+        {"\xC2\x80", 0x80},                 // a C1 control that 0x80 does not stand for
+        {"\xC0\x80", 0xFFFD},               // overlong
+        {"\xED\xA0\x80", 0xFFFD},           // a surrogate
+        {"\xE2\x82", 0xFFFD},               // cut short
+        {"\xFF", 0xFFFD},                   // not UTF-8 at all
+    };
+    for (const auto& c : refusedCases) {
+        char32_t refused = 0;
+        EXPECT_EQ(Utf8ToCp1252Exact(c.utf8, &refused), std::nullopt) << c.utf8;
+        EXPECT_EQ(refused, c.refused) << c.utf8;
+    }
+}
+
+}  // namespace
+}  // namespace qs
