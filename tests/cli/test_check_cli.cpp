@@ -365,13 +365,6 @@ TEST(CheckCli, FitTakesFewerCharactersPerPageOnlyInAListThatKeepsThem)
     EXPECT_EQ(test::ReadBytes(qfl), qflStored);
 
     // Written, the list checks clean at its 16 characters per page.
-    SlotTable probe;
-    probe.Slot(1).SetName("Probe");
-    probe.Options(1).perPage = 16;
-    const auto probePath = dir / "probe.qfl";
-    SlotTable loaded;
-    if (!SaveAnyFontList(probePath, probe) || !LoadAnyFontList(probePath, loaded) || loaded.Options(1).perPage != 16)
-        GTEST_SKIP() << "this build's .qfl list does not keep the characters per page";
     const CliResult fit = RunCli({"fit", qfl, "1"});
     ASSERT_EQ(fit.exitCode, 0) << fit.err;
     SlotTable table;

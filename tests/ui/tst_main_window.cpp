@@ -1629,9 +1629,6 @@ void TestMain::loadingAQflListTakesItsOptions()
                  "slots": [{"slot": 2, "name": "HudBig", "face": "Liberation Sans", "size": 48, "line": 76,
                             "per_page": 16, "edges": "crisp", "outline": 1}]})");
     out.close();
-    qs::SlotTable probe;
-    if (!qs::LoadAnyFontList(toPath(file), probe) || probe.Options(2).perPage != 16)
-        QSKIP("this build reads every font list as a .utfl");
 
     SelectRow(2);
     QVERIFY(form_->openFontList(file));
