@@ -39,7 +39,7 @@ struct SetOptions {
     std::optional<std::string> name, face;
     std::optional<int> size, offset, space, width, height, line;
     std::optional<int> perPage, outline, shadow;
-    std::optional<std::string> edges, overhangs;
+    std::optional<std::string> edges, overhangs, characters;
 };
 
 SlotTable LoadList(const std::string& path)
@@ -68,6 +68,7 @@ void RefuseWhatUtflCannotHold(const SetOptions& o)
     add(o.overhangs.has_value(), "--overhangs");
     add(o.outline.has_value(), "--outline");
     add(o.shadow.has_value(), "--shadow");
+    add(o.characters.has_value(), "--characters");
     const std::string qfl = fs::path(o.list).replace_extension(".qfl").filename().string();
     if (!flags.empty())
         throw Failure(flags + ": a .utfl list keeps no such settings; use a .qfl list (" + qfl + ")");
@@ -123,6 +124,18 @@ void RunSet(const SetOptions& o)
         options.outline = *o.outline;
     if (o.shadow)
         options.shadow = *o.shadow;
+    if (o.characters) {
+        const CharacterSetParse parsed = ParseCharacterSet(*o.characters);
+        if (!parsed.set)
+            throw Failure("slot " + std::to_string(o.slot) + ": --characters: " + parsed.error);
+        if (parsed.merged)
+            Warn("slot " + std::to_string(o.slot) + ": overlapping character ranges were merged into " +
+                 parsed.set->Text());
+        options.characters = *parsed.set;
+    }
+    if (const std::string tooMany = CharacterCountError(options.characters, options.CharactersPerPage());
+        !tooMany.empty())
+        throw Failure("slot " + std::to_string(o.slot) + ": --characters: " + tooMany);
     // A .qfl list holds only named slots: a slot left without a name would silently be dropped.
     if (qfl && !slot.Filled() && !o.name)
         throw Failure("Slot " + std::to_string(o.slot) + " has no name, and a .qfl list keeps only named slots: "
@@ -143,7 +156,8 @@ void RunList(const std::string& path)
         if (qfl) {
             const SlotOptions& options = table.Options(k);
             std::cout << '\t' << options.perPage << '\t' << EdgesKey(options.edges) << '\t'
-                      << OverhangsKey(options.overhangs) << '\t' << options.outline << '\t' << options.shadow;
+                      << OverhangsKey(options.overhangs) << '\t' << options.outline << '\t' << options.shadow
+                      << '\t' << options.characters.Text();
         }
         std::cout << '\n';
     }
@@ -545,6 +559,9 @@ void AddPackageCommands(CLI::App& app)
         ->check(CLI::Range(0, kMaxOutline));
     set->add_option("--shadow", s->shadow, "Shadow below and right of the glyphs in pixels, 0..4 (.qfl lists only)")
         ->check(CLI::Range(0, kMaxShadow));
+    set->add_option("--characters", s->characters,
+                    "Characters: cp1252, a named set (latin1, central-european, cyrillic, greek, european) or "
+                    "hexadecimal ranges such as 0000-00FF,0400-04FF,20AC (.qfl lists only)");
     set->callback([s] { RunSet(*s); });
 
     auto listPath = std::make_shared<std::string>();

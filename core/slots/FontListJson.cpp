@@ -34,9 +34,9 @@ struct KeyError {
 };
 
 // The keys of a slot, in the order they are written.
-constexpr std::array<const char*, 14> kSlotKeys = {
+constexpr std::array<const char*, 15> kSlotKeys = {
     "slot", "name", "face", "size", "offset", "space", "width", "height", "line",
-    "per_page", "edges", "overhangs", "outline", "shadow",
+    "per_page", "edges", "overhangs", "outline", "shadow", "characters",
 };
 constexpr std::array<const char*, 3> kDocumentKeys = {"format", "version", "slots"};
 
@@ -181,6 +181,38 @@ void to_json(Json& j, const FontListEntry& e)
             j[k.key] = k.get(e);
         }
     }
+    // "cp1252" or a named set as its word, any other set as its list of ranges.
+    const std::string text = e.options.characters.Text();
+    const auto& named = NamedCharacterSets();
+    if (e.options.characters.IsCp1252() ||
+        std::any_of(named.begin(), named.end(), [&text](const NamedCharacterSet& n) { return text == n.key; }))
+        j["characters"] = text;
+    else
+        j["characters"] = e.options.characters.RangeTexts();
+}
+
+/// The character set `v` holds: "cp1252", a named set, or a list of hexadecimal ranges.
+CharacterSet CharactersOf(const Json& v, std::int32_t perPage)
+{
+    CharacterSetParse parsed;
+    if (v.is_string()) {
+        parsed = ParseCharacterSet(v.get_ref<const std::string&>());
+    } else if (v.is_array()) {
+        std::vector<std::string> ranges;
+        for (const Json& r : v) {
+            if (!r.is_string())
+                throw KeyError{"characters", "expected ranges as texts such as \"0400-04FF\", found " + Shown(r)};
+            ranges.push_back(r.get<std::string>());
+        }
+        parsed = ParseCharacterRanges(ranges);
+    } else {
+        throw KeyError{"characters", "expected \"cp1252\", a named set or a list of ranges, found " + Shown(v)};
+    }
+    if (!parsed.set)
+        throw KeyError{"characters", parsed.error};
+    if (const std::string tooMany = CharacterCountError(*parsed.set, perPage); !tooMany.empty())
+        throw KeyError{"characters", tooMany};
+    return *parsed.set;
 }
 
 /// Reads every key of a slot's object; a key left out keeps the value a new slot gets.
@@ -213,6 +245,8 @@ void from_json(const Json& j, FontListEntry& e)
         e.options.edges = Word<GlyphEdges>(*it, "edges", "\"smooth\" or \"crisp\"", ParseEdges);
     if (const auto it = j.find("overhangs"); it != j.end())
         e.options.overhangs = Word<Overhangs>(*it, "overhangs", "\"cut\" or \"kept\"", ParseOverhangs);
+    if (const auto it = j.find("characters"); it != j.end())
+        e.options.characters = CharactersOf(*it, e.options.CharactersPerPage());
 }
 
 template <std::size_t N>

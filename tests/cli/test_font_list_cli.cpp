@@ -33,6 +33,7 @@ TEST(FontListCli, SetKeepsEveryOptionInAQflAndListShowsThem)
         {"set", list, "2", "--name", "HudBig", "--face", "Liberation Serif", "--size", "48", "--line", "256",
          "--per-page", "16", "--edges", "crisp", "--overhangs", "kept", "--outline", "1", "--shadow", "4"},
         {"set", list, "2", "--size", "40"},  // the options stay as they were
+        {"set", list, "3", "--name", "HudRu", "--characters", "0400-04FF,0000-00FF"},
     };
     for (const auto& args : sets) {
         const CliResult r = RunCli(args);
@@ -41,9 +42,10 @@ TEST(FontListCli, SetKeepsEveryOptionInAQflAndListShowsThem)
     }
     const auto rows = Lines(RunCli({"list", list}).out);
     ASSERT_EQ(rows.size(), 50u);
-    EXPECT_EQ(rows[0], "1\tPlain\tArial\t24\t0\t3\t256\t256\t32\t64\tsmooth\tcut\t0\t0");
-    EXPECT_EQ(rows[1], "2\tHudBig\tLiberation Serif\t40\t0\t3\t256\t256\t256\t16\tcrisp\tkept\t1\t4");
-    EXPECT_EQ(rows[2], "3\t\t\t0\t0\t0\t0\t0\t0\t64\tsmooth\tcut\t0\t0");
+    EXPECT_EQ(rows[0], "1\tPlain\tArial\t24\t0\t3\t256\t256\t32\t64\tsmooth\tcut\t0\t0\tcp1252");
+    EXPECT_EQ(rows[1], "2\tHudBig\tLiberation Serif\t40\t0\t3\t256\t256\t256\t16\tcrisp\tkept\t1\t4\tcp1252");
+    EXPECT_EQ(rows[2], "3\tHudRu\tArial\t24\t0\t3\t256\t256\t32\t64\tsmooth\tcut\t0\t0\t0000-00FF,0400-04FF");
+    EXPECT_EQ(rows[3], "4\t\t\t0\t0\t0\t0\t0\t0\t64\tsmooth\tcut\t0\t0\tcp1252");
 
     SlotTable table;
     ASSERT_TRUE(LoadAnyFontList(list, table).ok);
@@ -149,7 +151,7 @@ TEST(FontListCli, UnknownKeysAreWarnedAboutAndTheListIsUsed)
     const CliResult r = RunCli({"list", list});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "quillstone-cli: warning: " + DisplayPath(list) + ": slot 2: hue: unknown key, ignored\n");
-    EXPECT_EQ(Lines(r.out)[1], "2\tA\tArial\t24\t0\t3\t256\t256\t32\t64\tsmooth\tcut\t0\t0");
+    EXPECT_EQ(Lines(r.out)[1], "2\tA\tArial\t24\t0\t3\t256\t256\t32\t64\tsmooth\tcut\t0\t0\tcp1252");
 }
 
 TEST(FontListCli, AQflOfDefaultOptionsBuildsThePackageItsUtflBuilds)

@@ -44,9 +44,9 @@ SlotTable EveryKeySet()
 {
     SlotTable t;
     t.Slot(1) = test::MakeSlot("HudBig", "Liberation Serif", 48, -5, 7, 128, 64, 200);
-    t.Options(1) = {16, GlyphEdges::Crisp, Overhangs::Kept, 1, 2, {}};
+    t.Options(1) = {16, GlyphEdges::Crisp, Overhangs::Kept, 1, 2, *ParseCharacterSet("cyrillic").set};
     t.Slot(17) = test::MakeSlot("Caf\xE9 \x80 \"q\"\\", "DejaVu Sans", 100, 100, -100, 32, 256, 256);
-    t.Options(17) = {8, GlyphEdges::Smooth, Overhangs::Kept, 4, 4, {}};
+    t.Options(17) = {8, GlyphEdges::Smooth, Overhangs::Kept, 4, 4, *ParseCharacterSet("0100-017F,20AC").set};
     t.Slot(50) = test::MakeSlot(std::string(80, 'n'), "Odd\x81" "Face", 10, 0, 0, 256, 32, 16);
     t.Options(50) = {256, GlyphEdges::Crisp, Overhangs::Cut, 0, 3, {}};
     return t;
@@ -112,7 +112,8 @@ TEST(QuillstoneFontList, IsPrettyPrintedWithFormatAndVersionFirstAndKeysInTheirO
       "edges": "crisp",
       "overhangs": "kept",
       "outline": 1,
-      "shadow": 0
+      "shadow": 0,
+      "characters": "cp1252"
     }
   ]
 }
@@ -182,6 +183,16 @@ TEST(QuillstoneFontList, BadFilesAreRefusedNamingTheSlotAndTheKeyAndChangeNothin
         {"page width", Slot2(R"("width": 100)"), ": slot 2: width: 100 is not one of 32, 64, 128, 256"},
         {"per page", Slot2(R"("per_page": 4)"), ": slot 2: per_page: 4 is not one of 256, 128, 64, 32, 16, 8"},
         {"shadow", Slot2(R"("shadow": 5)"), ": slot 2: shadow: 5 is outside 0..4"},
+        {"characters word", Slot2(R"("characters": "klingon")"),
+         ": slot 2: characters: \"klingon\" is neither cp1252, latin1, central-european, cyrillic, greek, european nor a "
+         "hexadecimal range"},
+        {"reversed range", Slot2(R"("characters": ["0400-04FF", "0500-04FF"])"),
+         ": slot 2: characters: range \"0500-04FF\" is reversed"},
+        {"range past 16 bits", Slot2(R"("characters": ["1F600"])"),
+         ": slot 2: characters: range \"1F600\" goes past U+FFFF (the game's characters are 16 bits)"},
+        {"too many characters", Slot2(R"("per_page": 8, "characters": ["0000-FFFF"])"),
+         ": slot 2: characters: the set has 65536 characters; a font of 8 characters per page holds at most 2048 "
+         "(256 pages)"},
         {"edges word", Slot2(R"("edges": "sharp")"), ": slot 2: edges: \"sharp\" is not \"smooth\" or \"crisp\""},
         {"overhangs word", Slot2(R"("overhangs": "Kept")"), ": slot 2: overhangs: \"Kept\" is not \"cut\" or \"kept\""},
         {"repeated slot", kHead + R"("slots": [{"slot": 5, "name": "A"}, {"slot": 6, "name": "B"}, {"slot": 5, "name": "C"}]})",
@@ -283,8 +294,8 @@ TEST(FontListFormats, AUtflKeepsItsExactBytesLosesTheOptionsAndSaysWhich)
 
     EXPECT_EQ(OptionsLostInUtfl(t),
               (std::vector<std::string>{
-                  "Slot 1 \"HudBig\": a .utfl list does not keep per_page, edges, overhangs, outline, shadow",
-                  "Slot 17 \"Café € \"q\"\\\": a .utfl list does not keep per_page, overhangs, outline, shadow",
+                  "Slot 1 \"HudBig\": a .utfl list does not keep per_page, edges, overhangs, outline, shadow, characters",
+                  "Slot 17 \"Café € \"q\"\\\": a .utfl list does not keep per_page, overhangs, outline, shadow, characters",
                   "Slot 50 \"" + std::string(80, 'n') + "\": a .utfl list does not keep per_page, edges, shadow",
               }));
 
