@@ -1,7 +1,8 @@
 // What the check adds to a keystroke: the check of one slot next to one render of the same slot
 // (RenderGlyphPages plus the preview's DrawGlyphPage), both with the glyphs in the cache, in one
 // run. And Fit with cold glyphs: the face is open, but nothing at the slot's size was drawn yet.
-// And a whole keystroke of a big font on many pages beside one of a 24-point font on four.
+// And a whole keystroke of a big font on many pages beside one of a 24-point font on four, and of a
+// Unicode slot of some 620 glyphs beside a Windows-1252 slot of the same size.
 
 #include "BenchFonts.h"
 #include "BenchTiming.h"
@@ -10,6 +11,7 @@
 #include "glyphs/Banner.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
+#include "slots/CharacterSet.h"
 #include "slots/SlotRules.h"
 
 #include <benchmark/benchmark.h>
@@ -156,6 +158,47 @@ void BM_KeystrokeBigVsSmall(benchmark::State& state)
                    std::to_string(small.slot.PageWidth()) + " x " + std::to_string(small.slot.PageHeight()) + ")");
 }
 BENCHMARK(BM_KeystrokeBigVsSmall)->Unit(benchmark::kMicrosecond);
+
+// A keystroke of a 24-point slot with the "european" named set (Latin-1, Central European,
+// Cyrillic and Greek: some 620 glyphs on ten pages of 64) beside one of the same slot with the
+// 256 Windows-1252 codes, in turns, each with an atlas of its own. unicode_vs_cp1252 is the ratio
+// of their median CPU times, unicode_vs_cp1252_wall of their wall-clock times.
+void BM_KeystrokeUnicodeVsCp1252(benchmark::State& state)
+{
+    const KeystrokeSlot cp1252 = FittedSlot(24, 64);
+    KeystrokeSlot unicode = cp1252;
+    for (const qs::NamedCharacterSet& named : qs::NamedCharacterSets())
+        if (std::string(named.key) == "european")
+            unicode.options.characters = qs::CharacterSet::Unicode(named.ranges);
+    auto cp1252Atlas = std::make_unique<qs::GlyphAtlas>();
+    auto unicodeAtlas = std::make_unique<qs::GlyphAtlas>();
+    auto banner = std::make_unique<qs::BannerPixels>();
+    int scroll = 0;
+    std::size_t findings =
+        Keystroke(*cp1252Atlas, cp1252, *banner, scroll) + Keystroke(*unicodeAtlas, unicode, *banner, scroll);
+    std::vector<qs::bench::Span> cp1252Spans, unicodeSpans;
+    for (auto _ : state) {
+        const qs::bench::Stopwatch cp1252Watch;
+        findings += Keystroke(*cp1252Atlas, cp1252, *banner, scroll);
+        cp1252Spans.push_back(cp1252Watch.Elapsed());
+        const qs::bench::Stopwatch unicodeWatch;
+        findings += Keystroke(*unicodeAtlas, unicode, *banner, scroll);
+        unicodeSpans.push_back(unicodeWatch.Elapsed());
+    }
+    benchmark::DoNotOptimize(findings);
+    const qs::bench::Span c = qs::bench::Median(cp1252Spans), u = qs::bench::Median(unicodeSpans);
+    state.counters["cp1252_us"] = 1e6 * c.wall;
+    state.counters["unicode_us"] = 1e6 * u.wall;
+    state.counters["cp1252_cpu_us"] = 1e6 * c.cpu;
+    state.counters["unicode_cpu_us"] = 1e6 * u.cpu;
+    state.counters["unicode_vs_cp1252"] = u.cpu / c.cpu;
+    state.counters["unicode_vs_cp1252_wall"] = u.wall / c.wall;
+    state.SetLabel("24 pt, " + std::to_string(unicode.options.GlyphCount()) + " glyphs on " +
+                   std::to_string(unicode.options.PageCount()) + " pages vs 256 on 4 (line " +
+                   std::to_string(cp1252.slot.LineStep()) + ", " + std::to_string(cp1252.slot.PageWidth()) + " x " +
+                   std::to_string(cp1252.slot.PageHeight()) + ")");
+}
+BENCHMARK(BM_KeystrokeUnicodeVsCp1252)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

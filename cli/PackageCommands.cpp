@@ -9,6 +9,7 @@
 #include "io/Png.h"
 #include "io/SafeSave.h"
 #include "package/Assembly.h"
+#include "package/PackageFormat.h"
 #include "package/PackageReader.h"
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
@@ -281,6 +282,8 @@ void PrintSummary(const std::string& path, const Package& pkg)
             << " glyphs, " << f.charactersPerPage << " characters per page";
         if (f.rectsOutside > 0)
             out << ", " << f.rectsOutside << " rectangles outside their page";
+        if (h.version >= kRemapPackageVersion)
+            out << ", IsRemapped " << (f.isRemapped ? 1 : 0) << ", map of " << f.charRemap.size() << " codes";
         out << '\n';
         for (std::size_t p = 0; p < f.pages.size(); ++p) {
             const FontPageInfo& page = f.pages[p];
@@ -343,6 +346,7 @@ void PrintJson(const std::string& path, const Package& pkg)
         out << (i ? ",\n    " : "\n    ") << "{\"export\": " << f.exportIndex
             << ", \"path\": " << Json(Text(pkg.ObjectPath(f.exportIndex))) << ", \"glyphs\": " << GlyphCount(f)
             << ", \"charactersPerPage\": " << f.charactersPerPage << ", \"rectsOutside\": " << f.rectsOutside
+            << ", \"remapped\": " << (f.isRemapped ? "true" : "false") << ", \"remapSize\": " << f.charRemap.size()
             << ", \"pages\": [";
         for (std::size_t p = 0; p < f.pages.size(); ++p)
             out << (p ? ", " : "") << "{\"texture\": " << f.pages[p].textureRef
@@ -415,7 +419,15 @@ void WriteFontRects(const Package& pkg, const FontObject& f, const fs::path& fil
         }
         out << "]}";
     }
-    out << "\n  ]\n}\n";
+    out << "\n  ]";
+    // A version 69 font's map from code to glyph index, pairs in file order.
+    if (pkg.header.version >= kRemapPackageVersion) {
+        out << ",\n  \"remapped\": " << (f.isRemapped ? "true" : "false") << ",\n  \"remap\": [";
+        for (std::size_t i = 0; i < f.charRemap.size(); ++i)
+            out << (i ? ", " : "") << '[' << f.charRemap[i].first << ", " << f.charRemap[i].second << ']';
+        out << ']';
+    }
+    out << "\n}\n";
     out.close();
     if (!out)
         throw Failure("Cannot write \"" + DisplayPath(file) + "\"");

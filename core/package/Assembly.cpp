@@ -27,6 +27,7 @@ struct FilledSlot {
     int slot;
     std::string name;
     int pages;               // the pages (and Textures) its options give
+    int mapEntries;          // the glyph codes its font maps: 0 for Windows-1252
     std::int32_t nameIndex;  // its Name; its Textures' names follow
 };
 
@@ -72,10 +73,10 @@ void WriteGuid(ByteStream& file, const PackageClock& clock, const std::function<
 }
 
 void WriteHeader(ByteStream& file, const PackageTables& tables, const PackageClock& clock,
-                 const std::function<std::uint32_t()>& random32)
+                 const std::function<std::uint32_t()>& random32, std::int32_t version)
 {
     WriteInt32(file, static_cast<std::int32_t>(kPackageTag));
-    WriteInt32(file, kPackageVersion);
+    WriteInt32(file, version);
     WriteInt32(file, static_cast<std::int32_t>(kPackageFlags));
     WriteInt32(file, 0);  // name count: WriteNameTable fills it in
     WriteInt32(file, kHeaderSize);
@@ -101,6 +102,26 @@ std::string CheckSlotNames(const SlotTable& slots)
     return {};
 }
 
+std::string CheckSlotCharacters(const SlotTable& slots)
+{
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        const SlotOptions& options = slots.Options(k);
+        if (!slots.Slot(k).Filled() || options.characters.IsCp1252())
+            continue;
+        if (std::string error = CharacterCountError(options.characters, options.CharactersPerPage()); !error.empty())
+            return "Slot " + std::to_string(k) + ": " + error;
+    }
+    return {};
+}
+
+std::int32_t PackageVersionFor(const SlotTable& slots)
+{
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k)
+        if (slots.Slot(k).Filled() && !slots.Options(k).characters.IsCp1252())
+            return kRemapPackageVersion;
+    return kPackageVersion;
+}
+
 SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slots, int currentSlot,
                        GameFont& gameFont, const std::function<TextureBits(int slot)>& selectSlot,
                        const PackageClock& clock, const std::function<std::uint32_t()>& random32,
@@ -108,6 +129,9 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
 {
     if (std::string refusal = CheckSlotNames(slots); !refusal.empty())
         return {false, refusal};
+    if (std::string refusal = CheckSlotCharacters(slots); !refusal.empty())
+        return {false, refusal};
+    const std::int32_t version = PackageVersionFor(slots);
 
     // Which slots are written, under which names and with how many pages, is settled before the
     // first selection (a selection may commit into the table the caller passed): the name table
@@ -117,8 +141,10 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
     for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
         if (!slots.Slot(k).Filled())
             continue;
-        const int pages = slots.Options(k).PageCount();
-        filled.push_back({k, slots.Slot(k).Name(), pages, nextName});
+        const SlotOptions& options = slots.Options(k);
+        const int pages = options.PageCount();
+        const int mapEntries = options.characters.IsCp1252() ? 0 : options.GlyphCount();
+        filled.push_back({k, slots.Slot(k).Name(), pages, mapEntries, nextName});
         nextName += 1 + pages;
     }
 
@@ -144,7 +170,7 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
         std::size_t capacity = kPaletteBodySize;
         const auto largestTexture = static_cast<std::size_t>(TextureBodySize(kMaxTextureBits, kMaxTextureBits));
         for (const FilledSlot& f : filled)
-            capacity += static_cast<std::size_t>(kGroupBodySize + FontBodySizeAtMost(f.pages)) +
+            capacity += static_cast<std::size_t>(kGroupBodySize + FontBodySizeAtMost(f.pages, version, f.mapEntries)) +
                         static_cast<std::size_t>(f.pages) * largestTexture;
         OutputBuffer bodies(capacity);
         bool placed = true;
@@ -176,6 +202,10 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
                                    std::to_string(gameFont.pageCount) + " pages where its options give " +
                                    std::to_string(f.pages) + " (" + std::to_string(256 / f.pages) +
                                    " characters per page)"};
+            if (gameFont.charCodes.size() != static_cast<std::size_t>(f.mapEntries))
+                return {false, "Slot " + std::to_string(f.slot) + ": the selection rendered " +
+                                   std::to_string(gameFont.charCodes.size()) + " character codes where its "
+                                   "characters give " + std::to_string(f.mapEntries)};
             const auto uBits = static_cast<std::uint8_t>(bits.uBits);
             const auto vBits = static_cast<std::uint8_t>(bits.vBits);
 
@@ -186,7 +216,7 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
             const std::int32_t font = t.exports.Add(f.nameIndex, kRefFontClass, 0, 0, kExportFlags);
             for (int p = 0; p < f.pages; ++p)
                 gameFont.pages[static_cast<std::size_t>(p)].textureRef = font + 1 + p;
-            t.exports.Get(font)->serialSize = FontBodySize(gameFont);
+            t.exports.Get(font)->serialSize = FontBodySize(gameFont, version);
             for (int p = 0; p < f.pages; ++p) {
                 const std::int32_t texture =
                     t.exports.Add(f.nameIndex + 1 + p, kRefTextureClass, 0, group, kExportFlags);
@@ -195,7 +225,7 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
             ComputeLayout(t);
 
             place(group, [](SpanWriter& out, std::int32_t) { EncodeGroup(out); });
-            place(font, [&](SpanWriter& out, std::int32_t) { EncodeFont(out, gameFont); });
+            place(font, [&](SpanWriter& out, std::int32_t) { EncodeFont(out, gameFont, version); });
             for (int p = 0; p < f.pages; ++p)
                 place(font + 1 + p, [&](SpanWriter& out, std::int32_t offset) {
                     EncodeTexture(out, offset, uBits, vBits, gameFont.pages[static_cast<std::size_t>(p)].bitmap);
@@ -208,7 +238,7 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
         status = SaveAtomically(
             target,
             [&](ByteStream& file) {
-                WriteHeader(file, t, clock, random32);
+                WriteHeader(file, t, clock, random32, version);
                 WriteNameTable(file, t.names);
                 file.Write(bodies.Data(), bodyBytes);
                 WriteImportTable(file);

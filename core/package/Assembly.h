@@ -9,6 +9,7 @@
 
 #include "glyphs/GameFont.h"
 #include "io/SafeSave.h"
+#include "package/PackageFormat.h"
 #include "package/PackageTables.h"
 #include "slots/FontSlots.h"
 
@@ -31,11 +32,11 @@ double LocalDayCount();
 std::int32_t ComputeLayout(PackageTables& tables);
 
 /// Writes the 64-byte header at the stream's position from the layout ComputeLayout left: tag,
-/// version 68, flags 1, name count 0 (WriteNameTable fills it), name offset 64, export count,
+/// `version` (68, or kRemapPackageVersion for a package with a Unicode font), flags 1, name count 0 (WriteNameTable fills it), name offset 64, export count,
 /// export offset, import count 6, import offset, the GUID, then the generation record 1, export
 /// count, 6.
 void WriteHeader(ByteStream& file, const PackageTables& tables, const PackageClock& clock,
-                 const std::function<std::uint32_t()>& random32);
+                 const std::function<std::uint32_t()>& random32, std::int32_t version = kPackageVersion);
 
 /// Writes the 16-byte GUID: clock() * 86400000 truncated toward zero as a signed 64-bit integer,
 /// low byte first (the milliseconds since 30 Dec 1899), then two values of random32 as int32.
@@ -62,6 +63,12 @@ struct TextureBits {
 /// slot afterwards). A page bitmap of another size than the texture is cropped or padded with black.
 /// The GUID comes from `clock` and two values of `random32`.
 ///
+/// The package is version 68 unless some filled slot's options have a Unicode character set; then
+/// it is version 69 (PackageVersionFor) and every font body ends with its map from code to glyph:
+/// a Unicode slot's font maps every code of its set (U+0000..U+00FF included) and is remapped, a
+/// Windows-1252 slot's font has an empty map and is not. A list without a Unicode slot gives the
+/// same bytes as before version 69 existed.
+///
 /// Each slot's bodies are laid out as soon as its selection gives their sizes, and written once,
 /// straight into their place in one buffer that holds every body in file order (sized once, for the
 /// largest bodies each filled slot can have with its page count; only the package's own size
@@ -72,11 +79,12 @@ struct TextureBits {
 /// (its result unused); a save that fails does not run it, so the last slot rendered stays current.
 ///
 /// Refusals and failures (status.message, one line):
-///   - a filled slot whose Name is over 63 characters: "Slot N: ..." before anything is selected,
-///     rendered or written;
+///   - a filled slot whose Name is over 63 characters, or a Unicode slot with more characters than
+///     256 pages of its characters per page hold (CharacterCountError): "Slot N: ..." before
+///     anything is selected, rendered or written;
 ///   - `selectSlot` giving bits outside 5..8, or leaving gameFont.pageCount other than the page
-///     count the slot's options gave before the first selection: "Slot N: ..." before the file is
-///     created;
+///     count the slot's options gave before the first selection, or gameFont.charCodes other than
+///     the slot's glyph codes (empty for Windows-1252): "Slot N: ..." before the file is created;
 ///   - `Cannot create file "FULL PATH". REASON`, "Stream write error" (any failed write).
 SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slots, int currentSlot,
                        GameFont& gameFont, const std::function<TextureBits(int slot)>& selectSlot,
@@ -86,5 +94,13 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
 /// The message refusing a slot name the game cannot hold, or "" when every filled slot's Name has
 /// at most 63 characters.
 std::string CheckSlotNames(const SlotTable& slots);
+
+/// The message refusing the first filled Unicode slot whose characters do not fit 256 pages of its
+/// characters per page ("Slot N: the set has ..."), or "" when every one fits.
+std::string CheckSlotCharacters(const SlotTable& slots);
+
+/// The version a package of `slots` is written with: kRemapPackageVersion when some filled slot has
+/// a Unicode character set, kPackageVersion (68) otherwise.
+std::int32_t PackageVersionFor(const SlotTable& slots);
 
 }  // namespace qs

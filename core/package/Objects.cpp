@@ -108,11 +108,16 @@ std::int32_t FontBodySize(const GameFont& font, std::int32_t version)
     return size;
 }
 
-std::int32_t FontBodySizeAtMost(std::int32_t pages)
+std::int32_t FontBodySizeAtMost(std::int32_t pages, std::int32_t version, std::int32_t mapEntries)
 {
     const std::int32_t n = std::clamp<std::int32_t>(pages, 0, GameFont::kMaxPages);
     constexpr std::int32_t kLongestPage = 5 + 2 + 256 * 16;  // reference, count 256, rectangles
-    return 1 + CompactIndexSize(n) + n * kLongestPage + 4;
+    std::int32_t size = 1 + CompactIndexSize(n) + n * kLongestPage + 4;
+    if (version >= kRemapPackageVersion) {
+        const std::int32_t pairs = std::clamp<std::int32_t>(mapEntries, 0, 0x10000);
+        size += CompactIndexSize(pairs) + 4 * pairs + 4;  // count, (code, index) pairs, IsRemapped
+    }
+    return size;
 }
 
 void EncodeFont(SpanWriter& out, const GameFont& font, std::int32_t version)

@@ -47,9 +47,12 @@ std::int32_t FontBodySize(const GameFont& font, std::int32_t version = kPackageV
 /// The longest font body there is: 4 pages of 256 rectangles, references of 5 bytes.
 inline constexpr std::int32_t kMaxFontBodySize = 2 + 4 * (5 + 2 + 256 * 16) + 4;
 /// The longest font body of `pages` pages (0..GameFont::kMaxPages, clamped to it): each page with a
-/// reference of 5 bytes and 256 rectangles. FontBodySize of a font whose pageCount is at most
-/// `pages` never exceeds it; FontBodySizeAtMost(4) is kMaxFontBodySize.
-std::int32_t FontBodySizeAtMost(std::int32_t pages);
+/// reference of 5 bytes and 256 rectangles; in a package of version 69 or later, with a map of
+/// `mapEntries` codes (clamped to 0..65536) and the IsRemapped flag. FontBodySize(font, version) of
+/// a font whose pageCount is at most `pages` and whose charCodes hold at most `mapEntries` codes
+/// never exceeds it; FontBodySizeAtMost(4) is kMaxFontBodySize.
+std::int32_t FontBodySizeAtMost(std::int32_t pages, std::int32_t version = kPackageVersion,
+                                std::int32_t mapEntries = 0);
 /// Writes the font body at position 0 of the stream (overwriting what lies there).
 void WriteFont(ByteStream& stream, const GameFont& font);
 

@@ -6,6 +6,7 @@
 #include "canvas/CanvasText.h"
 #include "canvas/RgbImage.h"
 #include "package/PackageReader.h"
+#include "slots/CharacterSet.h"
 
 #include <string_view>
 
@@ -18,6 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int c = 0; c < 256; ++c)
             t += static_cast<char>(c);
         return t + "\n  wrap me please  \n";
+    }();
+    // For a remapped font (text taken as UTF-8): codes past 255 through its map, Cyrillic, Greek,
+    // Latin Extended-A and codes far past any font's pages.
+    static const std::string wide = [] {
+        std::string t;
+        for (qs::CharCode c : {0x0100u, 0x017Fu, 0x0391u, 0x03C9u, 0x0401u, 0x0416u, 0x044Fu, 0x2014u, 0x20ACu, 0xFFFFu})
+            qs::AppendUtf8(t, c);
+        return t;
     }();
     qs::RgbImage picture(96, 48, {10, 20, 30});
     int round = 0;
@@ -33,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.scale = 1 + round % 2;
         (void)qs::MeasureCanvasText(canvasFont, text, options);
         (void)qs::DrawCanvasText(picture.Ref(), canvasFont, text, options);
+        if (canvasFont.isRemapped)
+            (void)qs::DrawCanvasText(picture.Ref(), canvasFont, wide, options);
         ++round;
     }
     return 0;
