@@ -92,7 +92,12 @@ SlotOptionsPanel::SlotOptionsPanel(QWidget* parent) : QGroupBox(parent)
 
 QString SlotOptionsPanel::perPageText(std::int32_t perPage)
 {
-    const int pages = perPage > 0 ? 256 / perPage : 0;
+    return perPageText(perPage, 256);
+}
+
+QString SlotOptionsPanel::perPageText(std::int32_t perPage, int glyphs)
+{
+    const int pages = perPage > 0 ? (glyphs + perPage - 1) / perPage : 0;
     return QStringLiteral("%1 (%2 %3)").arg(perPage).arg(pages).arg(pages == 1 ? "page" : "pages");
 }
 
@@ -152,6 +157,9 @@ void SlotOptionsPanel::showCharacters()
     charactersList->setItemText(custom, index == custom ? QString::fromStdString(characters_.Text())
                                                         : QStringLiteral("Custom..."));
     charactersList->setCurrentIndex(index);
+    for (int i = 0; i < perPageList->count(); ++i)
+        perPageList->setItemText(i, perPageText(qs::kPerPageChoices[static_cast<std::size_t>(i)],
+                                                characters_.GlyphCount()));
 }
 
 void SlotOptionsPanel::charactersPicked(int index)

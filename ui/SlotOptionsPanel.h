@@ -32,6 +32,8 @@ public:
 
     /// Item text of the characters-per-page list for `perPage`: "16 (16 pages)", "256 (1 page)".
     static QString perPageText(std::int32_t perPage);
+    /// The same for a slot of `glyphs` glyphs: "64 (7 pages)" for 400 glyphs.
+    static QString perPageText(std::int32_t perPage, int glyphs);
 
     QLabel* perPageLabel = nullptr;
     QComboBox* perPageList = nullptr;  ///< items: kPerPageChoices in order, 256 first

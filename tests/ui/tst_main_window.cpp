@@ -1755,6 +1755,8 @@ void TestMain::cyrillicCharactersRenderEveryPageAndTheBanner()
     QVERIFY(glyphs > 256);
     QCOMPARE(St().gameFont.pageCount, (glyphs + 63) / 64);
     QCOMPARE(form_->pageSlider->maximum(), St().gameFont.pageCount - 1);
+    QCOMPARE(form_->slotOptions->perPageList->currentText(),
+             QStringLiteral("64 (%1 pages)").arg(St().gameFont.pageCount));
     QVERIFY(St().check.Find(qs::FindingKind::Unicode, qs::Severity::Warning) != nullptr);
 
     // The last page shows what is left of the glyphs.
@@ -1825,7 +1827,7 @@ void TestMain::cyrillicFontInTheEditorAndTheGameView()
     QVERIFY2(!St().check.HasErrors(), qPrintable(form_->checkSummary->text()));
     const QString text = QStringLiteral("Счёт: 3 — Победа!");
     form_->sampleEdit->setText(text);
-    form_->pageSlider->setValueQuietly(4);  // the first page of Cyrillic capitals
+    form_->pageSlider->setValueQuietly(4);  // a page of Cyrillic capitals
     form_->commitAndRender();
     Press(form_->gameViewButton);
     GameViewWindow* view = form_->gameView();
