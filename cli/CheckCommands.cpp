@@ -70,8 +70,8 @@ void PrintCheckJson(const std::vector<CheckedSlot>& slots, int errors, int warni
             const Finding& f = s.check.findings[j];
             out << (j ? ",\n    " : "\n    ") << "{\"kind\": \"" << KindKey(f.kind) << "\", \"severity\": \""
                 << SeverityKey(f.severity) << "\", \"codes\": [";
-            for (std::size_t k = 0; k < f.codes.size(); ++k)
-                out << (k ? ", " : "") << static_cast<int>(f.codes[k]);
+            for (std::size_t k = 0; k < f.codePoints.size(); ++k)
+                out << (k ? ", " : "") << f.codePoints[k];
             out << "], \"message\": " << Json(f.message) << ", \"suggest\": " << SuggestJson(f.suggest) << "}";
         }
         out << (s.check.findings.empty() ? "]}" : "\n  ]}");

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -68,6 +70,14 @@ public:
         return answer == QMessageBox::No ? Answer::No : Answer::Cancel;
     }
 
+    std::optional<QString> getText(QWidget* parent, const QString& title, const QString& label,
+                                   const QString& text) override
+    {
+        bool ok = false;
+        const QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+        return ok ? std::optional<QString>(answer) : std::nullopt;
+    }
+
 private:
     static QString Run(QFileDialog& dialog, const FileDialogRequest& r)
     {
@@ -96,6 +106,11 @@ private:
 Dialogs* installed = nullptr;
 
 }  // namespace
+
+std::optional<QString> Dialogs::getText(QWidget*, const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
 
 Dialogs& currentDialogs()
 {

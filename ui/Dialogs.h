@@ -3,6 +3,8 @@
 // answer them from a script instead of opening modal windows.
 
 #include <QString>
+
+#include <optional>
 #include <QStringList>
 
 class QWidget;
@@ -53,6 +55,10 @@ public:
     /// Asks a question with Yes, No and Cancel (Yes the default) and waits; closing the question
     /// without an answer is Cancel.
     virtual Answer ask(QWidget* parent, const QString& title, const QString& text) = 0;
+    /// Asks for one line of text under `label`, starting with `text`, and waits; nothing when
+    /// cancelled. Dialogs that do not ask (a script written before the question) answer nothing.
+    virtual std::optional<QString> getText(QWidget* parent, const QString& title, const QString& label,
+                                           const QString& text);
 };
 
 /// The dialogs in use: the ones installed last, or the real ones (QFileDialog, QMessageBox).

@@ -231,7 +231,7 @@ void MainWindow::connectEvents()
         // composed by stepBanner only draws it.
         if (bannerShown_) {
             state_->bannerScroll = qs::StepBannerScroll(state_->bannerScroll);
-            qs::ComposeBanner(state_->gameFont, toCp1252(sampleEdit->text()), state_->bannerScroll, state_->bannerPixels);
+            qs::ComposeBanner(state_->gameFont, bannerText(), state_->bannerScroll, state_->bannerPixels);
         }
         drawBanner(painter);
         bannerShown_ = true;
@@ -582,7 +582,9 @@ void MainWindow::markPreview()
 {
     QList<PictureView::Mark> marks;
     if (outlineCheck->isChecked()) {
-        const auto severities = qs::SeverityByCode(state_->check);
+        const std::vector<qs::CharCode>& unicodeCodes = state_->gameFont.charCodes;
+        const auto severities = qs::SeverityByIndex(
+            state_->check, unicodeCodes.empty() ? qs::CharacterSet{}.GlyphCodes() : unicodeCodes);
         const int page = pageSlider->value();
         const qs::FontPage& glyphs = state_->gameFont.pages[static_cast<std::size_t>(page)];
         const int perPage = state_->gameFont.CharactersPerPage();
@@ -663,9 +665,17 @@ void MainWindow::stepBanner()
 {
     EditorState& st = *state_;
     st.bannerScroll = qs::StepBannerScroll(st.bannerScroll);
-    qs::ComposeBanner(st.gameFont, toCp1252(sampleEdit->text()), st.bannerScroll, st.bannerPixels);
+    qs::ComposeBanner(st.gameFont, bannerText(), st.bannerScroll, st.bannerPixels);
     bannerShown_ = false;
     banner->update();
+}
+
+std::string MainWindow::bannerText() const
+{
+    // A Unicode font takes its text as UTF-8, a Windows-1252 font as bytes.
+    if (!state_->gameFont.charCodes.empty())
+        return sampleEdit->text().toStdString();
+    return toCp1252(sampleEdit->text());
 }
 
 void MainWindow::fillRow(int k)

@@ -202,6 +202,8 @@ private:
     void fillRow(int k);
     /// Paints the banner composed last, scaled by 2 without smoothing.
     void drawBanner(QPainter& painter) const;
+    /// The sample text as the rendered font takes it: UTF-8 for a Unicode font, else Windows-1252.
+    std::string bannerText() const;
     /// Sizes the preview picture (a side outside 1..4096 gives it no pixels) and lets the view follow.
     void sizePreview(int width, int height);
 

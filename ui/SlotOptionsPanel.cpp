@@ -1,5 +1,7 @@
 #include "SlotOptionsPanel.h"
 
+#include "Dialogs.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -71,6 +73,16 @@ SlotOptionsPanel::SlotOptionsPanel(QWidget* parent) : QGroupBox(parent)
     shadowSpin->setRange(0, qs::kMaxShadow);
     shadowSpin->setToolTip(QStringLiteral("A dark copy of every character this many pixels right and down"));
 
+    charactersLabel = placeLabel(this, "CharactersLabel", 400, 16, QStringLiteral("Characters"));
+    charactersList = place<QComboBox>(this, "CharactersList", 400, 30, 113, 21);
+    charactersList->addItem(QStringLiteral("Windows-1252"));
+    for (const qs::NamedCharacterSet& named : qs::NamedCharacterSets())
+        charactersList->addItem(QString::fromUtf8(named.label));
+    charactersList->addItem(QStringLiteral("Custom..."));
+    charactersList->setToolTip(QStringLiteral("Windows-1252 draws in every release of the game; other sets (Unicode) "
+                                              "need its 469 release"));
+    connect(charactersList, &QComboBox::activated, this, &SlotOptionsPanel::charactersPicked);
+
     setOptions(qs::SlotOptions{});
     for (QComboBox* list : {perPageList, edgesList, overhangsList})
         connect(list, &QComboBox::currentIndexChanged, this, &SlotOptionsPanel::controlChanged);
@@ -80,7 +92,12 @@ SlotOptionsPanel::SlotOptionsPanel(QWidget* parent) : QGroupBox(parent)
 
 QString SlotOptionsPanel::perPageText(std::int32_t perPage)
 {
-    const int pages = perPage > 0 ? 256 / perPage : 0;
+    return perPageText(perPage, 256);
+}
+
+QString SlotOptionsPanel::perPageText(std::int32_t perPage, int glyphs)
+{
+    const int pages = perPage > 0 ? (glyphs + perPage - 1) / perPage : 0;
     return QStringLiteral("%1 (%2 %3)").arg(perPage).arg(pages).arg(pages == 1 ? "page" : "pages");
 }
 
@@ -92,6 +109,7 @@ qs::SlotOptions SlotOptionsPanel::options() const
     o.overhangs = overhangsList->currentIndex() == 1 ? qs::Overhangs::Kept : qs::Overhangs::Cut;
     o.outline = outlineSpin->value();
     o.shadow = shadowSpin->value();
+    o.characters = characters_;
     return o;
 }
 
@@ -103,6 +121,8 @@ void SlotOptionsPanel::setOptions(const qs::SlotOptions& options)
     overhangsList->setCurrentIndex(options.overhangs == qs::Overhangs::Kept ? 1 : 0);
     outlineSpin->setValue(options.outline);
     shadowSpin->setValue(options.shadow);
+    characters_ = options.characters;
+    showCharacters();
     setting_ = false;
 }
 
@@ -115,4 +135,64 @@ void SlotOptionsPanel::controlChanged()
 {
     if (!setting_)
         emit optionsChanged(options());
+}
+
+QString SlotOptionsPanel::rangesPrompt()
+{
+    return QStringLiteral("Unicode ranges, e.g. 0400-04FF, 20AC");
+}
+
+void SlotOptionsPanel::showCharacters()
+{
+    const int custom = charactersList->count() - 1;
+    int index = custom;
+    if (characters_.IsCp1252()) {
+        index = 0;
+    } else {
+        const auto& named = qs::NamedCharacterSets();
+        for (std::size_t i = 0; i < named.size(); ++i)
+            if (qs::CharacterSet::Unicode(named[i].ranges) == characters_)
+                index = static_cast<int>(i) + 1;
+    }
+    charactersList->setItemText(custom, index == custom ? QString::fromStdString(characters_.Text())
+                                                        : QStringLiteral("Custom..."));
+    charactersList->setCurrentIndex(index);
+    for (int i = 0; i < perPageList->count(); ++i)
+        perPageList->setItemText(i, perPageText(qs::kPerPageChoices[static_cast<std::size_t>(i)],
+                                                characters_.GlyphCount()));
+}
+
+void SlotOptionsPanel::charactersPicked(int index)
+{
+    const auto& named = qs::NamedCharacterSets();
+    qs::CharacterSet picked;
+    if (index >= 1 && index <= static_cast<int>(named.size())) {
+        picked = qs::CharacterSet::Unicode(named[static_cast<std::size_t>(index - 1)].ranges);
+    } else if (index == charactersList->count() - 1) {
+        const QString now = characters_.IsCp1252() ? QString() : QString::fromStdString(characters_.Text());
+        const std::optional<QString> text =
+            currentDialogs().getText(this, QStringLiteral("Characters"), rangesPrompt(), now);
+        if (!text) {
+            showCharacters();
+            return;
+        }
+        const qs::CharacterSetParse parsed = qs::ParseCharacterSet(text->toStdString());
+        if (!parsed.set) {
+            currentDialogs().warning(this, QStringLiteral("Characters"), QString::fromStdString(parsed.error));
+            showCharacters();
+            return;
+        }
+        picked = *parsed.set;
+    }
+    const std::string tooMany = qs::CharacterCountError(picked, options().CharactersPerPage());
+    if (!tooMany.empty()) {
+        currentDialogs().warning(this, QStringLiteral("Characters"), QString::fromStdString(tooMany));
+        showCharacters();
+        return;
+    }
+    const bool changed = !(picked == characters_);
+    characters_ = picked;
+    showCharacters();
+    if (changed)
+        controlChanged();
 }

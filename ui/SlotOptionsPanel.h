@@ -1,6 +1,6 @@
 #pragma once
 // The glyph settings of a slot that only a .qfl list keeps: characters per page, edges, overhangs,
-// outline and shadow. The panel holds view state only: the window gives it a slot's options with
+// outline, shadow and the characters the slot draws. The panel holds view state only: the window gives it a slot's options with
 // setOptions and hears of every change through optionsChanged.
 
 #include "slots/SlotOptions.h"
@@ -32,6 +32,8 @@ public:
 
     /// Item text of the characters-per-page list for `perPage`: "16 (16 pages)", "256 (1 page)".
     static QString perPageText(std::int32_t perPage);
+    /// The same for a slot of `glyphs` glyphs: "64 (7 pages)" for 400 glyphs.
+    static QString perPageText(std::int32_t perPage, int glyphs);
 
     QLabel* perPageLabel = nullptr;
     QComboBox* perPageList = nullptr;  ///< items: kPerPageChoices in order, 256 first
@@ -43,6 +45,13 @@ public:
     QSpinBox* outlineSpin = nullptr;  ///< 0..kMaxOutline
     QLabel* shadowLabel = nullptr;
     QSpinBox* shadowSpin = nullptr;  ///< 0..kMaxShadow
+    QLabel* charactersLabel = nullptr;
+    /// items: "Windows-1252", the labels of NamedCharacterSets() in order, then the custom item:
+    /// "Custom..." (or the custom set's ranges while it is picked), which asks for ranges.
+    QComboBox* charactersList = nullptr;
+
+    /// What the custom item asks (through currentDialogs().getText).
+    static QString rangesPrompt();
 
 signals:
     /// A control's value changed other than through setOptions: once for each change, with the
@@ -52,6 +61,12 @@ signals:
 private:
     /// Sends optionsChanged unless setOptions is at work.
     void controlChanged();
+    /// The user picked item `index` of the characters list: takes its set (the custom item asks for
+    /// ranges; a bad answer shows why and keeps the set), then sends optionsChanged when it changed.
+    void charactersPicked(int index);
+    /// Shows characters_ in the characters list.
+    void showCharacters();
 
     bool setting_ = false;
+    qs::CharacterSet characters_;
 };

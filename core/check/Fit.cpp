@@ -4,14 +4,18 @@
 #include "slots/SlotRules.h"
 
 #include <algorithm>
-#include <array>
-#include <bitset>
 #include <cmath>
 #include <vector>
 
 namespace qs {
 
 namespace {
+
+// The glyph codes the check's layout takes: empty for Windows-1252 (index c is byte c).
+std::vector<CharCode> GlyphCodesOf(const SlotOptions& options)
+{
+    return options.characters.IsCp1252() ? std::vector<CharCode>{} : options.characters.GlyphCodes();
+}
 
 // About how much smaller the face must be drawn to fit with `options`: the ink must shrink to the
 // largest line step, the widest glyph to 256 columns, and the rows the printable glyphs take on
@@ -20,7 +24,8 @@ namespace {
 double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
 {
     const SpinRange lineSteps = LineStepRange(options);
-    const check::InkRows ink = check::PrintableInkRows(raster);
+    const std::vector<CharCode> codes = GlyphCodesOf(options);
+    const check::InkRows ink = check::PrintableInkRows(raster, codes);
     const std::int64_t span = ink.Empty() ? 0 : std::int64_t{ink.bottom} - ink.top;
     double scale = 1.0;
     if (span > lineSteps.max)
@@ -28,9 +33,9 @@ double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpti
     FontSlot trial = slot;
     trial.SetPageWidth(kPageSizes[3]);
     trial.SetLineStep(static_cast<std::int32_t>(std::clamp<std::int64_t>(span, lineSteps.min, lineSteps.max)));
-    const std::array<GlyphRect, 256> rects = check::LayOut(trial, raster, options.CharactersPerPage());
+    const std::vector<GlyphRect> rects = check::LayOut(trial, raster, options.CharactersPerPage(), codes);
     std::int64_t needed = 0;
-    for (int c = check::kFirstPrintable; c < 256; ++c) {
+    for (int c = check::kFirstPrintable; c < static_cast<int>(rects.size()); ++c) {
         const GlyphRect& r = rects[static_cast<std::size_t>(c)];
         if (r.width > kPageSizes[3])
             scale = std::min(scale, double(kPageSizes[3]) / double(r.width));
@@ -41,14 +46,16 @@ double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpti
     return scale;
 }
 
-// The characters per page Fit may give a slot with `options`, in the order it tries them.
+// The characters per page Fit may give a slot with `options`, in the order it tries them: fewer
+// only while the glyphs still go onto the most pages a font can have.
 std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageFit perPage)
 {
     const std::int32_t own = options.CharactersPerPage();
+    const std::int64_t glyphs = options.GlyphCount();
     std::vector<std::int32_t> candidates{own};
     if (perPage == PerPageFit::Fewer)
         for (const std::int32_t p : kPerPageChoices)
-            if (p < own)
+            if (p < own && glyphs <= std::int64_t{kMaxFontPages} * p)
                 candidates.push_back(p);
     return candidates;
 }
@@ -58,10 +65,11 @@ std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageF
 std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
                                      PerPageFit perPage)
 {
-    const check::InkRows ink = check::PrintableInkRows(raster);
-    std::bitset<256> printable;
-    for (int c = check::kFirstPrintable; c < 256; ++c)
-        printable.set(static_cast<std::size_t>(c));
+    const std::vector<CharCode> codes = GlyphCodesOf(options);
+    const check::InkRows ink = check::PrintableInkRows(raster, codes);
+    std::vector<bool> printable(static_cast<std::size_t>(check::GlyphCountOf(codes)), true);
+    for (int c = 0; c < check::kFirstPrintable; ++c)
+        printable[static_cast<std::size_t>(c)] = false;
     for (const std::int32_t candidate : PerPageCandidates(options, perPage)) {
         SlotOptions trialOptions = options;
         trialOptions.perPage = candidate;
@@ -71,7 +79,7 @@ std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& rast
         FontSlot trial = slot;
         trial.SetOffset(vertical->offset);
         trial.SetLineStep(vertical->lineStep);
-        if (const auto pages = check::SmallestPages(trial, raster, printable, candidate))
+        if (const auto pages = check::SmallestPages(trial, raster, printable, candidate, codes))
             return FitSettings{vertical->offset, vertical->lineStep, pages->width, pages->height, candidate};
     }
     return std::nullopt;

@@ -33,9 +33,10 @@ enum class PerPageFit {
 };
 
 /// Fit of `slot` with `options` drawn by `raster` (its face at its em size with the look of
-/// `options`: FaceLibrary::FontForSlot with them), for the printable codes 32..255, at the slot's
-/// own characters per page or, with PerPageFit::Fewer, the first smaller choice at which these
-/// settings exist:
+/// `options`: FaceLibrary::FontForSlot with them), for the printable glyphs (indexes 32 and up of
+/// options.characters: codes 32..255 of Windows-1252), at the slot's own characters per page or,
+/// with PerPageFit::Fewer, the first smaller choice at which these settings exist and that still
+/// holds every glyph (N glyphs need N <= 256 x P):
 ///   - the line step: the smallest in LineStepRange of the options with that characters per page
 ///     (16..128 when they are all at their defaults, else 16..256) that holds the ink of every
 ///     printable glyph (outline and shadow included) from its highest to its lowest pixel;

@@ -7,14 +7,16 @@
 
 namespace qs::check {
 
-std::array<GlyphRect, 256> LayOut(const FontSlot& slot, GlyphRasterizer& raster, std::int32_t perPage)
+std::vector<GlyphRect> LayOut(const FontSlot& slot, GlyphRasterizer& raster, std::int32_t perPage,
+                              std::span<const CharCode> codes)
 {
     SlotOptions pages;
     pages.perPage = perPage;
     const int count = pages.CharactersPerPage();
-    std::array<GlyphRect, 256> rects{};
-    for (int p = 0; p < pages.PageCount(); ++p)
-        WalkGlyphPage(raster, BitmapRef{}, p, slot, rects.data() + count * p, count);
+    const int glyphs = GlyphCountOf(codes);
+    std::vector<GlyphRect> rects(static_cast<std::size_t>(glyphs));
+    for (int p = 0; p * count < glyphs; ++p)
+        WalkGlyphPage(raster, BitmapRef{}, p, slot, rects.data() + std::size_t(count) * p, count, codes);
     return rects;
 }
 
@@ -28,20 +30,20 @@ bool Inside(const GlyphRect& r, std::int64_t width, std::int64_t height)
     return r.x >= 0 && r.y >= 0 && std::int64_t{r.x} + r.width <= width && std::int64_t{r.y} + r.height <= height;
 }
 
-std::optional<PageSize> SmallestPages(const FontSlot& slot, GlyphRasterizer& raster, const std::bitset<256>& codes,
-                                      std::int32_t perPage)
+std::optional<PageSize> SmallestPages(const FontSlot& slot, GlyphRasterizer& raster, const std::vector<bool>& wanted,
+                                      std::int32_t perPage, std::span<const CharCode> codes)
 {
     std::optional<PageSize> best;
     FontSlot trial = slot;
     for (const std::int32_t width : kPageSizes) {
         trial.SetPageWidth(width);
-        const std::array<GlyphRect, 256> rects = LayOut(trial, raster, perPage);
+        const std::vector<GlyphRect> rects = LayOut(trial, raster, perPage, codes);
         std::int64_t needed = 0;
         bool fits = true;
-        for (int c = 0; c < 256 && fits; ++c) {
-            if (!codes.test(static_cast<std::size_t>(c)))
+        for (std::size_t c = 0; c < rects.size() && fits; ++c) {
+            if (c >= wanted.size() || !wanted[c])
                 continue;
-            const GlyphRect& r = rects[static_cast<std::size_t>(c)];
+            const GlyphRect& r = rects[c];
             fits = r.x >= 0 && r.y >= 0 && r.height >= 0 && std::int64_t{r.x} + r.width <= width;
             needed = std::max(needed, std::int64_t{r.y} + r.height);
         }
@@ -63,11 +65,12 @@ std::optional<PageSize> SmallestPages(const FontSlot& slot, GlyphRasterizer& ras
     return best;
 }
 
-InkRows PrintableInkRows(GlyphRasterizer& raster)
+InkRows PrintableInkRows(GlyphRasterizer& raster, std::span<const CharCode> codes)
 {
     InkRows rows{INT_MAX, INT_MIN};
-    for (int c = kFirstPrintable; c < 256; ++c) {
-        const Rect ink = raster.InkBox(static_cast<std::uint8_t>(c));
+    const int glyphs = GlyphCountOf(codes);
+    for (int i = kFirstPrintable; i < glyphs; ++i) {
+        const Rect ink = raster.InkBoxOf(CodeOf(codes, i));
         if (ink.Empty())
             continue;
         rows.top = std::min(rows.top, ink.top);

@@ -6,8 +6,8 @@
 #include "slots/SlotRules.h"
 
 #include <algorithm>
-#include <bitset>
 #include <climits>
+#include <span>
 
 namespace qs {
 
@@ -26,15 +26,16 @@ struct Cut {
 
 // The codes of each kind of finding, before they are put into words.
 struct Analysis {
-    std::array<GlyphRect, 256> rects{};
-    std::vector<std::uint8_t> cutTop, cutBottom, cutSideError, cutSideWarning;
-    std::vector<std::uint8_t> offPageError, offPageWarning, missing;
+    std::vector<GlyphRect> rects;
+    std::vector<CharCode> cutTop, cutBottom, cutSideError, cutSideWarning;
+    std::vector<CharCode> offPageError, offPageWarning, missing;
     std::int64_t spaceShort = 0;  // most columns a side error needs the next box moved right
 };
 
 // Where the walk keeps glyph i of a page (its columns; its rows are its band) and what it loses.
-// `rects` are the page's `perPage` rectangles, `ink` the glyph's ink relative to its cell.
-Cut CutOf(GlyphRasterizer& raster, std::uint8_t code, const GlyphRect* rects, int i, int perPage, Rect ink,
+// `rects` are the page's `perPage` rectangles (fewer on a last page that is not full), `ink` the
+// glyph's ink relative to its cell.
+Cut CutOf(GlyphRasterizer& raster, CharCode code, const GlyphRect* rects, int i, int perPage, Rect ink,
           std::int64_t offset, std::int64_t pageWidth)
 {
     const GlyphRect& r = rects[i];
@@ -77,7 +78,7 @@ Cut CutOf(GlyphRasterizer& raster, std::uint8_t code, const GlyphRect* rects, in
     // Cut on more than one side, or into its own columns: look at the pixels.
     const int w = ink.right - ink.left, h = ink.bottom - ink.top;
     GrayBitmap pixels(w, h);
-    raster.Draw(code, pixels.Ref(), -ink.left, -ink.top, Rect{0, 0, w, h});
+    raster.DrawOf(code, pixels.Ref(), -ink.left, -ink.top, Rect{0, 0, w, h});
     for (int py = 0; py < h; ++py) {
         const std::int64_t row = inkTop + py;
         for (int px = 0; px < w; ++px) {
@@ -101,27 +102,38 @@ Cut CutOf(GlyphRasterizer& raster, std::uint8_t code, const GlyphRect* rects, in
     return cut;
 }
 
-Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, int perPage, bool withMissing)
+// A Unicode slot's printable code points below U+0100 that the missing check covers: those of
+// ASCII and Latin-1, not the control codes.
+bool PrintableLatin1(CharCode code)
+{
+    return (code >= 0x20 && code <= 0x7E) || (code >= 0xA0 && code <= 0xFF);
+}
+
+// `codes` are the slot's glyph codes: empty for Windows-1252 (index c is byte c).
+Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, int perPage, std::span<const CharCode> codes,
+                 bool withMissing)
 {
     Analysis a;
-    a.rects = check::LayOut(slot, raster, perPage);
+    a.rects = check::LayOut(slot, raster, perPage, codes);
+    const int glyphs = static_cast<int>(a.rects.size());
     const std::int64_t pageWidth = check::PageExtent(slot.PageWidth());
     const std::int64_t pageHeight = check::PageExtent(slot.PageHeight());
-    for (int c = 0; c < 256; ++c) {
-        const auto code = static_cast<std::uint8_t>(c);
-        const GlyphRect& r = a.rects[code];
+    for (int c = 0; c < glyphs; ++c) {
+        const CharCode code = check::CodeOf(codes, c);
+        const GlyphRect& r = a.rects[static_cast<std::size_t>(c)];
         if (!check::Inside(r, pageWidth, pageHeight)) {
             (c < kFirstPrintable ? a.offPageWarning : a.offPageError).push_back(code);
             continue;
         }
         if (c < kFirstPrintable)
             continue;
-        const Rect ink = raster.InkBox(code);
+        const Rect ink = raster.InkBoxOf(code);
         if (ink.Empty())
             continue;
         const int page = c / perPage;
-        const Cut cut = CutOf(raster, code, a.rects.data() + page * perPage, c % perPage, perPage, ink, slot.Offset(),
-                              pageWidth);
+        const int onPage = std::min(perPage, glyphs - page * perPage);
+        const Cut cut = CutOf(raster, code, a.rects.data() + std::size_t(page) * perPage, c % perPage, onPage, ink,
+                              slot.Offset(), pageWidth);
         if (cut.top)
             a.cutTop.push_back(code);
         if (cut.bottom)
@@ -131,12 +143,16 @@ Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, int perPage, boo
             a.spaceShort = std::max(a.spaceShort, cut.lostRight);
         }
     }
-    if (withMissing) {
+    if (withMissing && codes.empty()) {
         for (int c = kFirstPrintable; c < 256; ++c) {
             const auto code = static_cast<std::uint8_t>(c);
             if (c != 127 && Cp1252ToUnicode(code) != 0xFFFF && !raster.HasGlyph(code))
                 a.missing.push_back(code);
         }
+    } else if (withMissing) {
+        for (const CharCode code : codes)
+            if ((code >= 0x100 || PrintableLatin1(code)) && !raster.HasGlyphOf(code))
+                a.missing.push_back(code);
     }
     return a;
 }
@@ -155,33 +171,40 @@ bool IsAsciiDigit(unsigned char c)
     return c >= '0' && c <= '9';
 }
 
-// A code as the user knows it: its character, or "#N" for one that shows no mark of its own.
-std::string CharacterOf(std::uint8_t code)
+// A code as the user knows it: its character, or "#N" (a Unicode slot: "U+0009") for one that
+// shows no mark of its own.
+std::string CharacterOf(CharCode code, bool unicode)
 {
-    const char32_t ch = Cp1252ToUnicode(code);
-    if (ch <= 0x20 || ch == 0x7F || ch == 0xFFFF || ch == 0xA0 || ch == 0xAD) {
+    const char32_t ch = unicode ? code : Cp1252ToUnicode(static_cast<std::uint8_t>(code));
+    if (ch <= 0x20 || ch == 0x7F || ch == 0xFFFF || ch == 0xA0 || ch == 0xAD || (unicode && ch >= 0x80 && ch < 0xA0)) {
+        if (unicode)
+            return CodePointLabel(code);
         std::string s = "#";
         s.append(std::to_string(code));
         return s;
     }
-    return Cp1252ToUtf8(std::string(1, static_cast<char>(code)));
+    std::string s;
+    AppendUtf8(s, ch);
+    return s;
 }
 
 // "g j p q y …": five characters, then an ellipsis when there are more. Small letters are shown
 // first, then capitals, digits and the rest, each in code order: a reader knows "g j p q y" at once.
-std::string Characters(const std::vector<std::uint8_t>& codes)
+std::string Characters(const std::vector<CharCode>& codes, bool unicode)
 {
     constexpr std::size_t kShown = 5;
-    const auto rank = [](std::uint8_t c) {
-        return c >= 'a' && c <= 'z' ? 0 : IsAsciiLetter(c) ? 1 : IsAsciiDigit(c) ? 2 : 3;
+    const auto rank = [](CharCode c) {
+        return c >= 'a' && c <= 'z' ? 0 : c < 128 && IsAsciiLetter(static_cast<unsigned char>(c)) ? 1
+                                      : c < 128 && IsAsciiDigit(static_cast<unsigned char>(c))  ? 2
+                                                                                               : 3;
     };
-    std::vector<std::uint8_t> shown = codes;
-    std::stable_sort(shown.begin(), shown.end(), [&](std::uint8_t a, std::uint8_t b) { return rank(a) < rank(b); });
+    std::vector<CharCode> shown = codes;
+    std::stable_sort(shown.begin(), shown.end(), [&](CharCode a, CharCode b) { return rank(a) < rank(b); });
     std::string s;
     for (std::size_t i = 0; i < shown.size() && i < kShown; ++i) {
         if (i > 0)
             s.push_back(' ');
-        s.append(CharacterOf(shown[i]));
+        s.append(CharacterOf(shown[i], unicode));
     }
     if (codes.size() > kShown)
         s += " \xE2\x80\xA6";
@@ -206,10 +229,14 @@ std::string Holds(std::size_t n)
     return n == 1 ? " hold it" : " hold them";
 }
 
-Finding Make(FindingKind kind, Severity severity, std::vector<std::uint8_t> codes, std::string message,
-             Suggestion suggest = {})
+Finding Make(FindingKind kind, Severity severity, std::vector<CharCode> codes, std::string message,
+             Suggestion suggest = {}, bool unicode = false)
 {
-    return Finding{kind, severity, std::move(codes), std::move(message), suggest};
+    std::vector<std::uint8_t> bytes;
+    for (const CharCode c : codes)
+        if (c < 256)
+            bytes.push_back(static_cast<std::uint8_t>(c));
+    return Finding{kind, severity, std::move(bytes), std::move(message), suggest, std::move(codes), unicode};
 }
 
 // " — offset 2 and line step 40 keep them", " — line step 37 keeps them".
@@ -268,6 +295,7 @@ const char* KindKey(FindingKind kind)
     case FindingKind::CutSide: return "cut-side";
     case FindingKind::OffPage: return "off-page";
     case FindingKind::Missing: return "missing";
+    case FindingKind::Unicode: return "unicode";
     case FindingKind::Name: return "name";
     case FindingKind::DuplicateName: return "duplicate-name";
     }
@@ -302,16 +330,24 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
 {
     const int perPage = options.CharactersPerPage();
     const SpinRange lineSteps = LineStepRange(options);
-    const Analysis a = Analyse(slot, raster, perPage, true);
+    const bool unicode = !options.characters.IsCp1252();
+    const std::vector<CharCode> glyphCodes = unicode ? options.characters.GlyphCodes() : std::vector<CharCode>{};
+    const std::span<const CharCode> codes = glyphCodes;
+    const Analysis a = Analyse(slot, raster, perPage, codes, true);
     SlotCheck result;
     auto& out = result.findings;
     const bool vertical = !a.cutBottom.empty() || !a.cutTop.empty();
-    const check::InkRows ink = vertical ? check::PrintableInkRows(raster) : check::InkRows{};
+    const check::InkRows ink = vertical ? check::PrintableInkRows(raster, codes) : check::InkRows{};
+    const auto Characters = [unicode](const std::vector<CharCode>& list) { return qs::Characters(list, unicode); };
+    const auto Make = [unicode](FindingKind kind, Severity severity, std::vector<CharCode> list, std::string message,
+                                Suggestion suggest = {}) {
+        return qs::Make(kind, severity, std::move(list), std::move(message), suggest, unicode);
+    };
 
     if (!a.cutBottom.empty()) {
         std::int64_t need = 0;
-        for (std::uint8_t c : a.cutBottom)
-            need = std::max<std::int64_t>(need, std::int64_t{slot.Offset()} + raster.InkBox(c).bottom);
+        for (CharCode c : a.cutBottom)
+            need = std::max<std::int64_t>(need, std::int64_t{slot.Offset()} + raster.InkBoxOf(c).bottom);
         Suggestion s;
         if (lineSteps.Contains(need))
             s.lineStep = static_cast<std::int32_t>(need);
@@ -325,8 +361,8 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
     }
     if (!a.cutTop.empty()) {
         int highest = INT_MAX;
-        for (std::uint8_t c : a.cutTop)
-            highest = std::min(highest, raster.InkBox(c).top);
+        for (CharCode c : a.cutTop)
+            highest = std::min(highest, raster.InkBoxOf(c).top);
         const std::int64_t offset = -std::int64_t{highest};
         const std::int64_t line = std::max<std::int64_t>(slot.LineStep(), offset + ink.bottom);
         Suggestion s;
@@ -351,7 +387,7 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
         FontSlot trial = slot;
         const auto mends = [&](std::int64_t space) {
             trial.SetSpacing(static_cast<std::int32_t>(space));
-            return Analyse(trial, raster, perPage, false).cutSideError.empty();
+            return Analyse(trial, raster, perPage, codes, false).cutSideError.empty();
         };
         std::int64_t space = slot.Spacing();
         std::int64_t shortBy = a.spaceShort;
@@ -360,7 +396,7 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
             if (!kSpacingRange.Contains(space))
                 break;
             trial.SetSpacing(static_cast<std::int32_t>(space));
-            const Analysis again = Analyse(trial, raster, perPage, false);
+            const Analysis again = Analyse(trial, raster, perPage, codes, false);
             if (again.cutSideError.empty())
                 s.spacing = static_cast<std::int32_t>(space);
             shortBy = again.spaceShort;
@@ -390,15 +426,17 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
                                " pixels at the side, outside the width the game draws: " +
                                Characters(a.cutSideWarning)));
     }
-    // Pages that hold the finding's codes without pushing any printable code off its page.
-    const auto pagesFor = [&](const std::vector<std::uint8_t>& codes) {
-        std::bitset<256> wanted;
-        for (int c = kFirstPrintable; c < 256; ++c)
-            wanted.set(static_cast<std::size_t>(c));
-        for (std::uint8_t c : codes)
-            wanted.set(c);
+    // Pages that hold the finding's glyphs without pushing any printable glyph off its page. The
+    // finding's codes below 32 are glyph indexes below 32 in either kind of slot.
+    const auto pagesFor = [&](const std::vector<CharCode>& found) {
+        std::vector<bool> wanted(static_cast<std::size_t>(check::GlyphCountOf(codes)), true);
+        for (int c = 0; c < kFirstPrintable; ++c)
+            wanted[static_cast<std::size_t>(c)] = false;
+        for (CharCode c : found)
+            if (c < static_cast<CharCode>(kFirstPrintable))
+                wanted[c] = true;
         Suggestion s;
-        if (const auto pages = check::SmallestPages(slot, raster, wanted, perPage)) {
+        if (const auto pages = check::SmallestPages(slot, raster, wanted, perPage, codes)) {
             if (pages->width != slot.PageWidth())
                 s.pageWidth = pages->width;
             if (pages->height != slot.PageHeight())
@@ -434,6 +472,10 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
                            Count(n, "character", "are", "is") + " not in the face and show" + (n == 1 ? "s" : "") +
                                " its missing-glyph shape: " + Characters(a.missing)));
     }
+    if (unicode)
+        out.push_back(Make(FindingKind::Unicode, Severity::Warning, {},
+                           "Characters beyond 255 are drawn by the game's 469 release; older releases load the "
+                           "package but draw them as nothing or spaces"));
     for (Finding& f : CheckName(slot))
         out.push_back(std::move(f));
     return result;
@@ -490,6 +532,29 @@ std::array<std::optional<Severity>, 256> SeverityByCode(const SlotCheck& check)
     return marks;
 }
 
+std::vector<std::optional<Severity>> SeverityByIndex(const SlotCheck& check, const std::vector<CharCode>& glyphCodes)
+{
+    std::vector<std::optional<Severity>> marks(glyphCodes.size());
+    // Glyph indexes 0..255 draw codes 0..255; the codes past them come ascending.
+    const auto indexOf = [&](CharCode code) -> std::ptrdiff_t {
+        if (code < 256)
+            return code < glyphCodes.size() ? static_cast<std::ptrdiff_t>(code) : -1;
+        const auto from = glyphCodes.begin() + std::min<std::ptrdiff_t>(256, std::ssize(glyphCodes));
+        const auto at = std::lower_bound(from, glyphCodes.end(), code);
+        return at != glyphCodes.end() && *at == code ? at - glyphCodes.begin() : -1;
+    };
+    for (const Finding& f : check.findings)
+        for (const CharCode c : f.codePoints) {
+            const std::ptrdiff_t i = indexOf(c);
+            if (i < 0)
+                continue;
+            auto& mark = marks[static_cast<std::size_t>(i)];
+            if (!mark || f.severity == Severity::Error)
+                mark = f.severity;
+        }
+    return marks;
+}
+
 SlotCheck CheckSlotInList(const SlotTable& table, int k, const FontSlot& slot, GlyphRasterizer& raster)
 {
     const SlotOptions options = k >= 1 && k <= SlotTable::kSlotCount ? table.Options(k) : SlotOptions{};
@@ -502,7 +567,12 @@ SlotCheck CheckSlotInList(const SlotTable& table, int k, const FontSlot& slot, G
 std::string FindingLine(const Finding& finding)
 {
     std::string line = std::string(SeverityKey(finding.severity)) + ": " + finding.message;
-    if (!finding.codes.empty()) {
+    if (finding.unicode && !finding.codePoints.empty()) {
+        line += " (";
+        for (std::size_t i = 0; i < finding.codePoints.size(); ++i)
+            line += (i ? ", " : "") + CodePointLabel(finding.codePoints[i]);
+        line += ')';
+    } else if (!finding.codes.empty()) {
         line += " (codes";
         for (std::uint8_t c : finding.codes)
             line += ' ' + std::to_string(c);

@@ -22,7 +22,10 @@ enum class FindingKind {
     CutSide,       ///< "cut-side": ink left of the glyph's x, or right of where the walk stops keeping it
                    ///< (the next glyph's box, the page's right edge, 260 columns right of x)
     OffPage,       ///< "off-page": a glyph rectangle not wholly inside its page
-    Missing,       ///< "missing": a code Windows-1252 defines that the face has no glyph for
+    Missing,       ///< "missing": a code Windows-1252 defines (a Unicode slot: a printable code point
+                   ///< of U+0020..U+00FF or of its ranges) that the face has no glyph for
+    Unicode,       ///< "unicode": the slot draws characters beyond 255, which only the game's 469
+                   ///< release draws
     Name,          ///< "name": the slot's own name (empty, too long, not a plain identifier)
     DuplicateName, ///< "duplicate-name": another filled slot of the list has the same name
 };
@@ -32,7 +35,7 @@ enum class Severity {
     Warning,  ///< "warning": worth knowing; the game shows what the user expects
 };
 
-/// "cut-bottom", "cut-top", "cut-side", "off-page", "missing", "name", "duplicate-name".
+/// "cut-bottom", "cut-top", "cut-side", "off-page", "missing", "unicode", "name", "duplicate-name".
 const char* KindKey(FindingKind kind);
 /// "error", "warning".
 const char* SeverityKey(Severity severity);
@@ -50,13 +53,19 @@ struct Suggestion {
 };
 
 /// One finding: a kind, a severity, the character codes it concerns (ascending, each once; empty
-/// for the name kinds), one plain sentence (UTF-8, no final full stop) and what would mend it.
+/// for the name kinds and the unicode warning), one plain sentence (UTF-8, no final full stop) and
+/// what would mend it.
 struct Finding {
     FindingKind kind = FindingKind::CutBottom;
     Severity severity = Severity::Error;
+    /// The codes 0..255 of codePoints (a Windows-1252 slot: all of them, as bytes).
     std::vector<std::uint8_t> codes;
     std::string message;
     Suggestion suggest;
+    /// Every code the finding concerns: Windows-1252 bytes, or Unicode code points when `unicode`.
+    std::vector<CharCode> codePoints;
+    /// True when the slot is a Unicode slot: codePoints are code points (codes 0..255 Latin-1).
+    bool unicode = false;
 };
 
 /// The findings of one slot, in the order of FindingKind (within a kind, errors first).
@@ -73,8 +82,10 @@ struct SlotCheck {
 /// Checks `slot` as the render gets it (the editor's values: SlotAsSelected) with `options`, drawn
 /// by `raster`: the slot's face at its em size with the look of `options` (FaceLibrary::FontForSlot
 /// with the same options), whose ink (outline and shadow included) and boxes are what the check
-/// measures. The walk goes over options.PageCount() pages of options.CharactersPerPage() codes,
-/// each page PageWidth x PageHeight, as RenderGlyphPages draws them. Findings:
+/// measures. The walk goes over options.PageCount() pages of options.CharactersPerPage() glyphs,
+/// each page PageWidth x PageHeight, as RenderGlyphPages draws them: glyph index i draws
+/// options.characters.GlyphCodes()[i]. What is said below of codes 0..255 holds for every glyph of
+/// a Unicode slot, "codes 32..255" meaning glyph indexes 32 and up. Findings:
 ///   - cut-bottom, cut-top (errors), cut-side: for codes 32..255 whose rectangle lies inside the
 ///     page, raised exactly when some pixel of the glyph's ink is not kept by the walk (clipped to
 ///     its box, erased by a later box, or past the page's right edge); ink that only touches the
@@ -85,7 +96,10 @@ struct SlotCheck {
 ///   - off-page: for codes 0..255 whose rectangle (x, y, width, LineStep) is not inside
 ///     (0, 0, PageWidth, PageHeight): one error for codes 32..255, one warning for codes 0..31;
 ///   - missing (error): codes 32..126 and 128..255 that Windows-1252 defines but the face has no
-///     glyph for;
+///     glyph for; for a Unicode slot, U+0020..U+007E, U+00A0..U+00FF and every code point of its
+///     ranges past U+00FF that the face has no glyph for (HasGlyphOf);
+///   - unicode (warning, Unicode slots only, no codes): "Characters beyond 255 are drawn by the
+///     game's 469 release; older releases load the package but draw them as nothing or spaces";
 ///   - name: an empty name (warning: the slot is not written); a name over 63 characters (error:
 ///     the save refuses it); a name that is not a plain identifier: ASCII letters, digits and
 ///     underscores, not starting with a digit (error).
@@ -110,7 +124,8 @@ std::vector<Finding> CheckDuplicateNames(const SlotTable& table, int k);
 /// CheckDuplicateNames(table, k).
 SlotCheck CheckSlotInList(const SlotTable& table, int k, const FontSlot& slot, GlyphRasterizer& raster);
 
-/// One finding as a line of text: "SEVERITY: MESSAGE", then " (codes C C ...)" when it names codes.
+/// One finding as a line of text: "SEVERITY: MESSAGE", then " (codes C C ...)" when it names codes;
+/// a Unicode slot's codes as " (U+0416 Ж, U+0417 З)" (CodePointLabel).
 std::string FindingLine(const Finding& finding);
 
 /// The messages of the check's errors joined by "; ", or "" when it has none: what a slot loses,
@@ -120,6 +135,11 @@ std::string ErrorMessages(const SlotCheck& check);
 /// For each code 0..255, the severity of the most severe finding that names it, or nothing: the
 /// glyphs a preview outlines.
 std::array<std::optional<Severity>, 256> SeverityByCode(const SlotCheck& check);
+
+/// For each glyph index of a slot whose glyph i draws glyphCodes[i] (CharacterSet::GlyphCodes),
+/// the severity of the most severe finding that names its code, or nothing: the glyphs a preview
+/// of any page outlines. One entry per glyph.
+std::vector<std::optional<Severity>> SeverityByIndex(const SlotCheck& check, const std::vector<CharCode>& glyphCodes);
 
 /// The short form for a status line: the message of the first error, or "All characters fit."
 /// when there is no error.

@@ -64,6 +64,8 @@ public:
     QStringList questions;               ///< every question asked, unsaved edits and confirmations
     std::deque<bool> confirmations;      ///< answers to yes-or-no questions; none scripted: No
     std::deque<Answer> answersToAsk;     ///< answers to Yes/No/Cancel questions; none scripted: Cancel
+    std::deque<QString> texts;           ///< answers to text prompts; none scripted: cancelled
+    QStringList textPrompts;             ///< every text prompt's label
 
     QString getSaveFileName(QWidget*, const FileDialogRequest& r) override
     {
@@ -104,6 +106,16 @@ public:
         const Answer a = answersToAsk.front();
         answersToAsk.pop_front();
         return a;
+    }
+
+    std::optional<QString> getText(QWidget*, const QString&, const QString& label, const QString&) override
+    {
+        textPrompts << label;
+        if (texts.empty())
+            return std::nullopt;
+        QString t = texts.front();
+        texts.pop_front();
+        return t;
     }
 
 private:
@@ -223,6 +235,9 @@ private slots:
     void loadingAQflListTakesItsOptions();
     void fitChoosesCharactersPerPageForABigFont();
     void bigCrispOutlinedFontOverALightPicture();
+    void cyrillicCharactersRenderEveryPageAndTheBanner();
+    void customCharactersKeepTheSetOnABadAnswer();
+    void cyrillicFontInTheEditorAndTheGameView();
 
 private:
     // User actions.
@@ -233,6 +248,8 @@ private:
     void PickOption(QComboBox* list, int index);
     /// Fills slot `k` as a user would: its name, Liberation Sans at `size` points.
     void FillSlot(int k, const QString& name, int size);
+    /// Fills slot `k` with DejaVu Sans at `size` points and picks the characters "Cyrillic".
+    void FillCyrillicSlot(int k, int size);
     void SelectRow(int row);
     void Press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     /// Saves `table` as a font list and loads it through "Load Font List".
@@ -320,6 +337,18 @@ void TestMain::FillSlot(int k, const QString& name, int size)
     TypeInto(form_->sizeEdit, QString::number(size));
     PickItem(form_->pageWidthList, 3);  // an empty slot leaves the preview without pixels until a size is picked
     PickItem(form_->pageHeightList, 3);
+}
+
+void TestMain::FillCyrillicSlot(int k, int size)
+{
+    SelectRow(k);
+    TypeInto(form_->fontNameEdit, "HudRu");
+    ClickFace("DejaVu Sans");
+    TypeInto(form_->sizeEdit, QString::number(size));
+    PickItem(form_->pageWidthList, 3);
+    PickItem(form_->pageHeightList, 3);
+    QComboBox* list = form_->slotOptions->charactersList;
+    PickOption(list, list->findText("Cyrillic"));
 }
 
 void TestMain::SelectRow(int row)
@@ -1711,6 +1740,110 @@ void TestMain::bigCrispOutlinedFontOverALightPicture()
     if (!pictures.isEmpty()) {
         QVERIFY(form_->grab().save(QDir(pictures).filePath("editor-big-font.png")));
         QVERIFY(view->grab().save(QDir(pictures).filePath("game-view-big-font.png")));
+    }
+}
+
+void TestMain::cyrillicCharactersRenderEveryPageAndTheBanner()
+{
+    FillCyrillicSlot(3, 18);
+    const qs::SlotOptions options = St().slotTable.Options(3);
+    QVERIFY(!options.characters.IsCp1252());
+    const int glyphs = options.characters.GlyphCount();
+    QVERIFY(glyphs > 256);
+    QCOMPARE(St().gameFont.pageCount, (glyphs + 63) / 64);
+    QCOMPARE(form_->pageSlider->maximum(), St().gameFont.pageCount - 1);
+    QCOMPARE(form_->slotOptions->perPageList->currentText(),
+             QStringLiteral("64 (%1 pages)").arg(St().gameFont.pageCount));
+    QVERIFY(St().check.Find(qs::FindingKind::Unicode, qs::Severity::Warning) != nullptr);
+
+    // The last page shows what is left of the glyphs.
+    form_->pageSlider->setValueQuietly(form_->pageSlider->maximum());
+    form_->commitAndRender();
+    QVERIFY(St().previewPicture == St().gameFont.pages[static_cast<std::size_t>(St().gameFont.pageCount - 1)].bitmap);
+
+    // The banner takes the sample as Unicode: Cyrillic letters, not question marks.
+    form_->sampleEdit->setText(QStringLiteral("Привет, мир"));
+    form_->stepBanner();
+    qs::BannerPixels expected;
+    qs::ComposeBanner(St().gameFont, "Привет, мир", St().bannerScroll, expected);
+    QVERIFY(St().bannerPixels == expected);
+    qs::BannerPixels asBytes;
+    qs::ComposeBanner(St().gameFont, "??????, ???", St().bannerScroll, asBytes);
+    QVERIFY(!(St().bannerPixels == asBytes));
+
+    // Back to Windows-1252: four pages, the banner as before.
+    PickOption(form_->slotOptions->charactersList, 0);
+    QVERIFY(St().slotTable.Options(3).characters.IsCp1252());
+    QCOMPARE(St().gameFont.pageCount, 4);
+}
+
+void TestMain::customCharactersKeepTheSetOnABadAnswer()
+{
+    FillCyrillicSlot(4, 12);
+    QComboBox* list = form_->slotOptions->charactersList;
+    const qs::CharacterSet cyrillic = St().slotTable.Options(4).characters;
+    const int custom = list->count() - 1;
+    // Picks the custom item as PickOption does, where the list may go back to the set it showed.
+    const auto pickCustom = [&] {
+        list->showPopup();
+        for (int i = list->currentIndex(); i < custom; ++i)
+            QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+    };
+
+    struct Case {
+        QString answer;
+        QString shown;  // a word the warning holds
+    };
+    for (const Case& c : {Case{"04G0-04FF", "04G0"}, Case{"04FF-0400", "04FF"}, Case{"0000-FFFF", "65536"}}) {
+        dialogs_.texts.push_back(c.answer);
+        pickCustom();
+        QCOMPARE(dialogs_.textPrompts.last(), SlotOptionsPanel::rangesPrompt());
+        QVERIFY2(!dialogs_.warnings.isEmpty() && dialogs_.warnings.last().contains(c.shown),
+                 qPrintable(dialogs_.warnings.join('\n')));
+        QVERIFY(St().slotTable.Options(4).characters == cyrillic);
+        QCOMPARE(list->currentText(), QString("Cyrillic"));
+    }
+
+    // Cancelled: nothing changes. A good answer takes the ranges and shows them.
+    pickCustom();
+    QVERIFY(St().slotTable.Options(4).characters == cyrillic);
+    dialogs_.texts.push_back("0000-00FF, 0370-03FF");
+    pickCustom();
+    const qs::SlotOptions options = St().slotTable.Options(4);
+    QCOMPARE(QString::fromStdString(options.characters.Text()), QString("0000-00FF,0370-03FF"));
+    QCOMPARE(list->currentIndex(), custom);
+    QCOMPARE(list->currentText(), QString("0000-00FF,0370-03FF"));
+    QCOMPARE(St().gameFont.pageCount, (options.characters.GlyphCount() + 63) / 64);
+}
+
+void TestMain::cyrillicFontInTheEditorAndTheGameView()
+{
+    FillCyrillicSlot(1, 18);
+    Press(form_->fitButton);
+    QVERIFY2(!St().check.HasErrors(), qPrintable(form_->checkSummary->text()));
+    const QString text = QStringLiteral("Счёт: 3 — Победа!");
+    form_->sampleEdit->setText(text);
+    form_->pageSlider->setValueQuietly(4);  // a page of Cyrillic capitals
+    form_->commitAndRender();
+    Press(form_->gameViewButton);
+    GameViewWindow* view = form_->gameView();
+    view->textEdit->setPlainText(text);
+    view->zoomSpin->setValue(2);
+    QCOMPARE(view->textCodes(), text.toStdString());
+
+    // Every character of the text has its own glyph: the view draws ink for each letter.
+    const QImage& drawn = view->picture();
+    int white = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            white += drawn.pixelColor(x, y).lightness() > 200;
+    QVERIFY(white > 200);
+
+    const QString pictures = qEnvironmentVariable("QS_PICTURES");
+    if (!pictures.isEmpty()) {
+        QVERIFY(form_->grab().save(QDir(pictures).filePath("editor-cyrillic.png")));
+        QVERIFY(view->grab().save(QDir(pictures).filePath("game-view-cyrillic.png")));
     }
 }
 

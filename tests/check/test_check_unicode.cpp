@@ -1,0 +1,168 @@
+// The check and Fit of Unicode slots: they go over every glyph index, name code points, and Fit
+// never takes fewer characters per page than the glyphs need.
+
+#include "check/Fit.h"
+#include "check/SlotCheck.h"
+#include "glyphs/FaceLibrary.h"
+#include "slots/CharacterSet.h"
+#include "support/SlotFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace qs {
+namespace {
+
+const char kUnicodeWarning[] =
+    "Characters beyond 255 are drawn by the game's 469 release; older releases load the package but draw them "
+    "as nothing or spaces";
+
+SlotOptions NamedSet(const char* key)
+{
+    SlotOptions options;
+    const CharacterSetParse parsed = ParseCharacterSet(key);
+    EXPECT_TRUE(parsed.set.has_value()) << key;
+    options.characters = parsed.set.value_or(CharacterSet{});
+    return options;
+}
+
+// A real face as a face without Cyrillic: code points of `first`..`last` have no glyph of their
+// own (they still measure and draw as the face draws them).
+class WithoutRange final : public GlyphRasterizer {
+public:
+    WithoutRange(GlyphRasterizer& inner, CharCode first, CharCode last) : inner_(inner), first_(first), last_(last) {}
+    int Advance(std::uint8_t c) override { return inner_.Advance(c); }
+    void Draw(std::uint8_t c, BitmapRef target, int x, int y, Rect clip) override { inner_.Draw(c, target, x, y, clip); }
+    Rect InkBox(std::uint8_t c) override { return inner_.InkBox(c); }
+    bool HasGlyph(std::uint8_t c) override { return inner_.HasGlyph(c); }
+    int WideAdvance(CharCode c) override { return inner_.WideAdvance(c); }
+    void WideDraw(CharCode c, BitmapRef target, int x, int y, Rect clip) override
+    {
+        inner_.WideDraw(c, target, x, y, clip);
+    }
+    Rect WideInkBox(CharCode c) override { return inner_.WideInkBox(c); }
+    bool WideHasGlyph(CharCode c) override { return (c < first_ || c > last_) && inner_.WideHasGlyph(c); }
+
+private:
+    GlyphRasterizer& inner_;
+    CharCode first_, last_;
+};
+
+// Every code, of any number, a 20 x 8 block: 12 go into a row of a 256-wide page.
+struct BlockRaster final : GlyphRasterizer {
+    int Advance(std::uint8_t) override { return 20; }
+    void Draw(std::uint8_t, BitmapRef target, int x, int y, Rect clip) override { WideDraw(0, target, x, y, clip); }
+    Rect InkBox(std::uint8_t) override { return {0, 0, 20, 8}; }
+    bool HasGlyph(std::uint8_t) override { return true; }
+    int WideAdvance(CharCode) override { return 20; }
+    void WideDraw(CharCode, BitmapRef target, int x, int y, Rect clip) override
+    {
+        Rect ink{x, y, x + 20, y + 8};
+        ink.left = std::max({ink.left, clip.left, 0});
+        ink.top = std::max({ink.top, clip.top, 0});
+        ink.right = std::min({ink.right, clip.right, target.width});
+        ink.bottom = std::min({ink.bottom, clip.bottom, target.height});
+        FillRect(target, ink, 200);
+    }
+    Rect WideInkBox(CharCode) override { return {0, 0, 20, 8}; }
+    bool WideHasGlyph(CharCode) override { return true; }
+};
+
+TEST(UnicodeCheck, CyrillicSlotAfterFitHasNoErrorsAndSaysWhichReleaseDrawsIt)
+{
+    FaceLibrary faces;
+    const SlotOptions asked = NamedSet("cyrillic");
+    const FontSlot slot = test::MakeSlot("HudRu", "DejaVu Sans", 18, 0, 0, 64, 64, 16);
+    const FitResult fit = FitSlot(slot, faces, 96, asked, PerPageFit::Fewer);
+    ASSERT_TRUE(fit.fits);
+    const FontSlot fitted = WithFit(slot, fit.settings);
+    const SlotOptions options = WithFit(asked, fit.settings);
+    const SlotCheck check = CheckSlot(fitted, *faces.FontForSlot(fitted, 96, options), options);
+
+    EXPECT_EQ(check.Errors(), 0) << ErrorMessages(check);
+    const Finding* warning = check.Find(FindingKind::Unicode, Severity::Warning);
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->message, kUnicodeWarning);
+    EXPECT_TRUE(warning->codePoints.empty());
+    EXPECT_EQ(FindingLine(*warning), std::string("warning: ") + kUnicodeWarning);
+    EXPECT_STREQ(KindKey(FindingKind::Unicode), "unicode");
+
+    // A Windows-1252 slot gets no such warning.
+    const SlotCheck plain = CheckSlot(fitted, *faces.FontForSlot(fitted, 96, {}), {});
+    EXPECT_EQ(plain.Find(FindingKind::Unicode, Severity::Warning), nullptr);
+}
+
+TEST(UnicodeCheck, FaceWithoutCyrillicIsMissingEveryCyrillicCodePointByName)
+{
+    FaceLibrary faces;
+    const SlotOptions options = NamedSet("cyrillic");
+    const FontSlot slot = test::MakeSlot("HudRu", "DejaVu Sans", 12, 0, 0, 256, 256, 16);
+    WithoutRange raster(*faces.FontForSlot(slot, 96, options), 0x0400, 0x04FF);
+    const SlotCheck check = CheckSlot(slot, raster, options);
+
+    const Finding* missing = check.Find(FindingKind::Missing);
+    ASSERT_NE(missing, nullptr);
+    std::vector<CharCode> cyrillic;
+    for (const CharCode c : options.characters.GlyphCodes())
+        if (c >= 0x0400 && c <= 0x04FF)
+            cyrillic.push_back(c);
+    ASSERT_FALSE(cyrillic.empty());
+    EXPECT_EQ(missing->codePoints, cyrillic);
+    EXPECT_TRUE(missing->unicode);
+    EXPECT_TRUE(missing->codes.empty());  // no code below 256 is missing
+    const std::string line = FindingLine(*missing);
+    EXPECT_NE(line.find("U+0416 \xD0\x96"), std::string::npos) << line;  // Ж
+    EXPECT_EQ(line.find("(codes"), std::string::npos) << line;
+
+    // The preview outlines the glyph of U+0416 wherever its index falls, and not 'A'.
+    const std::vector<CharCode> codes = options.characters.GlyphCodes();
+    const auto marks = SeverityByIndex(check, codes);
+    ASSERT_EQ(marks.size(), codes.size());
+    const auto at = std::find(codes.begin(), codes.end(), CharCode{0x0416}) - codes.begin();
+    EXPECT_GE(at, 256);
+    EXPECT_EQ(marks[static_cast<std::size_t>(at)], Severity::Error);
+    EXPECT_FALSE(marks['A'].has_value());
+}
+
+TEST(UnicodeCheck, SeverityByIndexOfWindows1252SlotIsSeverityByCode)
+{
+    FaceLibrary faces;
+    const FontSlot slot = test::MakeSlot("Tall", "DejaVu Sans", 24, 0, 0, 128, 128, 16);
+    const SlotCheck check = CheckSlot(slot, *faces.FontForSlot(slot, 96, {}), {});
+    ASSERT_GT(check.Errors(), 0);
+    std::vector<CharCode> bytes(256);
+    for (CharCode c = 0; c < 256; ++c)
+        bytes[c] = c;
+    const auto byIndex = SeverityByIndex(check, bytes);
+    const auto byCode = SeverityByCode(check);
+    EXPECT_TRUE(std::equal(byIndex.begin(), byIndex.end(), byCode.begin(), byCode.end()));
+}
+
+// Fit's fewer characters per page: 256 blocks do not go onto one 256 x 256 page, 128 do; a set
+// of 256 x 128 glyphs may take 128 a page, one glyph more may not (it would need 257 pages).
+TEST(UnicodeCheck, FitTakesFewerCharactersPerPageOnlyWhileEveryGlyphHasAPage)
+{
+    BlockRaster raster;
+    const FontSlot slot = test::MakeSlot("Many", "DejaVu Sans", 12, 0, 0, 256, 256, 16);
+    struct Case {
+        CharCode last;
+        bool fits;
+    };
+    for (const Case c : {Case{0xFF + 256 * 127, true}, Case{0xFF + 256 * 127 + 1, false}}) {
+        SlotOptions options;
+        options.perPage = 256;
+        options.characters = CharacterSet::Unicode({{0, c.last}});
+        ASSERT_EQ(options.GlyphCount(), static_cast<int>(c.last) + 1);
+        const auto fit = FitLayout(slot, raster, options, PerPageFit::Fewer);
+        ASSERT_EQ(fit.has_value(), c.fits) << c.last;
+        if (fit) {
+            EXPECT_EQ(fit->perPage, 128);
+            EXPECT_EQ(WithFit(options, *fit).PageCount(), kMaxFontPages);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qs
