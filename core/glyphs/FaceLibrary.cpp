@@ -236,9 +236,16 @@ private:
 
     const Glyph& GetWide(CharCode code)
     {
-        if (!look_.unicode)
+        if (!look_.unicode || code > kMaxCodePoint)
             return none_;
-        Glyph& g = wide_[code];
+        // Blocks of 256 codes, made when a code of the block is first asked for: every look-up
+        // after that is two indexes, however many glyphs a slot has.
+        std::unique_ptr<GlyphBlock>& block = wide_[code >> 8];
+        if (!block) {
+            block = std::make_unique<GlyphBlock>();
+            bytes_ += sizeof(GlyphBlock);
+        }
+        Glyph& g = (*block)[code & 0xFF];
         if (!g.loaded)
             Load(code, g);
         return g;
@@ -381,7 +388,8 @@ private:
     FT_Size size_ = nullptr;
     int ascent_ = 0;
     std::array<Glyph, 256> glyphs_{};
-    std::unordered_map<CharCode, Glyph> wide_;  // codes past 255 of a Unicode look
+    using GlyphBlock = std::array<Glyph, 256>;
+    std::array<std::unique_ptr<GlyphBlock>, 256> wide_{};  // codes past 255 of a Unicode look, by high byte
     Glyph none_;                                 // what a Windows-1252 look has past 255
     std::size_t bytes_ = 0;
 };
