@@ -159,17 +159,23 @@ void BM_KeystrokeBigVsSmall(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeBigVsSmall)->Unit(benchmark::kMicrosecond);
 
-// A keystroke of a 24-point slot with the "european" named set (Latin-1, Central European,
-// Cyrillic and Greek: some 620 glyphs on ten pages of 64) beside one of the same slot with the
-// 256 Windows-1252 codes, in turns, each with an atlas of its own. unicode_vs_cp1252 is the ratio
-// of their median CPU times, unicode_vs_cp1252_wall of their wall-clock times.
+// A keystroke of a 24-point Unicode slot beside one of the same slot with the 256 Windows-1252
+// codes, in turns, each with an atlas of its own. Argument 0: the "european" named set (the whole
+// Latin Extended-A, Greek and Cyrillic blocks beside Latin-1: 805 glyphs on 13 pages of 64);
+// argument 1: Latin-1, Latin Extended-A, Greek and the basic Cyrillic letters (U+0400..U+045F), 624
+// glyphs on 10 pages. unicode_vs_cp1252 is the ratio of their median CPU times,
+// unicode_vs_cp1252_wall of their wall-clock times.
 void BM_KeystrokeUnicodeVsCp1252(benchmark::State& state)
 {
     const KeystrokeSlot cp1252 = FittedSlot(24, 64);
     KeystrokeSlot unicode = cp1252;
-    for (const qs::NamedCharacterSet& named : qs::NamedCharacterSets())
-        if (std::string(named.key) == "european")
-            unicode.options.characters = qs::CharacterSet::Unicode(named.ranges);
+    if (state.range(0) == 0) {
+        for (const qs::NamedCharacterSet& named : qs::NamedCharacterSets())
+            if (std::string(named.key) == "european")
+                unicode.options.characters = qs::CharacterSet::Unicode(named.ranges);
+    } else {
+        unicode.options.characters = *qs::ParseCharacterSet("0000-00FF,0100-017F,0370-03FF,0400-045F").set;
+    }
     auto cp1252Atlas = std::make_unique<qs::GlyphAtlas>();
     auto unicodeAtlas = std::make_unique<qs::GlyphAtlas>();
     auto banner = std::make_unique<qs::BannerPixels>();
@@ -198,7 +204,7 @@ void BM_KeystrokeUnicodeVsCp1252(benchmark::State& state)
                    std::to_string(cp1252.slot.LineStep()) + ", " + std::to_string(cp1252.slot.PageWidth()) + " x " +
                    std::to_string(cp1252.slot.PageHeight()) + ")");
 }
-BENCHMARK(BM_KeystrokeUnicodeVsCp1252)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeUnicodeVsCp1252)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
