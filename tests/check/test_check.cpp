@@ -5,6 +5,7 @@
 #include "glyphs/CodePage.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
+#include "WalkTruth.h"
 #include "support/SlotFixtures.h"
 #include "support/StandInRaster.h"
 #include "support/UncachedFreeType.h"
@@ -17,7 +18,11 @@
 namespace qs {
 namespace {
 
-using Codes = std::set<int>;
+using test::Codes;
+using test::CodesOf;
+using test::Range;
+using test::Truth;
+using test::WalkTruth;
 
 FontSlot MakeSlot(const std::string& face, int size, int offset, int space, int width, int height, int line,
                   const std::string& name = "Checked")
@@ -25,95 +30,6 @@ FontSlot MakeSlot(const std::string& face, int size, int offset, int space, int 
     return test::MakeSlot(name, face, size, offset, space, width, height, line);
 }
 
-// Measures like `inner` but draws only one code: walking a page with it leaves on the page what
-// the walk keeps of that code (the other boxes are still filled black).
-class OneCodeOnly final : public GlyphRasterizer {
-public:
-    OneCodeOnly(GlyphRasterizer& inner, int code) : inner_(inner), code_(code) {}
-    int Advance(std::uint8_t c) override { return inner_.Advance(c); }
-    void Draw(std::uint8_t c, BitmapRef target, int x, int y, Rect clip) override
-    {
-        if (c == code_)
-            inner_.Draw(c, target, x, y, clip);
-    }
-    Rect InkBox(std::uint8_t c) override { return inner_.InkBox(c); }
-    bool HasGlyph(std::uint8_t c) override { return inner_.HasGlyph(c); }
-
-private:
-    GlyphRasterizer& inner_;
-    int code_;
-};
-
-// What the walk does to each code, found by drawing. A lost pixel above the band counts as top,
-// below it as bottom, otherwise as side: in the glyph's own columns an error, outside a warning.
-struct Truth {
-    Codes top, bottom, sideError, sideWarning, offPage;
-};
-
-Truth WalkTruth(const FontSlot& slot, GlyphRasterizer& raster, int em)
-{
-    Truth t;
-    auto atlas = std::make_unique<GlyphAtlas>();
-    RenderGlyphPages(atlas->font, slot, raster);
-    const int w = slot.PageWidth(), h = slot.PageHeight();
-    GrayBitmap page(w, h);
-    // The unclipped glyph: a canvas around the cell's top-left corner, far larger than any ink.
-    const int left = em + 8, above = em + 8;
-    GrayBitmap canvas(left + 2 * em + 8, above + 4 * em + 8);
-    for (int c = 0; c < 256; ++c) {
-        const GlyphRect r = atlas->font.pages[c / 64].glyphs[c % 64];
-        if (r.x < 0 || r.y < 0 || r.x + r.width > w || r.y + r.height > h) {
-            t.offPage.insert(c);
-            continue;
-        }
-        if (c < 32)
-            continue;
-        OneCodeOnly only(raster, c);
-        page.Fill(0);
-        WalkGlyphPage(only, page.Ref(), c / 64, slot, nullptr);
-        canvas.Fill(0);
-        raster.Draw(static_cast<std::uint8_t>(c), canvas.Ref(), left, above, Rect{0, 0, canvas.Width(), canvas.Height()});
-        for (int cy = 0; cy < canvas.Height(); ++cy) {
-            for (int cx = 0; cx < canvas.Width(); ++cx) {
-                const std::uint8_t v = canvas.Pixel(cx, cy);
-                if (v == 0)
-                    continue;
-                EXPECT_TRUE(cx > 0 && cy > 0 && cx + 1 < canvas.Width() && cy + 1 < canvas.Height())
-                    << "code " << c << " reaches the canvas's edge: make it larger";
-                const int px = r.x + cx - left, py = r.y + slot.Offset() + cy - above;
-                const std::uint8_t kept = (px >= 0 && py >= 0 && px < w && py < h) ? page.Pixel(px, py) : 0;
-                if (kept == v)
-                    continue;
-                if (py < r.y)
-                    t.top.insert(c);
-                else if (py >= r.y + r.height)
-                    t.bottom.insert(c);
-                else if (px >= r.x && px < r.x + r.width)
-                    t.sideError.insert(c);
-                else
-                    t.sideWarning.insert(c);
-            }
-        }
-    }
-    for (int c : t.sideError)
-        t.sideWarning.erase(c);  // a code that loses pixels of its own width is an error only
-    return t;
-}
-
-Codes CodesOf(const SlotCheck& check, FindingKind kind, Severity severity)
-{
-    const Finding* f = check.Find(kind, severity);
-    return f == nullptr ? Codes{} : Codes(f->codes.begin(), f->codes.end());
-}
-
-Codes Range(const Codes& codes, int from, int to)
-{
-    Codes out;
-    for (int c : codes)
-        if (c >= from && c <= to)
-            out.insert(c);
-    return out;
-}
 
 // Each finding with a suggestion: applying it makes that finding go away.
 void ExpectSuggestionsMend(const FontSlot& slot, GlyphRasterizer& raster, const SlotCheck& check)
