@@ -169,13 +169,8 @@ void BM_KeystrokeUnicodeVsCp1252(benchmark::State& state)
 {
     const KeystrokeSlot cp1252 = FittedSlot(24, 64);
     KeystrokeSlot unicode = cp1252;
-    if (state.range(0) == 0) {
-        for (const qs::NamedCharacterSet& named : qs::NamedCharacterSets())
-            if (std::string(named.key) == "european")
-                unicode.options.characters = qs::CharacterSet::Unicode(named.ranges);
-    } else {
-        unicode.options.characters = *qs::ParseCharacterSet("0000-00FF,0100-017F,0370-03FF,0400-045F").set;
-    }
+    unicode.options.characters =
+        *qs::ParseCharacterSet(state.range(0) == 0 ? "european" : "0000-00FF,0100-017F,0370-03FF,0400-045F").set;
     auto cp1252Atlas = std::make_unique<qs::GlyphAtlas>();
     auto unicodeAtlas = std::make_unique<qs::GlyphAtlas>();
     auto banner = std::make_unique<qs::BannerPixels>();

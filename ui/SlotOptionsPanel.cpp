@@ -148,11 +148,8 @@ void SlotOptionsPanel::showCharacters()
     int index = custom;
     if (characters_.IsCp1252()) {
         index = 0;
-    } else {
-        const auto& named = qs::NamedCharacterSets();
-        for (std::size_t i = 0; i < named.size(); ++i)
-            if (qs::CharacterSet::Unicode(named[i].ranges) == characters_)
-                index = static_cast<int>(i) + 1;
+    } else if (const qs::NamedCharacterSet* named = qs::NamedSetOf(characters_)) {
+        index = static_cast<int>(named - qs::NamedCharacterSets().data()) + 1;
     }
     charactersList->setItemText(custom, index == custom ? QString::fromStdString(characters_.Text())
                                                         : QStringLiteral("Custom..."));

@@ -21,14 +21,6 @@ constexpr CodeRange kGreek{0x0370, 0x03FF};
 constexpr CodeRange kCyrillic{0x0400, 0x04FF};
 constexpr CodeRange kNumeroSign{0x2116, 0x2116};
 
-std::vector<CodeRange> Latin1With(std::initializer_list<CodeRange> more)
-{
-    std::vector<CodeRange> r{kLatin1};
-    r.insert(r.end(), kCp1252Extras.begin(), kCp1252Extras.end());
-    r.insert(r.end(), more.begin(), more.end());
-    return r;
-}
-
 // Sorts and merges ranges that overlap or touch; true in `merged` when any did.
 std::vector<CodeRange> Merge(std::vector<CodeRange> ranges, bool* merged = nullptr)
 {
@@ -46,6 +38,15 @@ std::vector<CodeRange> Merge(std::vector<CodeRange> ranges, bool* merged = nullp
         }
     }
     return out;
+}
+
+// Latin-1, what Windows-1252 draws beyond it, and `more`, merged as a set holds them.
+std::vector<CodeRange> Latin1With(std::initializer_list<CodeRange> more)
+{
+    std::vector<CodeRange> r{kLatin1};
+    r.insert(r.end(), kCp1252Extras.begin(), kCp1252Extras.end());
+    r.insert(r.end(), more.begin(), more.end());
+    return Merge(std::move(r));
 }
 
 std::string Hex4(CharCode code)
@@ -183,9 +184,8 @@ std::string CharacterSet::Text() const
 {
     if (IsCp1252())
         return "cp1252";
-    for (const NamedCharacterSet& named : NamedCharacterSets())
-        if (Merge(named.ranges) == ranges_)
-            return named.key;
+    if (const NamedCharacterSet* named = NamedSetOf(*this))
+        return named->key;
     std::string text;
     for (const std::string& r : RangeTexts())
         text += (text.empty() ? "" : ",") + r;
@@ -203,6 +203,16 @@ const std::vector<NamedCharacterSet>& NamedCharacterSets()
          Latin1With({kLatinExtendedA, kGreek, kCyrillic, kNumeroSign})},
     };
     return sets;
+}
+
+const NamedCharacterSet* NamedSetOf(const CharacterSet& set)
+{
+    if (set.IsCp1252())
+        return nullptr;
+    for (const NamedCharacterSet& named : NamedCharacterSets())
+        if (named.ranges == set.Ranges())
+            return &named;
+    return nullptr;
 }
 
 CharacterSetParse ParseCharacterSet(std::string_view text)

@@ -63,7 +63,7 @@ private:
 struct NamedCharacterSet {
     const char* key;    ///< "latin1", "central-european", "cyrillic", "greek", "european"
     const char* label;  ///< what the editor shows: "Latin-1", "Central European", ...
-    std::vector<CodeRange> ranges;
+    std::vector<CodeRange> ranges;  ///< merged and sorted, as CharacterSet::Ranges() holds them
 };
 
 /// The named sets, in the order the editor lists them. Each holds Latin-1 and the characters
@@ -71,6 +71,9 @@ struct NamedCharacterSet {
 /// lacks what a Windows-1252 font draws, and its script: Latin Extended-A (Central European:
 /// Polish, Czech, Hungarian...), Cyrillic (with the numero sign), Greek; "european" is all of them.
 const std::vector<NamedCharacterSet>& NamedCharacterSets();
+
+/// The named set `set` holds exactly, or null (always null for Windows-1252).
+const NamedCharacterSet* NamedSetOf(const CharacterSet& set);
 
 /// What ParseCharacterSet and ParseCharacterRanges give.
 struct CharacterSetParse {

@@ -182,11 +182,8 @@ void to_json(Json& j, const FontListEntry& e)
         }
     }
     // "cp1252" or a named set as its word, any other set as its list of ranges.
-    const std::string text = e.options.characters.Text();
-    const auto& named = NamedCharacterSets();
-    if (e.options.characters.IsCp1252() ||
-        std::any_of(named.begin(), named.end(), [&text](const NamedCharacterSet& n) { return text == n.key; }))
-        j["characters"] = text;
+    if (e.options.characters.IsCp1252() || NamedSetOf(e.options.characters) != nullptr)
+        j["characters"] = e.options.characters.Text();
     else
         j["characters"] = e.options.characters.RangeTexts();
 }

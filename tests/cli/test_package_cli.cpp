@@ -24,14 +24,6 @@ using test::TempDir;
 
 using test::Lines;
 
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string Joined(const std::vector<std::string>& args)
 {
     std::string s;
@@ -124,7 +116,7 @@ TEST(PackageCli, SetListBuildAndInspectGoRoundTrip)
         EXPECT_EQ(h, t.mips[0].vSize);
         EXPECT_EQ(pixels, t.mips[0].pixels);
     }
-    const std::string rects = Slurp(out / "LibSans24.font.json");
+    const std::string rects = test::ReadText(out / "LibSans24.font.json");
     EXPECT_NE(rects.find("\"texture\": \"LibSans24.Texture0\", \"width\": 256, \"height\": 256, \"glyphs\": [[0, 0, "),
               std::string::npos)
         << rects.substr(0, 200);
@@ -256,8 +248,8 @@ TEST(PackageCli, ExtractGivesEveryExportItsOwnFileWhenNamesRepeat)
         expected.push_back(std::string(names[t / 4]) + ".Texture" + std::to_string(t) + ".png");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(TempDir::Names(out), expected);
-    EXPECT_NE(Slurp(out / "Dup#3.font.json").find("\"texture\": \"Dup.Texture0\""), std::string::npos);
-    EXPECT_NE(Slurp(out / "Dup#9.font.json").find("\"texture\": \"Dup.Texture4\""), std::string::npos);
+    EXPECT_NE(test::ReadText(out / "Dup#3.font.json").find("\"texture\": \"Dup.Texture0\""), std::string::npos);
+    EXPECT_NE(test::ReadText(out / "Dup#9.font.json").find("\"texture\": \"Dup.Texture4\""), std::string::npos);
 
     // With --json, stdout holds only the JSON; the renaming is said on stderr.
     const CliResult json = RunCli({"inspect", pkg, "--json", "--extract", (dir / "json").string()});

@@ -9,6 +9,7 @@
 #include "package/Assembly.h"
 #include "package/PackageReader.h"
 #include "slots/SlotRules.h"
+#include "support/Pictures.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
 
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 using test::CliResult;
 using test::RunCli;
 using test::TempDir;
+using test::ReadPicture;
 
 struct PagedFont {
     const char* name;
@@ -74,14 +76,6 @@ protected:
     TempDir dir;
     fs::path package = dir / "paged.utx";
 };
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST_F(PagesCli, InspectPrintsEachFontsCharactersPerPageAndEveryPage)
 {
@@ -133,21 +127,10 @@ TEST_F(PagesCli, ExtractWritesEveryPageAndEveryFontsRectangles)
         ASSERT_TRUE(ReadGrayPng(out / (read.package.ObjectPath(t.exportIndex) + ".png"), w, h, px));
         EXPECT_EQ(px, t.mips[0].pixels) << read.package.ObjectPath(t.exportIndex);
     }
-    const std::string rects = Slurp(out / "Sixteen.font.json");
+    const std::string rects = test::ReadText(out / "Sixteen.font.json");
     EXPECT_NE(rects.find("\"charactersPerPage\": 16"), std::string::npos);
     EXPECT_NE(rects.find("{\"texture\": \"Sixteen.Texture19\", \"width\": 256, \"height\": 128, \"glyphs\": [["),
               std::string::npos);
-}
-
-RgbImage ReadPicture(const fs::path& path)
-{
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> px;
-    EXPECT_EQ(ReadRgbPng(path, w, h, px), "");
-    RgbImage image(w, h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image.Row(y), px.data() + static_cast<std::ptrdiff_t>(y) * 3 * w, static_cast<std::size_t>(3 * w));
-    return image;
 }
 
 TEST_F(PagesCli, PreviewLooksCodesUpWithTheFontsOwnCharactersPerPage)

@@ -7,6 +7,7 @@
 #include "io/Png.h"
 #include "package/PackageReader.h"
 #include "slots/FontListFile.h"
+#include "support/Pictures.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
 
@@ -23,18 +24,7 @@ namespace fs = std::filesystem;
 using test::CliResult;
 using test::RunCli;
 using test::TempDir;
-
-RgbImage ReadPicture(const fs::path& path)
-{
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> px;
-    const std::string err = ReadRgbPng(path, w, h, px);
-    EXPECT_EQ(err, "");
-    RgbImage image(w, h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image.Row(y), px.data() + static_cast<std::ptrdiff_t>(y) * 3 * w, static_cast<std::size_t>(3 * w));
-    return image;
-}
+using test::ReadPicture;
 
 void WritePicture(const fs::path& path, const RgbImage& image)
 {

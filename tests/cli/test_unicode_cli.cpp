@@ -13,6 +13,7 @@
 #include "slots/CharacterSet.h"
 #include "slots/SlotRules.h"
 #include "support/JsonValue.h"
+#include "support/Pictures.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
 
@@ -33,25 +34,7 @@ namespace fs = std::filesystem;
 using test::CliResult;
 using test::RunCli;
 using test::TempDir;
-
-RgbImage ReadPicture(const fs::path& path)
-{
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> px;
-    EXPECT_EQ(ReadRgbPng(path, w, h, px), "");
-    RgbImage image(w, h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image.Row(y), px.data() + static_cast<std::ptrdiff_t>(y) * 3 * w, static_cast<std::size_t>(3 * w));
-    return image;
-}
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadPicture;
 
 /// Writes the filled slots of `table` as the command line's build renders them.
 void Save(const SlotTable& table, const fs::path& target)
@@ -84,9 +67,7 @@ protected:
             s.SetPageHeight(256);
             s.SetLineStep(24);
         }
-        for (const NamedCharacterSet& named : NamedCharacterSets())
-            if (std::string(named.key) == "cyrillic")
-                table.Options(2).characters = CharacterSet::Unicode(named.ranges);
+        table.Options(2).characters = *ParseCharacterSet("cyrillic").set;
         ASSERT_FALSE(table.Options(2).characters.IsCp1252());
         glyphs = table.Options(2).GlyphCount();
         Save(table, package);
@@ -145,7 +126,7 @@ TEST_F(UnicodeCli, InspectJsonAndExtractCarryTheMapAsTheReaderReadsIt)
         EXPECT_EQ(doc["fonts"][i]["pages"].array.size(), f.pages.size());
 
         const std::string name = read.package.ObjectPath(f.exportIndex);
-        const test::JsonValue extracted = test::ParseJson(Slurp(dir / "out" / (name + ".font.json")));
+        const test::JsonValue extracted = test::ParseJson(test::ReadText(dir / "out" / (name + ".font.json")));
         EXPECT_EQ(extracted["remapped"].boolean, f.isRemapped) << name;
         const auto& remap = extracted["remap"].array;
         ASSERT_EQ(remap.size(), f.charRemap.size()) << name;

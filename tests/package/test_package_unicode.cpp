@@ -30,9 +30,9 @@ using test::TempDir;
 
 CharacterSet NamedSet(const std::string& key)
 {
-    for (const NamedCharacterSet& named : NamedCharacterSets())
-        if (key == named.key)
-            return CharacterSet::Unicode(named.ranges);
+    const CharacterSetParse parsed = ParseCharacterSet(key);
+    if (parsed.set)
+        return *parsed.set;
     ADD_FAILURE() << "no named set " << key;
     return {};
 }
