@@ -118,17 +118,8 @@ inline TextChar CharAt(std::string_view text, std::size_t k, bool utf8)
     const auto b = static_cast<unsigned char>(text[k]);
     if (!utf8 || b < 0x80)
         return {b, 1};
-    const std::size_t extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
-    if (extra == 0 || k + extra >= text.size())
-        return {b, 1};
-    std::uint32_t c = extra == 3 ? b & 0x07u : extra == 2 ? b & 0x0Fu : b & 0x1Fu;
-    for (std::size_t n = 1; n <= extra; ++n) {
-        const auto cont = static_cast<unsigned char>(text[k + n]);
-        if ((cont & 0xC0) != 0x80)
-            return {b, 1};
-        c = (c << 6) | (cont & 0x3Fu);
-    }
-    return {static_cast<std::uint16_t>(c & 0xFFFFu), extra + 1};
+    const Utf8Char c = Utf8CharAt(text, k);
+    return {static_cast<std::uint16_t>(c.code & 0xFFFFu), c.length};
 }
 
 /// One laid-out line: characters [begin, end) of the text.

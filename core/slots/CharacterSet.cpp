@@ -299,28 +299,10 @@ std::vector<std::uint16_t> Utf8ToCodes(std::string_view s)
 {
     std::vector<std::uint16_t> codes;
     codes.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
-        if (b >= 0xF8)
-            extra = 0;
-        CharCode c = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
-        bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cont & 0xC0) != 0x80)
-                ok = false;
-            else
-                c = (c << 6) | (cont & 0x3F);
-        }
-        if (extra > 0 && ok) {
-            codes.push_back(static_cast<std::uint16_t>(c & 0xFFFF));
-            i += static_cast<std::size_t>(extra) + 1;
-        } else {
-            codes.push_back(b);  // ASCII, or a malformed byte taken as Latin-1
-            ++i;
-        }
+    for (std::size_t i = 0; i < s.size();) {
+        const Utf8Char c = Utf8CharAt(s, i);
+        codes.push_back(static_cast<std::uint16_t>(c.code & 0xFFFFu));
+        i += c.length;
     }
     return codes;
 }

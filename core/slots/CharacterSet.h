@@ -3,6 +3,7 @@
 // releases holds), or a set of Unicode ranges for the game's 469 release, which looks every
 // character up through a font's own map from code to glyph.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -100,6 +101,30 @@ std::string CodePointLabel(CharCode code);
 
 /// `code` (up to U+10FFFF) appended to `out` as UTF-8.
 void AppendUtf8(std::string& out, CharCode code);
+
+/// One character of UTF-8 text: its code point and how many bytes it takes.
+struct Utf8Char {
+    CharCode code = 0;
+    std::size_t length = 1;
+};
+
+/// The character that starts at byte `k` (< text.size()) of UTF-8 `text`. A byte that does not
+/// start a well-formed sequence stands for itself (Latin-1) and takes one byte.
+inline Utf8Char Utf8CharAt(std::string_view text, std::size_t k)
+{
+    const auto b = static_cast<unsigned char>(text[k]);
+    const std::size_t extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
+    if (extra == 0 || k + extra >= text.size())
+        return {b, 1};
+    CharCode c = extra == 3 ? b & 0x07u : extra == 2 ? b & 0x0Fu : b & 0x1Fu;
+    for (std::size_t n = 1; n <= extra; ++n) {
+        const auto cont = static_cast<unsigned char>(text[k + n]);
+        if ((cont & 0xC0) != 0x80)
+            return {b, 1};
+        c = (c << 6) | (cont & 0x3Fu);
+    }
+    return {c, extra + 1};
+}
 
 /// UTF-8 text as the game's 16-bit codes: each character's code point cut to its low 16 bits (as
 /// the game does); a malformed byte stands for itself (Latin-1).
