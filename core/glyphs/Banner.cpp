@@ -62,16 +62,8 @@ void ComposeBanner(const GameFont& font, std::string_view sample, int scroll, Ba
         for (int& c : indexes)
             c = static_cast<unsigned char>(c);
     } else {
-        for (std::uint16_t code : Utf8ToCodes(text)) {
-            if (code < 256 && font.charCodes.size() >= 256) {
-                indexes.push_back(code);
-                continue;
-            }
-            const auto begin = font.charCodes.begin() + std::min<std::ptrdiff_t>(256, std::ssize(font.charCodes));
-            const auto it = std::lower_bound(begin, font.charCodes.end(), CharCode{code});
-            indexes.push_back(it != font.charCodes.end() && *it == code ? static_cast<int>(it - font.charCodes.begin())
-                                                                       : 32);
-        }
+        for (std::uint16_t code : Utf8ToCodes(text))
+            indexes.push_back(static_cast<int>(font.GlyphIndexOf(code)));
     }
     std::int64_t x = scroll;
     std::int64_t passStart = x;
