@@ -11,12 +11,6 @@ namespace qs {
 
 namespace {
 
-// The glyph codes the check's layout takes: empty for Windows-1252 (index c is byte c).
-std::vector<CharCode> GlyphCodesOf(const SlotOptions& options)
-{
-    return options.characters.IsCp1252() ? std::vector<CharCode>{} : options.characters.GlyphCodes();
-}
-
 // About how much smaller the face must be drawn to fit with `options`: the ink must shrink to the
 // largest line step, the widest glyph to 256 columns, and the rows the printable glyphs take on
 // 256-wide pages to 256 (both sides of a glyph shrink with the size, so the area goes with the
@@ -24,7 +18,7 @@ std::vector<CharCode> GlyphCodesOf(const SlotOptions& options)
 double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
 {
     const SpinRange lineSteps = LineStepRange(options);
-    const std::vector<CharCode> codes = GlyphCodesOf(options);
+    const std::vector<CharCode> codes = options.characters.RemappedCodes();
     const check::InkRows ink = check::PrintableInkRows(raster, codes);
     const std::int64_t span = ink.Empty() ? 0 : std::int64_t{ink.bottom} - ink.top;
     double scale = 1.0;
@@ -65,7 +59,7 @@ std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageF
 std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
                                      PerPageFit perPage)
 {
-    const std::vector<CharCode> codes = GlyphCodesOf(options);
+    const std::vector<CharCode> codes = options.characters.RemappedCodes();
     const check::InkRows ink = check::PrintableInkRows(raster, codes);
     std::vector<bool> printable(static_cast<std::size_t>(check::GlyphCountOf(codes)), true);
     for (int c = 0; c < check::kFirstPrintable; ++c)

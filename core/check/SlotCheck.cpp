@@ -331,7 +331,7 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
     const int perPage = options.CharactersPerPage();
     const SpinRange lineSteps = LineStepRange(options);
     const bool unicode = !options.characters.IsCp1252();
-    const std::vector<CharCode> glyphCodes = unicode ? options.characters.GlyphCodes() : std::vector<CharCode>{};
+    const std::vector<CharCode> glyphCodes = options.characters.RemappedCodes();
     const std::span<const CharCode> codes = glyphCodes;
     const Analysis a = Analyse(slot, raster, perPage, codes, true);
     SlotCheck result;

@@ -85,11 +85,8 @@ void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& ras
     const int h = PageExtentUsable(slot.PageHeight()) ? slot.PageHeight() : 0;
     const int perPage = options.CharactersPerPage();
     const int pages = options.PageCount();
-    if (options.characters.IsCp1252())
-        font.charCodes.clear();
-    else
-        font.charCodes = options.characters.GlyphCodes();
-    const int glyphs = options.characters.IsCp1252() ? 256 : static_cast<int>(font.charCodes.size());
+    font.charCodes = options.characters.RemappedCodes();
+    const int glyphs = options.GlyphCount();
     if (font.pages.size() < static_cast<std::size_t>(pages))
         font.pages.resize(static_cast<std::size_t>(pages));
     font.pageCount = pages;
@@ -108,9 +105,8 @@ void DrawGlyphPage(GrayBitmap& target, int page, const FontSlot& slot, GlyphRast
     if (!target.HasPixels())
         return;
     FillRect(target.Ref(), Rect{0, 0, std::max(slot.PageWidth(), 0), std::max(slot.PageHeight(), 0)}, 0);
-    const std::vector<CharCode> codes =
-        options.characters.IsCp1252() ? std::vector<CharCode>{} : options.characters.GlyphCodes();
-    WalkGlyphPage(raster, target.Ref(), page, slot, nullptr, options.CharactersPerPage(), codes);
+    WalkGlyphPage(raster, target.Ref(), page, slot, nullptr, options.CharactersPerPage(),
+                  options.characters.RemappedCodes());
 }
 
 }  // namespace qs

@@ -42,6 +42,10 @@ public:
     /// The code of every glyph index: Windows-1252 gives 0..255 (bytes); a Unicode set gives
     /// U+0000..U+00FF at indexes 0..255, then every other code point of its ranges ascending.
     std::vector<CharCode> GlyphCodes() const;
+    /// The codes a font's map from code to glyph holds, in glyph index order: GlyphCodes() for a
+    /// Unicode set, empty for Windows-1252 (whose glyph index is the code itself). What the walk
+    /// and the check take as a slot's codes.
+    std::vector<CharCode> RemappedCodes() const { return IsCp1252() ? std::vector<CharCode>{} : GlyphCodes(); }
     /// The number of glyphs: 256, or 256 plus the set's code points past U+00FF.
     int GlyphCount() const;
     /// True when code point `code` is one of the set's own ranges (always false for Windows-1252).
