@@ -17,7 +17,7 @@ namespace qs::cli {
 namespace {
 
 // The list in the format its extension names (.qfl or .utfl), its slots' options with it.
-SlotTable LoadTable(const std::string& path)
+SlotTable LoadTable(const std::filesystem::path& path)
 {
     return LoadListFile(path);
 }
@@ -31,7 +31,7 @@ std::string Plural(int n, const char* noun)
 // check
 
 struct CheckOptions {
-    std::string list;
+    std::filesystem::path list;
     int slot = 0;  // 0: every filled slot
     bool json = false;
     int dpi = 96;
@@ -130,7 +130,7 @@ void RunCheck(const CheckOptions& o)
 // fit
 
 struct FitOptions {
-    std::string list;
+    std::filesystem::path list;
     int slot = 0;
     bool dryRun = false;
     bool json = false;
@@ -248,7 +248,7 @@ void AddCheckCommands(CLI::App& app)
 {
     auto c = std::make_shared<CheckOptions>();
     CLI::App* check = app.add_subcommand("check", "Check every filled slot (or one) for what the game will lose");
-    check->add_option("list", c->list, "Font list file (.qfl or .utfl)")->required();
+    AddPathOption(*check, "list", c->list, "Font list file (.qfl or .utfl)")->required();
     check->add_option("--slot", c->slot, "Check only this slot, 1..50")->check(SlotNumber());
     check->add_flag("--json", c->json, "Print JSON instead of one line per finding");
     AddDpiOption(*check, c->dpi);
@@ -258,7 +258,7 @@ void AddCheckCommands(CLI::App& app)
     CLI::App* fit = app.add_subcommand(
         "fit", "Set a slot's offset, line step and pages (in a .qfl list also its characters per page) so that nothing "
                "is cut or lost");
-    fit->add_option("list", f->list, "Font list file (.qfl or .utfl)")->required();
+    AddPathOption(*fit, "list", f->list, "Font list file (.qfl or .utfl)")->required();
     fit->add_option("slot", f->slot, "Slot number, 1..50")->required()->check(SlotNumber());
     fit->add_flag("--dry-run", f->dryRun, "Print what would change and write nothing");
     fit->add_flag("--json", f->json, "Print the settings as JSON");

@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 
 #include "glyphs/CodePage.h"
+#include "io/Utf8Path.h"
 #include "slots/SlotRules.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@ void Warn(const std::string& text)
     std::cerr << "quillstone-cli: warning: " << text << '\n';
 }
 
-SlotTable LoadListFile(const std::string& path)
+SlotTable LoadListFile(const std::filesystem::path& path)
 {
     SlotTable table;
     LoadStatus st = LoadAnyFontList(path, table);
@@ -24,7 +25,7 @@ SlotTable LoadListFile(const std::string& path)
     return table;
 }
 
-void SaveListFile(const std::string& path, const SlotTable& table)
+void SaveListFile(const std::filesystem::path& path, const SlotTable& table)
 {
     if (SaveStatus st = SaveAnyFontList(path, table); !st)
         throw Failure(st.message);
@@ -73,6 +74,13 @@ std::string Json(const std::string& utf8)
         }
     }
     return s + "\"";
+}
+
+CLI::Option* AddPathOption(CLI::App& command, const std::string& name, std::filesystem::path& path,
+                           const std::string& description)
+{
+    return command.add_option_function<std::string>(
+        name, [&path](const std::string& utf8) { path = PathFromUtf8(utf8); }, description);
 }
 
 CLI::Option* AddDpiOption(CLI::App& command, int& dpi)

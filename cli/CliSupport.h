@@ -4,12 +4,14 @@
 
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
+#include "io/Utf8Path.h"
 #include "slots/FontListFile.h"
 #include "slots/FontSlots.h"
 #include "slots/SlotOptions.h"
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -30,12 +32,12 @@ void Warn(const std::string& text);
 
 /// Loads the font list `path` in the format its extension names (LoadAnyFontList). Keys it ignored
 /// are warned about on stderr; a list that cannot be loaded throws Failure with its one line.
-SlotTable LoadListFile(const std::string& path);
+SlotTable LoadListFile(const std::filesystem::path& path);
 
 /// Saves `table` to `path` in the format its extension names (SaveAnyFontList); a failed save
 /// throws Failure. After a .utfl save, one warning line on stderr names each slot whose options
 /// the .utfl list could not keep.
-void SaveListFile(const std::string& path, const SlotTable& table);
+void SaveListFile(const std::filesystem::path& path, const SlotTable& table);
 
 /// The slot as the editor's selection of it leaves it (spinner ranges, the preview's size rules;
 /// the line step within LineStepRange(options)), with its face as the face list spells it. When the
@@ -52,6 +54,11 @@ void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, i
 
 /// A JSON string literal of UTF-8 text.
 std::string Json(const std::string& utf8);
+
+/// Adds an option (or, for a name without dashes, a positional argument) naming a file or folder:
+/// its UTF-8 text becomes `path` as PathFromUtf8 makes it.
+CLI::Option* AddPathOption(CLI::App& command, const std::string& name, std::filesystem::path& path,
+                           const std::string& description);
 
 /// Adds "--dpi" to a command (default 96, 1..10000).
 CLI::Option* AddDpiOption(CLI::App& command, int& dpi);

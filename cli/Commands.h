@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace qs::cli {
@@ -28,10 +29,10 @@ struct BuildSummary {
 /// The work of `build`, callable in-process: loads the font list `list`, renders every filled slot
 /// as the editor's selection of it leaves it, at `dpi` (a warning on stderr names each slot whose
 /// face is not installed), and writes the package `out`. Throws Failure with the one-line message.
-BuildSummary BuildPackageFile(const std::string& list, const std::string& out, int dpi);
+BuildSummary BuildPackageFile(const std::filesystem::path& list, const std::filesystem::path& out, int dpi);
 
 /// BuildPackageFile of a list already loaded: every filled slot of `table` rendered with its
 /// options (its characters per page giving its pages) and written into the package `out`.
-BuildSummary BuildPackage(const SlotTable& table, const std::string& out, int dpi);
+BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& out, int dpi);
 
 }  // namespace qs::cli

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct RenderOptions {
-    std::string list;
+    std::filesystem::path list;
     int slot = 0;
     std::string face = kFallbackFace;
     int size = kInitialPointSize;
@@ -29,7 +29,7 @@ struct RenderOptions {
     int width = kInitialPageSize;
     int height = kInitialPageSize;
     int line = kInitialLineStep;
-    std::string out;
+    std::filesystem::path out;
     int dpi = 96;
 };
 
@@ -71,7 +71,7 @@ void RunRender(const RenderOptions& o, bool fromList)
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir))
-        throw Failure("Cannot create folder \"" + dir.string() + "\"" + (ec ? ". " + ec.message() : std::string()));
+        throw Failure("Cannot create folder \"" + Utf8OfPath(dir) + "\"" + (ec ? ". " + ec.message() : std::string()));
     const int pages = font.pageCount;
     for (int p = 0; p < pages; ++p) {
         const GrayBitmap& bm = font.pages[static_cast<std::size_t>(p)].bitmap;
@@ -92,9 +92,9 @@ void RunRender(const RenderOptions& o, bool fromList)
     }
     txt.close();
     if (!txt)
-        throw Failure("Cannot write \"" + glyphs.string() + "\"");
+        throw Failure("Cannot write \"" + Utf8OfPath(glyphs) + "\"");
     const std::string written = pages == 1 ? "page0.png" : "page0.png .. page" + std::to_string(pages - 1) + ".png";
-    std::cout << "Wrote " << written << " and glyphs.txt to " << fs::absolute(dir).lexically_normal().string()
+    std::cout << "Wrote " << written << " and glyphs.txt to " << Utf8OfPath(fs::absolute(dir).lexically_normal())
               << '\n';
 }
 
@@ -107,7 +107,7 @@ void AddFaceCommands(CLI::App& app)
 
     auto o = std::make_shared<RenderOptions>();
     CLI::App* render = app.add_subcommand("render", "Render one slot's glyph pages (four unless its options say otherwise) as PNG files");
-    CLI::Option* list = render->add_option("--list", o->list, "Font list file (.utfl) to take the slot from");
+    CLI::Option* list = AddPathOption(*render, "--list", o->list, "Font list file (.utfl) to take the slot from");
     CLI::Option* slot = render->add_option("--slot", o->slot, "Slot number in the list, 1..50")->check(SlotNumber());
     list->needs(slot);
     slot->needs(list);
@@ -122,7 +122,7 @@ void AddFaceCommands(CLI::App& app)
     };
     for (CLI::Option* d : direct)
         list->excludes(d);
-    render->add_option("--out", o->out, "Folder for the pages page0.png, page1.png, ... and glyphs.txt")->required();
+    AddPathOption(*render, "--out", o->out, "Folder for the pages page0.png, page1.png, ... and glyphs.txt")->required();
     AddDpiOption(*render, o->dpi);
     render->callback([o, list] { RunRender(*o, list->count() > 0); });
 }

@@ -35,7 +35,7 @@ namespace {
 // set, list
 
 struct SetOptions {
-    std::string list;
+    std::filesystem::path list;
     int slot = 0;
     std::optional<std::string> name, face;
     std::optional<int> size, offset, space, width, height, line;
@@ -43,7 +43,7 @@ struct SetOptions {
     std::optional<std::string> edges, overhangs, characters;
 };
 
-SlotTable LoadList(const std::string& path)
+SlotTable LoadList(const fs::path& path)
 {
     return LoadListFile(path);
 }
@@ -70,7 +70,7 @@ void RefuseWhatUtflCannotHold(const SetOptions& o)
     add(o.outline.has_value(), "--outline");
     add(o.shadow.has_value(), "--shadow");
     add(o.characters.has_value(), "--characters");
-    const std::string qfl = fs::path(o.list).replace_extension(".qfl").filename().string();
+    const std::string qfl = Utf8OfPath(fs::path(o.list).replace_extension(".qfl").filename());
     if (!flags.empty())
         throw Failure(flags + ": a .utfl list keeps no such settings; use a .qfl list (" + qfl + ")");
     // A line step out of a .utfl's range is a value out of range, as it always was: a usage error.
@@ -145,7 +145,7 @@ void RunSet(const SetOptions& o)
     std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
 }
 
-void RunList(const std::string& path)
+void RunList(const fs::path& path)
 {
     const SlotTable table = LoadList(path);
     const bool qfl = FontListFormatOf(path) == FontListFormat::Qfl;
@@ -171,8 +171,8 @@ void RunList(const std::string& path)
 constexpr std::size_t kBuildGlyphCacheBytes = std::size_t{4} << 20;
 
 struct BuildOptions {
-    std::string list;
-    std::string out;
+    std::filesystem::path list;
+    std::filesystem::path out;
     int dpi = 96;
 };
 
@@ -474,8 +474,8 @@ void Extract(const Package& pkg, const fs::path& dir, bool quiet)
 }
 
 struct InspectOptions {
-    std::string package;
-    std::string extract;
+    std::filesystem::path package;
+    std::filesystem::path extract;
     bool json = false;
 };
 
@@ -483,23 +483,23 @@ void RunInspect(const InspectOptions& o)
 {
     const PackageReadResult r = ReadPackageFile(o.package);
     if (!r.Ok())
-        throw Failure(r.fault->offset < 0 ? r.fault->Describe() : o.package + ": " + r.fault->Describe());
+        throw Failure(r.fault->offset < 0 ? r.fault->Describe() : Utf8OfPath(o.package) + ": " + r.fault->Describe());
     if (o.json)
-        PrintJson(o.package, r.package);
+        PrintJson(Utf8OfPath(o.package), r.package);
     else
-        PrintSummary(o.package, r.package);
+        PrintSummary(Utf8OfPath(o.package), r.package);
     if (!o.extract.empty())
         Extract(r.package, o.extract, o.json);
 }
 
 }  // namespace
 
-BuildSummary BuildPackageFile(const std::string& list, const std::string& out, int dpi)
+BuildSummary BuildPackageFile(const std::filesystem::path& list, const std::filesystem::path& out, int dpi)
 {
     return BuildPackage(LoadList(list), out, dpi);
 }
 
-BuildSummary BuildPackage(const SlotTable& table, const std::string& out, int dpi)
+BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& out, int dpi)
 {
     FaceLibrary faces;
     // Each slot is rendered once: glyphs of sizes already written are let go (beyond a few
@@ -548,7 +548,7 @@ void AddPackageCommands(CLI::App& app)
     auto s = std::make_shared<SetOptions>();
     CLI::App* set = app.add_subcommand("set", "Write fields of one slot of a font list (a new slot starts from the "
                                               "editor's values)");
-    set->add_option("list", s->list, "Font list file (.utfl or .qfl)")->required();
+    AddPathOption(*set, "list", s->list, "Font list file (.utfl or .qfl)")->required();
     set->add_option("slot", s->slot, "Slot number, 1..50")->required()->check(SlotNumber());
     set->add_option("--name", s->name, "Game font name (at most 80 characters are kept)");
     set->add_option("--face", s->face, "TrueType face");
@@ -576,22 +576,22 @@ void AddPackageCommands(CLI::App& app)
                     "hexadecimal ranges such as 0000-00FF,0400-04FF,20AC (.qfl lists only)");
     set->callback([s] { RunSet(*s); });
 
-    auto listPath = std::make_shared<std::string>();
+    auto listPath = std::make_shared<fs::path>();
     CLI::App* list = app.add_subcommand("list", "Print the 50 slots of a font list as the grid shows them");
-    list->add_option("list", *listPath, "Font list file (.utfl or .qfl)")->required();
+    AddPathOption(*list, "list", *listPath, "Font list file (.utfl or .qfl)")->required();
     list->callback([listPath] { RunList(*listPath); });
 
     auto b = std::make_shared<BuildOptions>();
     CLI::App* build = app.add_subcommand("build", "Write every filled slot of a font list into one package (.utx)");
-    build->add_option("list", b->list, "Font list file (.utfl or .qfl)")->required();
-    build->add_option("-o,--out", b->out, "Package file to write (.utx)")->required();
+    AddPathOption(*build, "list", b->list, "Font list file (.utfl or .qfl)")->required();
+    AddPathOption(*build, "-o,--out", b->out, "Package file to write (.utx)")->required();
     AddDpiOption(*build, b->dpi);
     build->callback([b] { RunBuild(*b); });
 
     auto i = std::make_shared<InspectOptions>();
     CLI::App* inspect = app.add_subcommand("inspect", "Check a package and print what it holds");
-    inspect->add_option("package", i->package, "Package file (.utx)")->required();
-    inspect->add_option("--extract", i->extract, "Folder for every texture as PNG and every font's rectangles as JSON");
+    AddPathOption(*inspect, "package", i->package, "Package file (.utx)")->required();
+    AddPathOption(*inspect, "--extract", i->extract, "Folder for every texture as PNG and every font's rectangles as JSON");
     inspect->add_flag("--json", i->json, "Print JSON instead of the summary");
     inspect->callback([i] { RunInspect(*i); });
 }

@@ -24,9 +24,9 @@ namespace {
 constexpr int kMaxPictureSide = 16384;
 
 struct PreviewOptions {
-    std::string list;
+    std::filesystem::path list;
     int slot = 0;
-    std::string package;
+    std::filesystem::path package;
     std::string font;
     int dpi = 96;
     std::string text;
@@ -40,7 +40,7 @@ struct PreviewOptions {
     bool center = false;
     int scale = 1;
     bool json = false;
-    std::string out;
+    std::filesystem::path out;
 };
 
 /// "R,G,B" with each component 0..255, or nothing when `text` is not of that form.
@@ -135,7 +135,7 @@ void LoadFromPackage(const PreviewOptions& o, FontSource& source)
     source.package = ReadPackageFile(o.package);
     const PackageReadResult& r = source.package;
     if (!r.Ok())
-        throw Failure(r.fault->offset < 0 ? r.fault->Describe() : o.package + ": " + r.fault->Describe());
+        throw Failure(r.fault->offset < 0 ? r.fault->Describe() : Utf8OfPath(o.package) + ": " + r.fault->Describe());
     const FontObject* font = FindPackageFont(r.package, o.font);
     if (font == nullptr) {
         std::string message = DisplayPath(o.package) + " has no font named \"" + o.font + "\".";
@@ -221,9 +221,9 @@ void AddPreviewCommand(CLI::App& app)
 {
     auto o = std::make_shared<PreviewOptions>();
     CLI::App* preview = app.add_subcommand("preview", "Draw a text as the game's canvas draws it with a font, as a PNG");
-    CLI::Option* list = preview->add_option("--list", o->list, "Font list file (.utfl) to take the slot from");
+    CLI::Option* list = AddPathOption(*preview, "--list", o->list, "Font list file (.utfl) to take the slot from");
     CLI::Option* slot = preview->add_option("--slot", o->slot, "Slot number in the list, 1..50")->check(SlotNumber());
-    CLI::Option* package = preview->add_option("--package", o->package, "Package (.utx) to take the font from");
+    CLI::Option* package = AddPathOption(*preview, "--package", o->package, "Package (.utx) to take the font from");
     CLI::Option* font = preview->add_option("--font", o->font, "Name of the font in the package");
     CLI::Option* dpi = AddDpiOption(*preview, o->dpi);
     list->needs(slot);
@@ -258,7 +258,7 @@ void AddPreviewCommand(CLI::App& app)
         ->check(CLI::Range(1, 16));
     preview->add_flag("--json", o->json,
                       "Print the sizes as JSON, the text's width with and without SpaceX (as TextSize reports it)");
-    preview->add_option("--out", o->out, "PNG file to write")->required();
+    AddPathOption(*preview, "--out", o->out, "PNG file to write")->required();
     preview->footer("A text of several lines is drawn as a HUD draws it: each line with its own DrawText, the pen one "
                     "line height (the line's tallest character plus --space-y) lower. One DrawText in the game draws "
                     "nothing after a line break.");

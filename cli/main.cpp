@@ -7,6 +7,17 @@
 #include <cctype>
 #include <iostream>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shellapi.h>
+#endif
 
 namespace {
 
@@ -51,10 +62,53 @@ std::string UsageError(CLI::App& app, const CLI::ParseError& e)
     return e.what();
 }
 
+#ifdef _WIN32
+
+/// The program's arguments as UTF-8. Windows hands main() its arguments in the system's code page,
+/// which cannot hold every file name; the wide command line can.
+std::vector<std::string> Utf8Arguments()
+{
+    std::vector<std::string> args;
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    for (int i = 0; i < count; ++i) {
+        const int length = static_cast<int>(std::wcslen(wide[i]));
+        const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], length, nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<std::size_t>(n), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, wide[i], length, utf8.data(), n, nullptr, nullptr);
+        args.push_back(std::move(utf8));
+    }
+    ::LocalFree(wide);
+    return args;
+}
+
+/// Output is UTF-8 with lines ending in "\n", as on every system: the console is told to show
+/// UTF-8, and no "\r" is added to what scripts read.
+void PrepareConsole()
+{
+    ::SetConsoleOutputCP(CP_UTF8);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+}
+
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    PrepareConsole();
+    std::vector<std::string> utf8 = Utf8Arguments();
+    std::vector<char*> utf8Argv;
+    for (std::string& a : utf8)
+        utf8Argv.push_back(a.data());
+    utf8Argv.push_back(nullptr);
+    if (!utf8.empty()) {
+        argc = static_cast<int>(utf8.size());
+        argv = utf8Argv.data();
+    }
+#endif
     CLI::App app{"Quillstone: bitmap fonts for Unreal Tournament from installed TrueType faces", "quillstone-cli"};
     app.require_subcommand(1, 1);
     app.set_version_flag("--version", "quillstone-cli 0.1.0");

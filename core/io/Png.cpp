@@ -1,11 +1,14 @@
 #include "Png.h"
 
+#include "io/Utf8Path.h"
+
 #include <png.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace qs {
 
@@ -13,23 +16,28 @@ namespace {
 
 constexpr png_uint_32 kMaxReadSide = 16384;
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
 std::string WritePng(const std::filesystem::path& path, const int width, const int height, const std::uint8_t* const pixels,
                      const int colorType, const int channels)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = OpenCFile(path, "wb");
     if (file == nullptr)
-        return "Cannot create file \"" + path.string() + "\". " + std::strerror(errno);
+        return "Cannot create file \"" + Utf8OfPath(path) + "\". " + std::strerror(errno);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        return "Out of memory writing \"" + path.string() + "\"";
+        return "Out of memory writing \"" + Utf8OfPath(path) + "\"";
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        return "Cannot write \"" + path.string() + "\"";
+        return "Cannot write \"" + Utf8OfPath(path) + "\"";
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colorType,
@@ -40,7 +48,7 @@ std::string WritePng(const std::filesystem::path& path, const int width, const i
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(file) != 0)
-        return "Cannot write \"" + path.string() + "\"";
+        return "Cannot write \"" + Utf8OfPath(path) + "\"";
     return {};
 }
 
@@ -67,7 +75,8 @@ bool ReadGrayPng(const std::filesystem::path& path, int& width, int& height, std
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    const FileHandle file(OpenCFile(path, "rb"));
+    if (file == nullptr || !png_image_begin_read_from_stdio(&image, file.get()))
         return false;
     image.format = PNG_FORMAT_GRAY;
     pixels.assign(PNG_IMAGE_SIZE(image), 0);
@@ -86,12 +95,15 @@ std::string ReadRgbPng(const std::filesystem::path& path, int& width, int& heigh
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     auto fault = [&](const char* what) {
-        std::string message = "Cannot read \"" + path.string() + "\": ";
+        std::string message = "Cannot read \"" + Utf8OfPath(path) + "\": ";
         message += image.message[0] != '\0' ? image.message : what;
         png_image_free(&image);
         return message;
     };
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    const FileHandle file(OpenCFile(path, "rb"));
+    if (file == nullptr)
+        return fault(std::strerror(errno));
+    if (!png_image_begin_read_from_stdio(&image, file.get()))
         return fault("not a PNG file");
     if (image.width > kMaxReadSide || image.height > kMaxReadSide)
         return fault("larger than 16384 pixels a side");

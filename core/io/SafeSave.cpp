@@ -1,5 +1,7 @@
 #include "SafeSave.h"
 
+#include "io/Utf8Path.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -59,7 +61,7 @@ std::string DisplayPath(const fs::path& path)
     fs::path abs = fs::absolute(path, ec);
     if (ec)
         abs = path;
-    return abs.lexically_normal().string();
+    return Utf8OfPath(abs.lexically_normal());
 }
 
 namespace {
@@ -76,6 +78,17 @@ bool FlushFile(const fs::path& path)
     const bool ok = ::FlushFileBuffers(h) != 0;
     ::CloseHandle(h);
     return ok;
+}
+
+// Windows refuses to replace a read-only file; saying so before anything is written is clearer
+// than the "Access is denied" the move would give.
+std::string RefusalToReplace(const fs::path& target)
+{
+    std::error_code ec;
+    const fs::file_status old = fs::status(target, ec);
+    if (!ec && fs::is_regular_file(old) && (old.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return "The file is read-only";
+    return {};
 }
 
 // Windows keeps a folder's entries durable on its own; there is no handle to flush.
@@ -98,6 +111,12 @@ bool FlushFile(const fs::path& path)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+// rename() replaces a read-only file like any other: the folder's permissions decide.
+std::string RefusalToReplace(const fs::path&)
+{
+    return {};
 }
 
 // Makes the rename itself durable. Some file systems cannot flush a folder; the new file is in
@@ -149,7 +168,10 @@ fs::path TemporaryBeside(const fs::path& target)
     static std::mt19937_64 gen{(std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}()};
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".tmp%016llx", static_cast<unsigned long long>(gen()));
-    return target.parent_path() / ("." + target.filename().string() + suffix);
+    fs::path name = ".";
+    name += target.filename();
+    name += suffix;
+    return target.parent_path() / name;
 }
 
 SaveStatus CannotCreate(const fs::path& target, const std::string& reason)
@@ -170,6 +192,9 @@ SaveStatus SaveAtomically(const fs::path& target, const std::function<std::strin
     if (fs::is_directory(final, ec))
         return CannotCreate(target, "Is a directory");
 
+    if (std::string refusal = RefusalToReplace(final); !refusal.empty())
+        return CannotCreate(target, refusal);
+
     const fs::path temp = TemporaryBeside(final.empty() ? fs::path("unnamed") : final);
     std::unique_ptr<ByteStream> stream = opener(temp, reason);
     if (!stream)
@@ -186,10 +211,13 @@ SaveStatus SaveAtomically(const fs::path& target, const std::function<std::strin
         fs::remove(temp, ec);
         return {false, refusal.empty() ? std::string("Stream write error") : refusal};
     }
-    // Keep the permissions of the file being replaced.
+#ifndef _WIN32
+    // Keep the permissions of the file being replaced. (Windows has only the read-only
+    // attribute, and a read-only file is not replaced.)
     const fs::file_status old = fs::status(final, ec);
     if (!ec && fs::exists(old))
         fs::permissions(temp, old.permissions(), ec);
+#endif
     if (std::string why = MoveOver(temp, final); !why.empty()) {
         fs::remove(temp, ec);
         return CannotCreate(target, why);

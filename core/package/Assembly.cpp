@@ -40,8 +40,14 @@ double LocalDayCount()
     const std::int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
     const std::time_t seconds = system_clock::to_time_t(now);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+    const std::int64_t offsetSeconds = static_cast<std::int64_t>(_mkgmtime(&local)) - seconds;
+#else
     localtime_r(&seconds, &local);
-    const std::int64_t localMs = ms + static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
+    const std::int64_t offsetSeconds = local.tm_gmtoff;
+#endif
+    const std::int64_t localMs = ms + offsetSeconds * 1000;
     return kUnixEpochDay + static_cast<double>(localMs) / kMillisecondsPerDay;
 }
 

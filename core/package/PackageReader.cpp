@@ -1,5 +1,7 @@
 #include "PackageReader.h"
 
+#include "io/Utf8Path.h"
+
 #include "package/ByteCursor.h"
 #include "package/PackageFormat.h"
 
@@ -560,13 +562,13 @@ PackageReadResult ReadPackageFile(const std::filesystem::path& path)
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!in || ec) {
-        result.fault = PackageFault{"Cannot open file \"" + path.string() + "\"" + (ec ? ". " + ec.message() : std::string()), -1};
+        result.fault = PackageFault{"Cannot open file \"" + Utf8OfPath(path) + "\"" + (ec ? ". " + ec.message() : std::string()), -1};
         return result;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-        result.fault = PackageFault{"Cannot read file \"" + path.string() + "\"", -1};
+        result.fault = PackageFault{"Cannot read file \"" + Utf8OfPath(path) + "\"", -1};
         return result;
     }
     return ReadPackage(bytes);

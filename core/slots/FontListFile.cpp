@@ -1,5 +1,6 @@
 #include "FontListFile.h"
 
+#include "io/Utf8Path.h"
 #include "slots/CodePage.h"
 #include "slots/FontListJson.h"
 
@@ -32,7 +33,7 @@ LoadStatus LoadFontList(const std::filesystem::path& path, SlotTable& table)
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return fail("Is a directory");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenCFile(path, "rb");
     if (file == nullptr)
         return fail(std::strerror(errno));
     // Read into a buffer first so that a read error part-way changes nothing.
@@ -49,7 +50,7 @@ LoadStatus LoadFontList(const std::filesystem::path& path, SlotTable& table)
 
 FontListFormat FontListFormatOf(const std::filesystem::path& path)
 {
-    std::string ext = path.extension().string();
+    std::string ext = Utf8OfPath(path.extension());
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".qfl" ? FontListFormat::Qfl : FontListFormat::Utfl;
@@ -70,7 +71,7 @@ std::string ReadListBytes(const std::filesystem::path& path, std::size_t most, s
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return "Is a directory";
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenCFile(path, "rb");
     if (file == nullptr)
         return std::strerror(errno);
     bytes.resize(most);

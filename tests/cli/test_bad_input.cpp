@@ -250,6 +250,8 @@ TEST(BadInput, AFullDiskLosesNoFileAndSaysSo)
     const auto packageBefore = test::ReadBytes(pkg);
     const auto listBefore = test::ReadBytes(list);
 
+    if (!test::CanLimitFileSize())
+        GTEST_SKIP() << "this system cannot hold a program to a file size";
     // The package is over 260 kB and the list 9400 bytes: a limit of 9000 bytes fails both saves.
     const CliResult build = RunCli({"build", list, "-o", pkg}, 9000);
     EXPECT_EQ(build.exitCode, 1);

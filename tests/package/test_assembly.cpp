@@ -264,8 +264,14 @@ TEST(Assembly, LocalDayCountIsTheLocalDateAndTime)
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+    const std::time_t offset = _mkgmtime(&local) - now;
+#else
     localtime_r(&now, &local);
-    const double days = 25569.0 + static_cast<double>(now + local.tm_gmtoff) / 86400.0;
+    const std::time_t offset = local.tm_gmtoff;
+#endif
+    const double days = 25569.0 + static_cast<double>(now + offset) / 86400.0;
     EXPECT_NEAR(LocalDayCount(), days, 60.0 / 86400.0);  // the same minute, give or take
 }
 

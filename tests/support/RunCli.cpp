@@ -1,13 +1,24 @@
 #include "support/RunCli.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <filesystem>
+#include <random>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
+#endif
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +35,108 @@ std::string Slurp(const std::string& path)
 }
 
 }  // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring Wide(const std::string& utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return wide;
+}
+
+/// `arg` quoted so that the C runtime's parser of the command line gives it back unchanged.
+std::wstring Quoted(const std::wstring& arg)
+{
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
+    std::wstring q = L"\"";
+    for (std::size_t i = 0;; ++i) {
+        std::size_t slashes = 0;
+        while (i < arg.size() && arg[i] == L'\\') {
+            ++slashes;
+            ++i;
+        }
+        if (i == arg.size()) {
+            q.append(slashes * 2, L'\\');
+            break;
+        }
+        if (arg[i] == L'"')
+            q.append(slashes * 2 + 1, L'\\');
+        else
+            q.append(slashes, L'\\');
+        q += arg[i];
+    }
+    return q + L"\"";
+}
+
+HANDLE InheritableFile(const std::filesystem::path& path, DWORD access, DWORD disposition)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+bool CanLimitFileSize()
+{
+    return false;
+}
+
+CliResult RunCli(const std::vector<std::string>& args, long)
+{
+    namespace fs = std::filesystem;
+    std::random_device rd;
+    const fs::path stem = fs::temp_directory_path() / ("qs-cli-" + std::to_string(rd()) + std::to_string(rd()));
+    const fs::path outName = fs::path(stem) += ".out";
+    const fs::path errName = fs::path(stem) += ".err";
+
+    std::wstring command = Quoted(Wide(QS_CLI));
+    for (const std::string& a : args)
+        command += L" " + Quoted(Wide(a));
+
+    const HANDLE in = InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = InheritableFile(outName, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = InheritableFile(errName, GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = in;
+    start.hStdOutput = out;
+    start.hStdError = err;
+    PROCESS_INFORMATION process{};
+    CliResult r;
+    if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process)) {
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        ::GetExitCodeProcess(process.hProcess, &code);
+        r.exitCode = static_cast<int>(code);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    }
+    for (HANDLE h : {in, out, err})
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+    r.out = Slurp(outName.string());
+    r.err = Slurp(errName.string());
+    std::error_code ec;
+    fs::remove(outName, ec);
+    fs::remove(errName, ec);
+    return r;
+}
+
+#else
+
+bool CanLimitFileSize()
+{
+    return true;
+}
 
 CliResult RunCli(const std::vector<std::string>& args, long fileSizeLimit)
 {
@@ -67,6 +180,8 @@ CliResult RunCli(const std::vector<std::string>& args, long fileSizeLimit)
     ::unlink(errName);
     return r;
 }
+
+#endif
 
 int LineCount(const std::string& text)
 {

@@ -14,8 +14,11 @@ struct CliResult {
 
 /// Runs QS_CLI with `args` (no shell involved), waits for it and returns its exit code and output.
 /// With `fileSizeLimit` > 0 the command may write no file larger than that many bytes (writes past
-/// it fail as on a full disk).
+/// it fail as on a full disk; only where CanLimitFileSize()).
 CliResult RunCli(const std::vector<std::string>& args, long fileSizeLimit = 0);
+
+/// True where RunCli can hold the command to a file size (not on Windows).
+bool CanLimitFileSize();
 
 /// The number of lines in `text` (a last line without a newline counts).
 int LineCount(const std::string& text);

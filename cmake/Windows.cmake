@@ -1,0 +1,26 @@
+# The Windows build: cross-compiled with mingw-w64 against the Windows SDK (static Qt, FreeType,
+# libpng, zlib), every program one .exe with nothing beside it, the tests run under Wine, and a zip
+# to download.
+
+# The Windows paths under Wine of folders of this machine (Wine shows the root as drive Z:).
+function(qs_wine_path out path)
+  string(REPLACE "/" "\\" windows "${path}")
+  set(${out} "Z:${windows}" PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_CROSSCOMPILING)
+  find_program(QS_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+  if(QS_WINE)
+    set(QS_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+    set(QS_TEST_FONT_ROOT "/usr/share/fonts/truetype" CACHE PATH "The folder that holds the test fonts (DejaVu and Liberation)")
+    qs_wine_path(dejavu "${QS_TEST_FONT_ROOT}/dejavu")
+    qs_wine_path(liberation "${QS_TEST_FONT_ROOT}/liberation2")
+    set(QS_WINE_FONT_DIRS "${dejavu}\;${liberation}")
+    qs_wine_path(QS_WINE_TEST_FONTS "${QS_TEST_FONT_ROOT}")
+    set(QS_WINE_QT_FONTDIR "${dejavu}")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/WineRun.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    # Every executable made from here on runs through it (tests, test discovery).
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+  endif()
+endif()
