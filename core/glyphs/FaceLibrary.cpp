@@ -1,12 +1,13 @@
 #include "FaceLibrary.h"
 
 #include "glyphs/CodePage.h"
+#include "glyphs/FaceFinder.h"
+#include "glyphs/FontFile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -20,8 +21,6 @@
 #include <unordered_map>
 
 namespace qs {
-
-namespace {
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
@@ -42,6 +41,8 @@ bool LessNoCase(const std::string& a, const std::string& b)
         return a < b;
     return false;
 }
+
+namespace {
 
 // One opened font file face.
 struct LoadedFace {
@@ -413,6 +414,7 @@ std::string FindListedFace(const std::vector<std::string>& faces, const std::str
 
 struct FaceLibrary::Impl {
     FT_Library ft = nullptr;
+    std::unique_ptr<FaceFinder> finder = MakeSystemFaceFinder();
     std::string error;
     std::optional<std::vector<std::string>> faceList;  // listed once: installs are not watched
     std::map<std::string, FaceMatch> matches;
@@ -451,7 +453,7 @@ struct FaceLibrary::Impl {
         if (auto it = faces.find(key); it != faces.end())
             return it->second;
         auto lf = std::make_shared<LoadedFace>();
-        if (ft == nullptr || FT_New_Face(ft, file.c_str(), index, &lf->face) != 0) {
+        if (OpenFontFace(ft, file, index, &lf->face) != 0) {
             lf->face = nullptr;
             lf.reset();
         } else if (FT_Select_Charmap(lf->face, FT_ENCODING_UNICODE) != 0) {
@@ -468,8 +470,8 @@ FaceLibrary::FaceLibrary() : impl_(std::make_unique<Impl>())
         impl_->ft = nullptr;
         impl_->error = "FreeType could not be started";
     }
-    if (!FcInit())
-        impl_->error = "fontconfig could not be started";
+    if (std::string error = impl_->finder->StartError(); !error.empty())
+        impl_->error = std::move(error);
 }
 
 FaceLibrary::~FaceLibrary()
@@ -491,19 +493,8 @@ const std::vector<std::string>& FaceLibrary::FaceList()
     if (impl_->faceList)
         return *impl_->faceList;
     std::set<std::string> names{kDefaultFaceEntry};
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
-    if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
-        for (int i = 0; i < set->nfont; ++i) {
-            FcChar8* family = nullptr;
-            for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
-                names.insert(reinterpret_cast<const char*>(family));
-        }
-        FcFontSetDestroy(set);
-    }
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
+    for (std::string& family : impl_->finder->Families())
+        names.insert(std::move(family));
     std::vector<std::string> list(names.begin(), names.end());
     std::sort(list.begin(), list.end(), LessNoCase);
     impl_->faceList = std::move(list);
@@ -514,39 +505,7 @@ FaceMatch FaceLibrary::Match(const std::string& faceName)
 {
     if (auto it = impl_->matches.find(faceName); it != impl_->matches.end())
         return it->second;
-    FaceMatch m;
-    m.requested = faceName;
-    const bool isDefault = faceName == kDefaultFaceEntry;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(isDefault ? "sans-serif" : faceName.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* font = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* value = nullptr;
-        if (FcPatternGetString(font, FC_FILE, 0, &value) == FcResultMatch)
-            m.file = reinterpret_cast<const char*>(value);
-        int index = 0;
-        if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch)
-            m.index = index;
-        bool same = false;
-        for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &value) == FcResultMatch; ++n) {
-            const std::string family = reinterpret_cast<const char*>(value);
-            if (n == 0)
-                m.family = family;
-            if (EqualNoCase(family, faceName)) {
-                m.family = family;
-                same = true;
-            }
-        }
-        m.substituted = !isDefault && !same;
-        FcPatternDestroy(font);
-    } else {
-        m.substituted = true;
-    }
-    FcPatternDestroy(pattern);
+    const FaceMatch m = impl_->finder->Match(faceName);
     if (impl_->matches.size() >= Impl::kMaxMatches)
         impl_->matches.clear();
     impl_->matches[faceName] = m;

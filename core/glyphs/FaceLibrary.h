@@ -1,6 +1,7 @@
 #pragma once
-// Installed faces and their glyphs: fontconfig lists and matches faces, FreeType measures and draws
-// them. Nothing of either library shows through this header.
+// Installed faces and their glyphs: the system's faces are listed and matched (by fontconfig on
+// Linux, from the font folders on Windows), FreeType measures and draws them. Nothing of either
+// library shows through this header.
 
 #include "glyphs/GlyphRenderer.h"
 #include "slots/FontSlots.h"
@@ -40,12 +41,13 @@ public:
     FaceLibrary& operator=(const FaceLibrary&) = delete;
 
     /// Every installed outline font family once (a font may report several family names),
-    /// plus "Default", sorted without regard to case. UTF-8. Asked of fontconfig on the first call
-    /// and kept for the library's life.
+    /// plus "Default", sorted without regard to case. UTF-8. Asked of the system's faces on the
+    /// first call and kept for the library's life.
     const std::vector<std::string>& FaceList();
 
     /// Resolves a face name (UTF-8) the way rendering does: "Default" is the match for "sans-serif",
-    /// any other name fontconfig's best match for it, regular weight, upright. Cached per name.
+    /// any other name the system's best match for it (fontconfig's on Linux; on Windows see
+    /// MakeFolderFaceFinder), regular weight, upright. Cached per name.
     FaceMatch Match(const std::string& faceName);
 
     /// A rasteriser for `faceName` (UTF-8) with an em of `emPixels` pixels (clamped to 0..kMaxEmPixels;
@@ -70,7 +72,8 @@ public:
     /// Bytes of glyph images the cache holds now.
     std::size_t CacheBytes() const;
 
-    /// Empty when FreeType and fontconfig started; otherwise what went wrong.
+    /// Empty when FreeType and the system's face finder (fontconfig on Linux) started; otherwise
+    /// what went wrong.
     const std::string& InitError() const;
 
 private:

@@ -1,0 +1,421 @@
+// The faces of font folders, read with FreeType: the finder of Windows, where there is no
+// fontconfig. It answers as fontconfig's rules do for the names people use, so that a font list
+// draws with the same face files on either platform.
+
+#include "FaceFinder.h"
+#include "FontFile.h"
+
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <tuple>
+
+namespace qs {
+
+namespace {
+
+// A family name as families are compared: ASCII letters in lower case, blanks left out (as
+// fontconfig compares them).
+std::string FamilyKey(std::string_view name)
+{
+    std::string key;
+    key.reserve(name.size());
+    for (const char c : name)
+        if (c != ' ')
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// Families that stand in for one another because their glyphs have the same advances, as
+// fontconfig's metric aliases list them. A name asks first for the stand-ins of its own design
+// (`accepted`), then for the other design of the same metrics and its stand-ins.
+struct MetricFamily {
+    std::string_view name;
+    std::string_view otherDesign;               // "" when there is none
+    std::array<std::string_view, 4> accepted;   // what may draw in its place, in preference order
+    std::array<std::string_view, 5> alsoNamed;  // further names that ask for it
+};
+
+constexpr std::array kMetricFamilies{
+    MetricFamily{"Arial", "Helvetica", {"Arimo", "Liberation Sans", "Albany", "Albany AMT"}, {}},
+    MetricFamily{"Helvetica", "Arial", {"TeX Gyre Heros"}, {"Nimbus Sans L", "Nimbus Sans"}},
+    MetricFamily{"Arial Narrow", "Helvetica Narrow", {"Liberation Sans Narrow"}, {}},
+    MetricFamily{"Helvetica Narrow", "Arial Narrow", {"TeX Gyre Heros Cn"}, {"Nimbus Sans Narrow"}},
+    MetricFamily{"Times New Roman", "Times", {"Tinos", "Liberation Serif", "Thorndale", "Thorndale AMT"}, {}},
+    MetricFamily{"Times", "Times New Roman", {"TeX Gyre Termes"}, {"Nimbus Roman No9 L", "Nimbus Roman"}},
+    MetricFamily{"Courier New", "Courier", {"Cousine", "Liberation Mono", "Cumberland", "Cumberland AMT"}, {}},
+    MetricFamily{"Courier", "Courier New", {"TeX Gyre Cursor"}, {"Nimbus Mono L", "Nimbus Mono", "Nimbus Mono PS"}},
+    MetricFamily{"Georgia", "", {"Gelasio"}, {}},
+    MetricFamily{"Cambria", "", {"Caladea"}, {}},
+    MetricFamily{"Calibri", "", {"Carlito"}, {}},
+    MetricFamily{"Symbol", "", {"SymbolNeu"}, {}},
+    MetricFamily{"ITC Avant Garde Gothic", "", {"TeX Gyre Adventor"}, {"Avant Garde", "URW Gothic L", "URW Gothic"}},
+    MetricFamily{"ITC Bookman",
+                 "",
+                 {"Bookman Old Style", "TeX Gyre Bonum"},
+                 {"Bookman", "URW Bookman L", "Bookman URW", "URW Bookman"}},
+    MetricFamily{"ITC Zapf Chancery", "", {"TeX Gyre Chorus"}, {"Zapf Chancery", "URW Chancery L", "Chancery URW", "Z003"}},
+    MetricFamily{"Palatino", "", {"Palatino Linotype", "TeX Gyre Pagella"}, {"URW Palladio L", "Palladio URW", "P052"}},
+    MetricFamily{"New Century Schoolbook",
+                 "",
+                 {"Century Schoolbook", "TeX Gyre Schola"},
+                 {"Century Schoolbook L", "Century SchoolBook URW", "C059"}},
+};
+
+// The sans-serif families "Default" and unknown names fall back to, first found first.
+constexpr std::array<std::string_view, 7> kSansSerif{"DejaVu Sans",   "Verdana", "Arial",
+                                                     "Liberation Sans", "Segoe UI", "Tahoma",
+                                                     "Microsoft Sans Serif"};
+
+const MetricFamily* MetricFamilyNamed(std::string_view name)
+{
+    const std::string key = FamilyKey(name);
+    for (const MetricFamily& f : kMetricFamilies)
+        if (FamilyKey(f.name) == key)
+            return &f;
+    return nullptr;
+}
+
+// The families that may draw in place of `name`, in the order they are tried.
+std::vector<std::string_view> StandInsFor(std::string_view name)
+{
+    const std::string key = FamilyKey(name);
+    const MetricFamily* design = MetricFamilyNamed(name);
+    std::vector<std::string_view> out;
+    if (design == nullptr) {
+        // A stand-in or another name of a design asks for the design first.
+        for (const MetricFamily& f : kMetricFamilies) {
+            const auto names = [&](const auto& list) {
+                return std::any_of(list.begin(), list.end(),
+                                   [&](std::string_view n) { return !n.empty() && FamilyKey(n) == key; });
+            };
+            if (names(f.accepted) || names(f.alsoNamed)) {
+                design = &f;
+                out.push_back(f.name);
+                break;
+            }
+        }
+        if (design == nullptr)
+            return out;
+    }
+    const auto add = [&](const MetricFamily& f) {
+        for (std::string_view n : f.accepted)
+            if (!n.empty())
+                out.push_back(n);
+    };
+    add(*design);
+    if (const MetricFamily* other = design->otherDesign.empty() ? nullptr : MetricFamilyNamed(design->otherDesign)) {
+        out.push_back(other->name);
+        add(*other);
+    }
+    return out;
+}
+
+// A weight on fontconfig's scale (regular 80, bold 200) from the OS/2 weight class, as fontconfig
+// converts it, so that the nearest weight is the one fontconfig would call nearest.
+double FontconfigWeight(int weightClass)
+{
+    static constexpr std::array<std::pair<int, int>, 13> kMap{{{0, 0},
+                                                               {100, 0},
+                                                               {200, 40},
+                                                               {300, 50},
+                                                               {350, 55},
+                                                               {380, 75},
+                                                               {400, 80},
+                                                               {500, 100},
+                                                               {600, 180},
+                                                               {700, 200},
+                                                               {800, 205},
+                                                               {900, 210},
+                                                               {1000, 215}}};
+    if (weightClass >= 1 && weightClass <= 9)
+        weightClass *= 100;  // some faces give the class in hundreds
+    weightClass = std::clamp(weightClass, 0, 1000);
+    for (std::size_t i = 1; i < kMap.size(); ++i)
+        if (weightClass <= kMap[i].first) {
+            const auto [ot0, fc0] = kMap[i - 1];
+            const auto [ot1, fc1] = kMap[i];
+            return fc0 + static_cast<double>(fc1 - fc0) * (weightClass - ot0) / (ot1 - ot0);
+        }
+    return kMap.back().second;
+}
+
+// A width on fontconfig's scale (normal 100) from the OS/2 width class (1..9, normal 5).
+double FontconfigWidth(int widthClass)
+{
+    static constexpr std::array<double, 9> kWidths{50, 62.5, 75, 87.5, 100, 112.5, 125, 150, 200};
+    return widthClass >= 1 && widthClass <= 9 ? kWidths[static_cast<std::size_t>(widthClass - 1)] : 100.0;
+}
+
+// UTF-8 of big-endian UTF-16 text (as name tables hold it); broken pairs become U+FFFD.
+std::string Utf8OfUtf16Be(const FT_Byte* bytes, FT_UInt length)
+{
+    std::string out;
+    const auto put = [&](char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (FT_UInt i = 0; i + 1 < length; i += 2) {
+        const char32_t unit = static_cast<char32_t>(bytes[i] << 8 | bytes[i + 1]);
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < length) {
+            const char32_t low = static_cast<char32_t>(bytes[i + 2] << 8 | bytes[i + 3]);
+            if (low >= 0xDC00 && low < 0xE000) {
+                put(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        put(unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+    }
+    return out;
+}
+
+// The family names a face gives: FreeType's first, then every typographic and legacy family name
+// of its name table (every language), each once.
+std::vector<std::string> FamilyNamesOf(FT_Face face)
+{
+    std::vector<std::string> names{face->family_name};
+    const auto add = [&](std::string name) {
+        if (name.empty() || name.find('\0') != std::string::npos)
+            return;
+        const std::string key = FamilyKey(name);
+        if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return FamilyKey(n) == key; }))
+            names.push_back(std::move(name));
+    };
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0)
+            continue;
+        if (name.name_id != TT_NAME_ID_FONT_FAMILY && name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY)
+            continue;
+        if (name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
+            add(Utf8OfUtf16Be(name.string, name.string_len));
+        } else if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN) {
+            const std::string text(reinterpret_cast<const char*>(name.string), name.string_len);
+            if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                add(text);
+        }
+    }
+    return names;
+}
+
+std::string Utf8OfPath(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+bool IsFontFileName(const std::filesystem::path& file)
+{
+    const std::string ext = FamilyKey(Utf8OfPath(file.extension()));
+    return ext == ".ttf" || ext == ".otf" || ext == ".ttc" || ext == ".otc";
+}
+
+// One face of a font file, as much as choosing it needs.
+struct FolderFace {
+    std::string file;           // UTF-8
+    int index = 0;
+    std::string primaryFamily;  // the family named first (FreeType's), the one a stand-in reports
+    std::string style;
+    bool italic = false;
+    bool bold = false;
+    double weight = 80;  // fontconfig's scale
+    double width = 100;  // fontconfig's scale
+
+    // Smaller is nearer a regular upright face of normal width.
+    auto Rank() const
+    {
+        static constexpr std::array<std::string_view, 4> kRegular{"regular", "book", "normal", "roman"};
+        const std::string key = FamilyKey(style);
+        const bool regularName = std::find(kRegular.begin(), kRegular.end(), key) != kRegular.end();
+        return std::tuple<bool, double, double, bool, bool, const std::string&, int>(
+            italic, std::fabs(weight - 80), std::fabs(width - 100), !regularName, bold, file, index);
+    }
+};
+
+struct FolderFamily {
+    std::string name;                // the spelling first found
+    std::vector<std::size_t> faces;  // into FolderFaceFinder::faces_
+};
+
+class FolderFaceFinder final : public FaceFinder {
+public:
+    explicit FolderFaceFinder(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
+
+    std::vector<std::string> Families() override
+    {
+        Scan();
+        std::vector<std::string> names;
+        names.reserve(families_.size());
+        for (const auto& [key, family] : families_)
+            names.push_back(family.name);
+        return names;
+    }
+
+    FaceMatch Match(const std::string& utf8Name) override
+    {
+        Scan();
+        FaceMatch m;
+        m.requested = utf8Name;
+        const bool isDefault = utf8Name == kDefaultFaceEntry;
+        const FolderFamily* family = isDefault ? nullptr : Find(utf8Name);
+        if (family == nullptr && !isDefault)
+            for (std::string_view standIn : StandInsFor(utf8Name))
+                if ((family = Find(standIn)) != nullptr)
+                    break;
+        for (std::size_t i = 0; family == nullptr && i < kSansSerif.size(); ++i)
+            family = Find(kSansSerif[i]);
+        if (family == nullptr && !families_.empty()) {
+            family = &std::min_element(families_.begin(), families_.end(), [](const auto& a, const auto& b) {
+                          return LessNoCase(a.second.name, b.second.name);
+                      })->second;
+        }
+        if (family == nullptr) {
+            m.substituted = true;
+            return m;
+        }
+        const FolderFace& face = Best(*family);
+        m.file = face.file;
+        m.index = face.index;
+        m.family = EqualNoCase(family->name, utf8Name) ? family->name : face.primaryFamily;
+        m.substituted = !isDefault && !EqualNoCase(m.family, utf8Name);
+        return m;
+    }
+
+private:
+    const FolderFamily* Find(std::string_view name) const
+    {
+        const auto it = families_.find(FamilyKey(name));
+        return it == families_.end() ? nullptr : &it->second;
+    }
+
+    const FolderFace& Best(const FolderFamily& family) const
+    {
+        return faces_[*std::min_element(family.faces.begin(), family.faces.end(), [&](std::size_t a, std::size_t b) {
+            return faces_[a].Rank() < faces_[b].Rank();
+        })];
+    }
+
+    void Scan()
+    {
+        if (scanned_)
+            return;
+        scanned_ = true;
+        FT_Library ft = nullptr;
+        if (FT_Init_FreeType(&ft) != 0)
+            return;
+        std::vector<std::filesystem::path> seen;
+        for (const std::filesystem::path& folder : folders_) {
+            const std::filesystem::path normal = folder.lexically_normal();
+            if (folder.empty() || std::find(seen.begin(), seen.end(), normal) != seen.end())
+                continue;
+            seen.push_back(normal);
+            std::error_code ec;
+            std::vector<std::filesystem::path> files;
+            for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+                std::error_code typeError;
+                if (IsFontFileName(it->path()) && it->is_regular_file(typeError))
+                    files.push_back(it->path());
+            }
+            std::sort(files.begin(), files.end());  // the same order however the folder lists them
+            for (const std::filesystem::path& file : files)
+                ScanFile(ft, Utf8OfPath(file));
+        }
+        FT_Done_FreeType(ft);
+    }
+
+    // Reads every face of one file, each opened once.
+    void ScanFile(FT_Library ft, const std::string& file)
+    {
+        FT_Face face = nullptr;
+        if (OpenFontFace(ft, file, 0, &face) != 0)
+            return;
+        const FT_Long count = face->num_faces;
+        Add(face, file, 0);
+        FT_Done_Face(face);
+        for (FT_Long i = 1; i < count && i < 0x10000; ++i) {
+            if (OpenFontFace(ft, file, i, &face) != 0)
+                continue;
+            Add(face, file, static_cast<int>(i));
+            FT_Done_Face(face);
+        }
+    }
+
+    void Add(FT_Face face, const std::string& file, int index)
+    {
+        if (!FT_IS_SCALABLE(face) || face->family_name == nullptr || face->family_name[0] == '\0')
+            return;
+        FolderFace f;
+        f.file = file;
+        f.index = index;
+        f.style = face->style_name != nullptr ? face->style_name : "";
+        f.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+        f.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        const bool hasOs2 = os2 != nullptr && os2->version != 0xFFFF;
+        f.weight = FontconfigWeight(hasOs2 && os2->usWeightClass != 0 ? os2->usWeightClass : f.bold ? 700 : 400);
+        f.width = FontconfigWidth(hasOs2 ? os2->usWidthClass : 5);
+        const std::vector<std::string> names = FamilyNamesOf(face);
+        f.primaryFamily = names.front();
+        faces_.push_back(std::move(f));
+        for (const std::string& name : names) {
+            FolderFamily& family = families_[FamilyKey(name)];
+            if (family.name.empty())
+                family.name = name;
+            family.faces.push_back(faces_.size() - 1);
+        }
+    }
+
+    std::vector<std::filesystem::path> folders_;
+    bool scanned_ = false;
+    std::vector<FolderFace> faces_;
+    std::map<std::string, FolderFamily> families_;  // by FamilyKey
+};
+
+}  // namespace
+
+std::unique_ptr<FaceFinder> MakeFolderFaceFinder(std::vector<std::filesystem::path> folders)
+{
+    return std::make_unique<FolderFaceFinder>(std::move(folders));
+}
+
+std::vector<std::filesystem::path> ParseFolderList(std::string_view utf8List, char separator)
+{
+    std::vector<std::filesystem::path> folders;
+    std::size_t start = 0;
+    while (start <= utf8List.size()) {
+        std::size_t end = utf8List.find(separator, start);
+        if (end == std::string_view::npos)
+            end = utf8List.size();
+        std::string_view item = utf8List.substr(start, end - start);
+        if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
+            item = item.substr(1, item.size() - 2);
+        if (!item.empty())
+            folders.emplace_back(std::u8string(item.begin(), item.end()));
+        start = end + 1;
+    }
+    return folders;
+}
+
+}  // namespace qs

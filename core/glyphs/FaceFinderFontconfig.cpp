@@ -1,0 +1,95 @@
+// The faces fontconfig knows: the finder of every platform but Windows.
+
+#include "FaceFinder.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace qs {
+
+namespace {
+
+class FontconfigFaceFinder final : public FaceFinder {
+public:
+    FontconfigFaceFinder()
+    {
+        if (!FcInit())
+            error_ = "fontconfig could not be started";
+    }
+
+    std::vector<std::string> Families() override
+    {
+        std::vector<std::string> names;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+        if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+            for (int i = 0; i < set->nfont; ++i) {
+                FcChar8* family = nullptr;
+                for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
+                    names.emplace_back(reinterpret_cast<const char*>(family));
+            }
+            FcFontSetDestroy(set);
+        }
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        return names;
+    }
+
+    FaceMatch Match(const std::string& faceName) override
+    {
+        FaceMatch m;
+        m.requested = faceName;
+        const bool isDefault = faceName == kDefaultFaceEntry;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(isDefault ? "sans-serif" : faceName.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* font = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* value = nullptr;
+            if (FcPatternGetString(font, FC_FILE, 0, &value) == FcResultMatch)
+                m.file = reinterpret_cast<const char*>(value);
+            int index = 0;
+            if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch)
+                m.index = index;
+            bool same = false;
+            for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &value) == FcResultMatch; ++n) {
+                const std::string family = reinterpret_cast<const char*>(value);
+                if (n == 0)
+                    m.family = family;
+                if (EqualNoCase(family, faceName)) {
+                    m.family = family;
+                    same = true;
+                }
+            }
+            m.substituted = !isDefault && !same;
+            FcPatternDestroy(font);
+        } else {
+            m.substituted = true;
+        }
+        FcPatternDestroy(pattern);
+        return m;
+    }
+
+    std::string StartError() const override { return error_; }
+
+private:
+    std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<FaceFinder> MakeFontconfigFaceFinder()
+{
+    return std::make_unique<FontconfigFaceFinder>();
+}
+
+std::unique_ptr<FaceFinder> MakeSystemFaceFinder()
+{
+    return MakeFontconfigFaceFinder();
+}
+
+}  // namespace qs
