@@ -191,10 +191,14 @@ std::string Utf8OfUtf16Be(const FT_Byte* bytes, FT_UInt length)
 }
 
 // The family names a face gives: FreeType's first, then every typographic and legacy family name
-// of its name table (every language), each once.
+// of its name table (every language), each once. FreeType writes letters outside ASCII as '?': such
+// a name gives way to the name table's own.
 std::vector<std::string> FamilyNamesOf(FT_Face face)
 {
-    std::vector<std::string> names{face->family_name};
+    const std::string freetypeName = face->family_name;
+    std::vector<std::string> names;
+    if (freetypeName.find('?') == std::string::npos)
+        names.push_back(freetypeName);
     const auto add = [&](std::string name) {
         if (name.empty() || name.find('\0') != std::string::npos)
             return;
@@ -217,6 +221,8 @@ std::vector<std::string> FamilyNamesOf(FT_Face face)
                 add(text);
         }
     }
+    if (names.empty())
+        names.push_back(freetypeName);
     return names;
 }
 
