@@ -191,10 +191,14 @@ std::string Utf8OfUtf16Be(const FT_Byte* bytes, FT_UInt length)
 }
 
 // The family names a face gives: FreeType's first, then every typographic and legacy family name
-// of its name table (every language), each once.
+// of its name table (every language), each once. FreeType writes letters outside ASCII as '?': such
+// a name gives way to the name table's own.
 std::vector<std::string> FamilyNamesOf(FT_Face face)
 {
-    std::vector<std::string> names{face->family_name};
+    const std::string freetypeName = face->family_name;
+    std::vector<std::string> names;
+    if (freetypeName.find('?') == std::string::npos)
+        names.push_back(freetypeName);
     const auto add = [&](std::string name) {
         if (name.empty() || name.find('\0') != std::string::npos)
             return;
@@ -217,6 +221,8 @@ std::vector<std::string> FamilyNamesOf(FT_Face face)
                 add(text);
         }
     }
+    if (names.empty())
+        names.push_back(freetypeName);
     return names;
 }
 
@@ -394,6 +400,26 @@ private:
 };
 
 }  // namespace
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool LessNoCase(const std::string& a, const std::string& b)
+{
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+        return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
+    });
+    if (less)
+        return true;
+    if (EqualNoCase(a, b))
+        return a < b;
+    return false;
+}
 
 std::unique_ptr<FaceFinder> MakeFolderFaceFinder(std::vector<std::filesystem::path> folders)
 {

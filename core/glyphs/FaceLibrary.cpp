@@ -10,7 +10,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cctype>
 #include <tuple>
 #include <array>
 #include <cmath>
@@ -21,26 +20,6 @@
 #include <unordered_map>
 
 namespace qs {
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool LessNoCase(const std::string& a, const std::string& b)
-{
-    const auto lower = [](unsigned char c) { return std::tolower(c); };
-    const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
-        return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
-    });
-    if (less)
-        return true;
-    if (EqualNoCase(a, b))
-        return a < b;
-    return false;
-}
 
 namespace {
 
