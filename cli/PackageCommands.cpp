@@ -15,6 +15,7 @@
 #include "slots/SlotRules.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -210,14 +211,35 @@ std::string Text(const std::string& cp1252)
     return Cp1252ToUtf8(cp1252);
 }
 
-/// A file name made from an object path: separators and control characters become '_'.
-std::string FileNameOf(const std::string& utf8)
+/// True for the names Windows keeps for devices (CON, NUL, COM1, ...): a file called so, whatever
+/// its extension, cannot be made there.
+bool IsDeviceName(std::string stem)
+{
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (char& c : stem)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+    return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1' &&
+           stem[3] <= '9';
+}
+
+/// A file name made from an object path, one that every system can hold: control characters, path
+/// separators and the characters Windows refuses in names (: * ? " < > |) become '_', and a name
+/// that starts with '.' or with a device name (CON, NUL, ...) gets a '_' in front. `changed` tells
+/// whether the name differs from the path. (The names extraction writes end in ".png" or
+/// ".font.json", never in the dot or space Windows also refuses.)
+std::string FileNameOf(const std::string& utf8, bool& changed)
 {
     std::string s;
-    for (unsigned char c : utf8)
-        s += (c < 0x20 || c == '/' || c == '\\' || c == 0x7F) ? '_' : static_cast<char>(c);
-    if (s.empty() || s.front() == '.')
+    for (unsigned char c : utf8) {
+        const bool refused = c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr;
+        s += refused ? '_' : static_cast<char>(c);
+    }
+    if (s.empty() || s.front() == '.' || IsDeviceName(s.substr(0, s.find('.'))))
         s.insert(s.begin(), '_');
+    changed = s != utf8;
     return s;
 }
 
@@ -444,11 +466,17 @@ void Extract(const Package& pkg, const fs::path& dir, bool quiet)
         throw Failure("Cannot create folder \"" + DisplayPath(dir) + "\"" + (ec ? ". " + ec.message() : std::string()));
 
     std::vector<ExtractFile> files;
+    int changed = 0;
+    const auto add = [&](std::int32_t exportIndex, const char* suffix) {
+        bool differs = false;
+        files.push_back({exportIndex, FileNameOf(Text(pkg.ObjectPath(exportIndex)), differs), suffix, {}});
+        changed += differs;
+    };
     for (const TextureObject& t : pkg.textures)
         if (!t.mips.empty())
-            files.push_back({t.exportIndex, FileNameOf(Text(pkg.ObjectPath(t.exportIndex))), ".png", {}});
+            add(t.exportIndex, ".png");
     for (const FontObject& f : pkg.fonts)
-        files.push_back({f.exportIndex, FileNameOf(Text(pkg.ObjectPath(f.exportIndex))), ".font.json", {}});
+        add(f.exportIndex, ".font.json");
     const int repeated = NameExtractFiles(files);
 
     std::size_t next = 0;
@@ -456,16 +484,21 @@ void Extract(const Package& pkg, const fs::path& dir, bool quiet)
         if (t.mips.empty())
             continue;
         const TextureMip& m = t.mips[0];
-        if (std::string err = WriteGrayPng(dir / files[next++].name, m.uSize, m.vSize, m.pixels.data()); !err.empty())
+        if (std::string err = WriteGrayPng(dir / PathFromUtf8(files[next++].name), m.uSize, m.vSize, m.pixels.data()); !err.empty())
             throw Failure(err);
     }
     for (const FontObject& f : pkg.fonts)
-        WriteFontRects(pkg, f, dir / files[next++].name);
+        WriteFontRects(pkg, f, dir / PathFromUtf8(files[next++].name));
 
     // A name repeats for two files at least.
-    const std::string renamed =
+    std::string renamed =
         repeated == 0 ? std::string()
                       : std::to_string(repeated) + " files whose names repeat carry their export index (NAME#INDEX)";
+    if (changed > 0)
+        renamed += (renamed.empty() ? "" : "; ") + std::to_string(changed) +
+                   (changed == 1 ? " file has '_' in its name" : " files have '_' in their names") +
+                   " for what a file system refuses (: * ? \" < > | / \\, control characters, device "
+                   "names such as NUL, a leading '.')";
     if (!quiet)
         std::cout << "Extracted " << files.size() << " files to " << DisplayPath(dir)
                   << (renamed.empty() ? "" : "; " + renamed) << '\n';

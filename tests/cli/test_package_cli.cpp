@@ -2,6 +2,7 @@
 
 #include "glyphs/CodePage.h"
 #include "io/Png.h"
+#include "io/Utf8Path.h"
 #include "package/PackageReader.h"
 #include "slots/FontListFile.h"
 #include "support/RunCli.h"
@@ -96,14 +97,15 @@ TEST(PackageCli, SetListBuildAndInspectGoRoundTrip)
     const fs::path out = dir / "extracted";
     const CliResult json = RunCli({"inspect", pkg, "--json", "--extract", out.string()});
     ASSERT_EQ(json.exitCode, 0) << json.err;
-    EXPECT_EQ(json.err, "");
+    // The quoted name's font and its four textures cannot keep the '"' in their file names.
+    EXPECT_EQ(json.err.rfind("quillstone-cli: warning: 5 files have '_' in their names for", 0), 0u) << json.err;
     EXPECT_EQ(json.out.front(), '{');
     EXPECT_NE(json.out.find("{\"name\": \"Gr\xC3\xBC\xC3\x9F" "e \\\"q\\\" \\\\ x\", \"flags\": 458768}"), std::string::npos)
         << json.out;
     EXPECT_NE(json.out.find("\"exportCount\": 13"), std::string::npos);
 
-    // Files are named after the object's path; a path separator in a name becomes '_'.
-    const std::string quotedFile = "Gr\xC3\xBC\xC3\x9F" "e \"q\" _ x";
+    // Files are named after the object's path; a path separator or a quote in a name becomes '_'.
+    const std::string quotedFile = "Gr\xC3\xBC\xC3\x9F" "e _q_ _ x";
     for (const TextureObject& t : p.textures) {
         std::string name = Cp1252ToUtf8(p.ObjectPath(t.exportIndex)) + ".png";
         if (name.find('\\') != std::string::npos)
@@ -111,7 +113,7 @@ TEST(PackageCli, SetListBuildAndInspectGoRoundTrip)
         SCOPED_TRACE(name);
         int w = 0, h = 0;
         std::vector<std::uint8_t> pixels;
-        ASSERT_TRUE(ReadGrayPng(out / name, w, h, pixels));
+        ASSERT_TRUE(ReadGrayPng(out / PathFromUtf8(name), w, h, pixels));
         EXPECT_EQ(w, t.mips[0].uSize);
         EXPECT_EQ(h, t.mips[0].vSize);
         EXPECT_EQ(pixels, t.mips[0].pixels);
@@ -120,7 +122,44 @@ TEST(PackageCli, SetListBuildAndInspectGoRoundTrip)
     EXPECT_NE(rects.find("\"texture\": \"LibSans24.Texture0\", \"width\": 256, \"height\": 256, \"glyphs\": [[0, 0, "),
               std::string::npos)
         << rects.substr(0, 200);
-    EXPECT_TRUE(fs::exists(out / (quotedFile + ".font.json")));
+    EXPECT_TRUE(fs::exists(out / PathFromUtf8(quotedFile + ".font.json")));
+}
+
+TEST(PackageCli, ExtractNamesEveryFileSoThatWindowsCanHoldIt)
+{
+    TempDir dir;
+    struct Case {
+        const char* slotName;
+        const char* fileStem;
+    } cases[] = {
+        {"Time: 10", "Time_ 10"},
+        {"What?", "What_"},
+        {"a<b>c|d*e", "a_b_c_d_e"},
+        {"nul", "_nul"},  // a name Windows keeps for a device, whatever follows it
+        {"Plain", "Plain"},
+    };
+    const std::string list = (dir / "l.utfl").string();
+    for (int k = 1; k <= 5; ++k)
+        ASSERT_EQ(RunCli({"set", list, std::to_string(k), "--name", cases[k - 1].slotName, "--face", "DejaVu Sans",
+                          "--size", "10", "--width", "32", "--height", "32", "--line", "16"})
+                      .exitCode,
+                  0);
+    const std::string pkg = (dir / "p.utx").string();
+    ASSERT_EQ(RunCli({"build", list, "-o", pkg}).exitCode, 0);
+
+    const fs::path out = dir / "out";
+    const CliResult r = RunCli({"inspect", pkg, "--extract", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Four fonts and their sixteen textures are renamed, and the change is said.
+    EXPECT_NE(r.out.find("Extracted 25 files to " + out.string() + "; 20 files have '_' in their names for"),
+              std::string::npos)
+        << r.out;
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(cases[k].slotName);
+        const std::string stem = cases[k].fileStem;
+        EXPECT_TRUE(fs::exists(out / (stem + ".font.json")));
+        EXPECT_TRUE(fs::exists(out / (stem + ".Texture" + std::to_string(4 * k) + ".png")));
+    }
 }
 
 TEST(PackageCli, SetWritesOnlyTheFieldsGivenAsTheEditorWouldStoreThem)

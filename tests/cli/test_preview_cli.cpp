@@ -201,7 +201,10 @@ TEST_F(PreviewCli, JsonGivesTheSizesWithTheWidthTextSizeReports)
     EXPECT_EQ(res.err, "");
     const RgbImage got = ReadPicture(dir / "p.png");
     EXPECT_EQ(got.Width(), 2 * size.width);
-    EXPECT_EQ(res.out, "{\"file\": \"" + fs::absolute(dir / "p.png").lexically_normal().string() +
+    std::string file;  // as a JSON string holds it: a Windows path's '\' doubled
+    for (char c : fs::absolute(dir / "p.png").lexically_normal().string())
+        file += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_EQ(res.out, "{\"file\": \"" + file +
                            "\", \"picture\": {\"width\": " + std::to_string(2 * size.width) +
                            ", \"height\": " + std::to_string(2 * size.height) + "}, \"text\": {\"width\": " +
                            std::to_string(size.width) + ", \"text_size_width\": " +

@@ -17,6 +17,15 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
+/// True when this user may make symbolic links here (Windows gives the right to few users).
+bool CanMakeLinks(const TempDir& dir)
+{
+    std::error_code ec;
+    fs::create_symlink("nowhere", dir / "probe-link", ec);
+    fs::remove(dir / "probe-link");
+    return !ec;
+}
+
 std::string WriteThree(ByteStream& out)
 {
     for (std::uint8_t b : {1, 2, 3})
@@ -57,6 +66,45 @@ TEST(SafeSave, ReportsAFileThatCannotBeCreatedWithItsFullPath)
     EXPECT_NE(onFolder.message.find("Is a directory"), std::string::npos);
 }
 
+TEST(SafeSave, SavesOverTheSameFileAgainAndAgain)
+{
+    TempDir dir;
+    const auto target = dir / "pack.utx";
+    test::WriteBytes(target, {9, 9});
+    for (std::uint8_t round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(int{round});
+        ASSERT_TRUE(SaveAtomically(target, [round](ByteStream& out) {
+                        out.Write(&round, 1);
+                        return std::string();
+                    }).ok);
+        EXPECT_EQ(test::ReadBytes(target), std::vector<std::uint8_t>{round});
+        EXPECT_EQ(dir.Files(), std::vector<std::string>{"pack.utx"});
+    }
+}
+
+TEST(SafeSave, AReadOnlyFileIsKeptOnWindowsAndReplacedWithItsPermissionsElsewhere)
+{
+    TempDir dir;
+    const auto target = dir / "pack.utx";
+    test::WriteBytes(target, {9, 9});
+    fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const SaveStatus st = SaveAtomically(target, WriteThree);
+#ifdef _WIN32
+    // Windows refuses to replace a read-only file: the save says why before it writes anything.
+    EXPECT_FALSE(st.ok);
+    EXPECT_EQ(st.message, "Cannot create file \"" + DisplayPath(target) + "\". The file is read-only");
+    EXPECT_EQ(test::ReadBytes(target), (std::vector<std::uint8_t>{9, 9}));
+#else
+    // Elsewhere the folder's permissions decide; the new file is read-only as the old one was.
+    EXPECT_TRUE(st.ok) << st.message;
+    EXPECT_EQ(test::ReadBytes(target), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none);
+#endif
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"pack.utx"});
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST(SafeSave, ARefusalWritesNothing)
 {
     TempDir dir;
@@ -83,6 +131,8 @@ TEST(SafeSave, SavesThroughSymbolicLinksAndKeepsThem)
         {"link to a link", {{"pack.utx", "hop.utx"}, {"hop.utx", "../mod/pack.utx"}}, true},
         {"link to a missing file", {{"pack.utx", "../mod/pack.utx"}}, false},
     };
+    if (!CanMakeLinks(TempDir()))
+        GTEST_SKIP() << "this user may not make symbolic links";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -117,6 +167,8 @@ TEST(SafeSave, SavesThroughSymbolicLinksAndKeepsThem)
 TEST(SafeSave, ALoopOfLinksIsReportedAndLeftAlone)
 {
     TempDir dir;
+    if (!CanMakeLinks(dir))
+        GTEST_SKIP() << "this user may not make symbolic links";
     fs::create_symlink("b.utx", dir / "a.utx");
     fs::create_symlink("a.utx", dir / "b.utx");
     const SaveStatus st = SaveAtomically(dir / "a.utx", WriteThree);

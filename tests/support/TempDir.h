@@ -1,6 +1,8 @@
 #pragma once
 // A fresh folder for one test, removed when the test ends.
 
+#include "io/Utf8Path.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +30,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    std::filesystem::path operator/(const std::string& utf8Name) const { return path_ / PathFromUtf8(utf8Name); }
     /// Names of the files in the folder.
     std::vector<std::string> Files() const { return Names(path_); }
     /// Names of the entries of `folder`, sorted.
@@ -36,7 +38,7 @@ public:
     {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(folder))
-            names.push_back(e.path().filename().string());
+            names.push_back(Utf8OfPath(e.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
