@@ -203,7 +203,9 @@ private:
     bool active_ = false;
 };
 #else
-struct FileAccessAsNobody {};
+struct FileAccessAsNobody {
+    FileAccessAsNobody() {}  // nothing to change where no user may write into a read-only folder
+};
 #endif
 
 TEST(SafeSave, AReadOnlyFolderCannotBeSavedIntoAndKeepsItsFile)

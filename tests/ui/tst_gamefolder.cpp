@@ -19,12 +19,14 @@ void MakeFolder(const QString& root, const QString& relative, const QStringList&
         QVERIFY(dir.mkpath(relative + u'/' + child));
 }
 
+#ifndef Q_OS_WIN
 /// True when a folder outside the home, probed before the later home folders, holds a game on this
 /// machine: then those home folders cannot be found first.
 bool MachineHasAGameFolder()
 {
     return isGameFolder(QStringLiteral("/usr/local/games/ut")) || isGameFolder(QStringLiteral("/opt/unreal-tournament"));
 }
+#endif
 
 }  // namespace
 

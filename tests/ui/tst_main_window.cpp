@@ -209,6 +209,7 @@ private slots:
     void clickingTheCurrentRowSelectsAgain();
     void gameFolder_data();
     void gameFolder();
+    void gameFolderFromTheRegistry();
     void replacingAGameFontPackageAsksFirst_data();
     void replacingAGameFontPackageAsksFirst();
     void helpWindowShownRaisedAndHidden();
@@ -918,6 +919,24 @@ void TestMain::gameFolder()
     dialogs_.answers.push_back(QString());  // cancel
     Press(form_->savePackageButton);
     QCOMPARE(dialogs_.saveRequests.value(0).folder, texturesFolder(folder));
+}
+
+// On Windows the game's installer names its folder in the registry; the test run writes the key
+// first and says here what it wrote.
+void TestMain::gameFolderFromTheRegistry()
+{
+#ifndef Q_OS_WIN
+    QSKIP("The registry is Windows' own");
+#else
+    const QString written = qEnvironmentVariable("QUILLSTONE_TEST_REGISTRY_GAME_FOLDER");
+    if (written.isEmpty())
+        QSKIP("No game folder was written to the registry for this run");
+    QCOMPARE(registryGameFolders().value(0), written);
+    QCOMPARE(::gameFolder(), written + u'\\');
+    dialogs_.answers.push_back(QString());  // cancel
+    Press(form_->savePackageButton);
+    QCOMPARE(dialogs_.saveRequests.value(0).folder, written + QStringLiteral("\\Textures"));
+#endif
 }
 
 void TestMain::replacingAGameFontPackageAsksFirst_data()
