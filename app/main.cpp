@@ -66,7 +66,9 @@ int main(int argc, char** argv)
                     return;
                 }
             }
-            QApplication::quit();
+            // Straight out of the event loop: quit() would first ask every window to close, which
+            // Wine's desktop-less driver never lets finish.
+            QApplication::exit(0);
         });
     }
     return QApplication::exec();
