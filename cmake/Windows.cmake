@@ -25,9 +25,9 @@ if(CMAKE_CROSSCOMPILING)
   endif()
 endif()
 
-# GCC 12 warns of overlapping copies inside std::string's own operator+, and of a copy past the
-# end inside std::vector's resize, when it inlines them at -O2 and above for this target (known
-# false positives of that version). The Linux builds keep both warnings.
+# GCC 12 warns of overlapping copies inside std::string's own operator+ when it inlines it at -O2
+# and above for this target (a known false positive of that version). The Linux builds keep the
+# warning.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options(-Wno-restrict -Wno-array-bounds)
+  add_compile_options(-Wno-restrict)
 endif()

@@ -4,6 +4,7 @@
 
 #include "FaceFinder.h"
 #include "FontFile.h"
+#include "io/Utf8Path.h"
 
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
@@ -226,12 +227,6 @@ std::vector<std::string> FamilyNamesOf(FT_Face face)
     return names;
 }
 
-std::string Utf8OfPath(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
 bool IsFontFileName(const std::filesystem::path& file)
 {
     const std::string ext = FamilyKey(Utf8OfPath(file.extension()));
@@ -438,7 +433,7 @@ std::vector<std::filesystem::path> ParseFolderList(std::string_view utf8List, ch
         if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
             item = item.substr(1, item.size() - 2);
         if (!item.empty())
-            folders.emplace_back(std::u8string(item.begin(), item.end()));
+            folders.push_back(PathFromUtf8(item));
         start = end + 1;
     }
     return folders;

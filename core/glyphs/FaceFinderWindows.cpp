@@ -1,6 +1,7 @@
 // The faces of a Windows machine: font folders read with FreeType, as there is no fontconfig.
 
 #include "FaceFinder.h"
+#include "io/Utf8Path.h"
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -23,8 +24,7 @@ std::string EnvironmentUtf8(const wchar_t* name)
     if (length == 0 || length >= size)
         return {};
     value.resize(length);
-    const std::u8string text = std::filesystem::path(value).u8string();
-    return {text.begin(), text.end()};
+    return Utf8OfPath(std::filesystem::path(value));
 }
 
 // A known folder of the shell (FOLDERID_...), empty when there is none.

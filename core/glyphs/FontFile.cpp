@@ -1,4 +1,5 @@
 #include "FontFile.h"
+#include "io/Utf8Path.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -53,7 +54,7 @@ FT_Error OpenFontFace(FT_Library library, const std::string& utf8File, FT_Long i
     *face = nullptr;
     if (library == nullptr)
         return FT_Err_Invalid_Library_Handle;
-    const std::filesystem::path path(std::u8string(utf8File.begin(), utf8File.end()));
+    const std::filesystem::path path = PathFromUtf8(utf8File);
     auto file = std::make_unique<FileStream>();
     file->in.open(path, std::ios::binary);
     std::error_code ec;

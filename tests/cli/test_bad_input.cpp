@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -50,8 +51,9 @@ std::vector<std::uint8_t> Sized(std::size_t size)
     SlotTable t;
     for (int k = 1; k <= 50; ++k)
         t.Slot(k) = GoodSlot("S" + std::to_string(k));
-    std::vector<std::uint8_t> b = ListBytes(t);
-    b.resize(size, 0x41);  // longer files carry junk after the table
+    const std::vector<std::uint8_t> table = ListBytes(t);
+    std::vector<std::uint8_t> b(size, 0x41);  // longer files carry junk after the table
+    std::copy_n(table.begin(), std::min(size, table.size()), b.begin());
     return b;
 }
 

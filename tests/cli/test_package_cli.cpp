@@ -125,6 +125,33 @@ TEST(PackageCli, SetListBuildAndInspectGoRoundTrip)
     EXPECT_TRUE(fs::exists(out / PathFromUtf8(quotedFile + ".font.json")));
 }
 
+TEST(PackageCli, FilesInFoldersWithAnyCharactersAreReadAndWritten)
+{
+    // Folder and file names beyond any one code page: on Windows they reach the program as Unicode
+    // and must stay so on their way to the files.
+    TempDir dir;
+    const std::string folderName = "Schrifts\xC3\xA4tze \xD0\x96 \xE5\xAD\x97";  // Schriftsätze Ж 字
+    const fs::path folder = dir / folderName;
+    fs::create_directories(folder);
+    const std::string list = Utf8OfPath(folder / PathFromUtf8("Liste \xC3\xBC.qfl"));
+    const std::string pkg = Utf8OfPath(folder / PathFromUtf8("Paket \xC3\xBC.utx"));
+    const std::string picture = Utf8OfPath(folder / PathFromUtf8("Bild \xC3\xBC.png"));
+
+    const CliResult set = RunCli({"set", list, "1", "--name", "Hud", "--face", "DejaVu Sans", "--size", "12"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_NE(set.out.find(folderName), std::string::npos) << set.out;
+    const CliResult build = RunCli({"build", list, "-o", pkg});
+    ASSERT_EQ(build.exitCode, 0) << build.err;
+    EXPECT_NE(build.out.find("Paket \xC3\xBC.utx"), std::string::npos) << build.out;
+    const CliResult inspect = RunCli({"inspect", pkg, "--extract", Utf8OfPath(folder / "pages")});
+    ASSERT_EQ(inspect.exitCode, 0) << inspect.err;
+    EXPECT_TRUE(fs::exists(folder / "pages" / "Hud.font.json"));
+    const CliResult preview = RunCli({"preview", "--package", pkg, "--font", "Hud", "--text", "Hi", "--out", picture});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err;
+    EXPECT_EQ(TempDir::Names(folder), (std::vector<std::string>{"Bild \xC3\xBC.png", "Liste \xC3\xBC.qfl",
+                                                                 "Paket \xC3\xBC.utx", "pages"}));
+}
+
 TEST(PackageCli, ExtractNamesEveryFileSoThatWindowsCanHoldIt)
 {
     TempDir dir;
