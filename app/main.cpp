@@ -10,6 +10,7 @@
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
+#include "Platform.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,6 +22,7 @@
 
 int main(int argc, char** argv)
 {
+    prepareDesktop();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillstone"));
 

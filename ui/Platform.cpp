@@ -10,6 +10,13 @@
 #include <QFontDatabase>
 #include <QSettings>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace {
 
 QString setting(const char* key, const QString& fallback)
@@ -76,6 +83,17 @@ bool openAddress(const QUrl& address)
 void setAddressOpener(std::function<bool(const QUrl&)> opener)
 {
     addressOpener() = std::move(opener);
+}
+
+void prepareDesktop()
+{
+#ifdef Q_OS_WIN
+    // Wine's ntdll, unlike Windows', names Wine's version.
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    const bool underWine = ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    if (underWine && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
 }
 
 QFont windowFont(int pixelSize)

@@ -41,6 +41,11 @@ bool openAddress(const QUrl& address);
 /// handler back.
 void setAddressOpener(std::function<bool(const QUrl&)> opener);
 
+/// Call before the QApplication is made. Under Wine, Qt's Windows platform is asked to draw text
+/// with FreeType: Wine's DirectWrite leaves the text of edit fields out. Elsewhere, and when the
+/// platform is chosen on the command line or with QT_QPA_PLATFORM, it does nothing.
+void prepareDesktop();
+
 class QFont;
 
 /// The windows' font at `pixelSize` pixels: MS Sans Serif where it is installed, otherwise the
