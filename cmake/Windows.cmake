@@ -31,3 +31,15 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   add_compile_options(-Wno-restrict)
 endif()
+
+enable_language(RC)
+# qs_windows_version_info(TARGET DESCRIPTION): the version resource Windows shows in the program's
+# properties.
+function(qs_windows_version_info target description)
+  set(QS_RC_NAME ${target})
+  set(QS_RC_FILE ${target}.exe)
+  set(QS_RC_DESCRIPTION "${description}")
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/VersionInfo.rc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc)
+endfunction()
