@@ -5,6 +5,7 @@
 #include "FaceFinder.h"
 #include "FontFile.h"
 #include "io/Utf8Path.h"
+#include "slots/CharacterSet.h"
 
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
@@ -159,34 +160,17 @@ double FontconfigWidth(int widthClass)
 std::string Utf8OfUtf16Be(const FT_Byte* bytes, FT_UInt length)
 {
     std::string out;
-    const auto put = [&](char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    };
     for (FT_UInt i = 0; i + 1 < length; i += 2) {
         const char32_t unit = static_cast<char32_t>(bytes[i] << 8 | bytes[i + 1]);
         if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < length) {
             const char32_t low = static_cast<char32_t>(bytes[i + 2] << 8 | bytes[i + 3]);
             if (low >= 0xDC00 && low < 0xE000) {
-                put(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        put(unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+        AppendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
     }
     return out;
 }
