@@ -10,6 +10,7 @@
 #include "package/PackageReader.h"
 #include "slots/SlotRules.h"
 #include "support/Pictures.h"
+#include "support/RenderedPackage.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
 
@@ -59,17 +60,7 @@ protected:
             s.SetLineStep(16);
             table.Options(k).perPage = kFonts[k - 1].perPage;
         }
-        FaceLibrary faces;
-        auto atlas = std::make_unique<GlyphAtlas>();
-        const auto select = [&](int k) -> TextureBits {
-            if (k < 1 || k > 3)
-                return {};
-            const SlotOptions& options = table.Options(k);
-            RenderGlyphPages(atlas->font, table.Slot(k), *faces.FontForSlot(table.Slot(k), 96, options), options);
-            return {SizeIndex(table.Slot(k).PageWidth()) + 5, SizeIndex(table.Slot(k).PageHeight()) + 5};
-        };
-        const SaveStatus st = SavePackage(package, table, 0, atlas->font, select, [] { return 45000.5; },
-                                          [] { return 7u; });
+        const SaveStatus st = test::SaveRenderedPackage(table, package, [] { return 45000.5; }, [] { return 7u; });
         ASSERT_TRUE(st.ok) << st.message;
     }
 

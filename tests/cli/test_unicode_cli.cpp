@@ -14,6 +14,7 @@
 #include "slots/SlotRules.h"
 #include "support/JsonValue.h"
 #include "support/Pictures.h"
+#include "support/RenderedPackage.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
 
@@ -39,16 +40,7 @@ using test::ReadPicture;
 /// Writes the filled slots of `table` as the command line's build renders them.
 void Save(const SlotTable& table, const fs::path& target)
 {
-    FaceLibrary faces;
-    auto atlas = std::make_unique<GlyphAtlas>();
-    const auto select = [&](int k) -> TextureBits {
-        if (k < 1 || k > SlotTable::kSlotCount || !table.Slot(k).Filled())
-            return {};
-        const SlotOptions& options = table.Options(k);
-        RenderGlyphPages(atlas->font, table.Slot(k), *faces.FontForSlot(table.Slot(k), 96, options), options);
-        return {SizeIndex(table.Slot(k).PageWidth()) + 5, SizeIndex(table.Slot(k).PageHeight()) + 5};
-    };
-    const SaveStatus st = SavePackage(target, table, 0, atlas->font, select, [] { return 45000.5; }, [] { return 7u; });
+    const SaveStatus st = test::SaveRenderedPackage(table, target, [] { return 45000.5; }, [] { return 7u; });
     ASSERT_TRUE(st.ok) << st.message;
 }
 
@@ -56,18 +48,7 @@ class UnicodeCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SlotTable table;
-        for (int k = 1; k <= 2; ++k) {
-            FontSlot& s = table.Slot(k);
-            s.SetName(k == 1 ? "Latin" : "HudRu");
-            s.SetFaceName("DejaVu Sans");
-            s.SetPointSize(18);
-            s.SetSpacing(1);
-            s.SetPageWidth(256);
-            s.SetPageHeight(256);
-            s.SetLineStep(24);
-        }
-        table.Options(2).characters = *ParseCharacterSet("cyrillic").set;
+        const SlotTable table = test::CyrillicPair();
         ASSERT_FALSE(table.Options(2).characters.IsCp1252());
         glyphs = table.Options(2).GlyphCount();
         Save(table, package);

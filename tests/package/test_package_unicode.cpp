@@ -11,6 +11,7 @@
 #include "PackageTestSupport.h"
 #include "slots/CharacterSet.h"
 #include "slots/SlotRules.h"
+#include "support/RenderedPackage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -50,27 +51,9 @@ class CyrillicPackage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int k = 1; k <= 2; ++k) {
-            FontSlot& s = table.Slot(k);
-            s.SetName(k == 1 ? "Latin" : "HudRu");
-            s.SetFaceName("DejaVu Sans");
-            s.SetPointSize(18);
-            s.SetSpacing(1);
-            s.SetPageWidth(256);
-            s.SetPageHeight(256);
-            s.SetLineStep(24);
-        }
-        table.Options(2).characters = NamedSet("cyrillic");
-        auto atlas = std::make_unique<GlyphAtlas>();
-        const auto select = [&](int k) -> TextureBits {
-            if (k < 1 || k > 2)
-                return {};
-            const SlotOptions& options = table.Options(k);
-            RenderGlyphPages(atlas->font, table.Slot(k), *faces.FontForSlot(table.Slot(k), 96, options), options);
-            return {SizeIndex(table.Slot(k).PageWidth()) + 5, SizeIndex(table.Slot(k).PageHeight()) + 5};
-        };
-        const SaveStatus st = SavePackage(dir / "ru.utx", table, 0, atlas->font, select,
-                                          [] { return test::kFixedDay; }, test::FixedRandom());
+        table = test::CyrillicPair();
+        const SaveStatus st = test::SaveRenderedPackage(table, dir / "ru.utx", [] { return test::kFixedDay; },
+                                                        test::FixedRandom());
         ASSERT_TRUE(st.ok) << st.message;
         bytes = test::ReadBytes(dir / "ru.utx");
         read = ReadBack(bytes);
