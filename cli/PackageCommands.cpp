@@ -211,26 +211,33 @@ std::string Text(const std::string& cp1252)
     return Cp1252ToUtf8(cp1252);
 }
 
+/// `s` with its ASCII capitals lowered; every other byte as it is.
+std::string LowerAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 /// True for the names Windows keeps for devices (CON, NUL, COM1, ...): a file called so, whatever
 /// its extension, cannot be made there.
 bool IsDeviceName(std::string stem)
 {
     while (!stem.empty() && stem.back() == ' ')
         stem.pop_back();
-    for (char& c : stem)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+    stem = LowerAscii(stem);
+    if (stem == "con" || stem == "prn" || stem == "aux" || stem == "nul")
         return true;
-    return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1' &&
+    return stem.size() == 4 && (stem.rfind("com", 0) == 0 || stem.rfind("lpt", 0) == 0) && stem[3] >= '1' &&
            stem[3] <= '9';
 }
 
 /// A file name made from an object path, one that every system can hold: control characters, path
 /// separators and the characters Windows refuses in names (: * ? " < > |) become '_', and a name
-/// that starts with '.' or with a device name (CON, NUL, ...) gets a '_' in front. `changed` tells
-/// whether the name differs from the path. (The names extraction writes end in ".png" or
-/// ".font.json", never in the dot or space Windows also refuses.)
-std::string FileNameOf(const std::string& utf8, bool& changed)
+/// that starts with '.' or with a device name (CON, NUL, ...) gets a '_' in front. (The names
+/// extraction writes end in ".png" or ".font.json", never in the dot or space Windows also refuses.)
+std::string FileNameOf(const std::string& utf8)
 {
     std::string s;
     for (unsigned char c : utf8) {
@@ -239,7 +246,6 @@ std::string FileNameOf(const std::string& utf8, bool& changed)
     }
     if (s.empty() || s.front() == '.' || IsDeviceName(s.substr(0, s.find('.'))))
         s.insert(s.begin(), '_');
-    changed = s != utf8;
     return s;
 }
 
@@ -380,14 +386,6 @@ void PrintJson(const std::string& path, const Package& pkg)
     out << "\n  ]\n}\n";
 }
 
-std::string LowerAscii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 /// One file that extraction writes: the export it comes from and its name in the folder.
 struct ExtractFile {
     std::int32_t exportIndex;
@@ -468,9 +466,9 @@ void Extract(const Package& pkg, const fs::path& dir, bool quiet)
     std::vector<ExtractFile> files;
     int changed = 0;
     const auto add = [&](std::int32_t exportIndex, const char* suffix) {
-        bool differs = false;
-        files.push_back({exportIndex, FileNameOf(Text(pkg.ObjectPath(exportIndex)), differs), suffix, {}});
-        changed += differs;
+        const std::string path = Text(pkg.ObjectPath(exportIndex));
+        files.push_back({exportIndex, FileNameOf(path), suffix, {}});
+        changed += files.back().stem != path;
     };
     for (const TextureObject& t : pkg.textures)
         if (!t.mips.empty())
