@@ -4,10 +4,12 @@
 // into the page cache counts). Other work on a shared machine stretches the first, by whole
 // scheduler slices of a few milliseconds, but hardly the second; ratios are given from both.
 
+#include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace qs::bench {
@@ -62,6 +64,20 @@ inline Span Median(const std::vector<Span>& spans)
         cpu.push_back(s.cpu);
     }
     return {Median(wall), Median(cpu)};
+}
+
+/// Reports the median spans of two pieces of work, `a` set against `b`: A_us and B_us (wall clock,
+/// microseconds), A_cpu_us and B_cpu_us, and the ratio A_vs_B from CPU time, A_vs_B_wall from the
+/// wall clock.
+inline void ReportRatio(benchmark::State& state, const std::string& a, const Span& aSpan, const std::string& b,
+                        const Span& bSpan)
+{
+    state.counters[a + "_us"] = 1e6 * aSpan.wall;
+    state.counters[b + "_us"] = 1e6 * bSpan.wall;
+    state.counters[a + "_cpu_us"] = 1e6 * aSpan.cpu;
+    state.counters[b + "_cpu_us"] = 1e6 * bSpan.cpu;
+    state.counters[a + "_vs_" + b] = aSpan.cpu / bSpan.cpu;
+    state.counters[a + "_vs_" + b + "_wall"] = aSpan.wall / bSpan.wall;
 }
 
 }  // namespace qs::bench

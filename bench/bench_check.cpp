@@ -145,13 +145,7 @@ void BM_KeystrokeBigVsSmall(benchmark::State& state)
         bigSpans.push_back(bigWatch.Elapsed());
     }
     benchmark::DoNotOptimize(findings);
-    const qs::bench::Span s = qs::bench::Median(smallSpans), b = qs::bench::Median(bigSpans);
-    state.counters["small_us"] = 1e6 * s.wall;
-    state.counters["big_us"] = 1e6 * b.wall;
-    state.counters["small_cpu_us"] = 1e6 * s.cpu;
-    state.counters["big_cpu_us"] = 1e6 * b.cpu;
-    state.counters["big_vs_small"] = b.cpu / s.cpu;
-    state.counters["big_vs_small_wall"] = b.wall / s.wall;
+    qs::bench::ReportRatio(state, "big", qs::bench::Median(bigSpans), "small", qs::bench::Median(smallSpans));
     state.SetLabel("48 pt x 16 per page (line " + std::to_string(big.slot.LineStep()) + ", " +
                    std::to_string(big.slot.PageWidth()) + " x " + std::to_string(big.slot.PageHeight()) +
                    ") vs 24 pt x 64 (line " + std::to_string(small.slot.LineStep()) + ", " +
@@ -187,13 +181,7 @@ void BM_KeystrokeUnicodeVsCp1252(benchmark::State& state)
         unicodeSpans.push_back(unicodeWatch.Elapsed());
     }
     benchmark::DoNotOptimize(findings);
-    const qs::bench::Span c = qs::bench::Median(cp1252Spans), u = qs::bench::Median(unicodeSpans);
-    state.counters["cp1252_us"] = 1e6 * c.wall;
-    state.counters["unicode_us"] = 1e6 * u.wall;
-    state.counters["cp1252_cpu_us"] = 1e6 * c.cpu;
-    state.counters["unicode_cpu_us"] = 1e6 * u.cpu;
-    state.counters["unicode_vs_cp1252"] = u.cpu / c.cpu;
-    state.counters["unicode_vs_cp1252_wall"] = u.wall / c.wall;
+    qs::bench::ReportRatio(state, "unicode", qs::bench::Median(unicodeSpans), "cp1252", qs::bench::Median(cp1252Spans));
     state.SetLabel("24 pt, " + std::to_string(unicode.options.GlyphCount()) + " glyphs on " +
                    std::to_string(unicode.options.PageCount()) + " pages vs 256 on 4 (line " +
                    std::to_string(cp1252.slot.LineStep()) + ", " + std::to_string(cp1252.slot.PageWidth()) + " x " +

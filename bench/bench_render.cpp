@@ -145,13 +145,7 @@ void BM_ColdRenderVsPlainLoop(benchmark::State& state)
         plain.Loop();
         loop.push_back(plainWatch.Elapsed());
     }
-    const qs::bench::Span c = qs::bench::Median(cold), p = qs::bench::Median(loop);
-    state.counters["cold_us"] = 1e6 * c.wall;
-    state.counters["plain_us"] = 1e6 * p.wall;
-    state.counters["cold_cpu_us"] = 1e6 * c.cpu;
-    state.counters["plain_cpu_us"] = 1e6 * p.cpu;
-    state.counters["cold_vs_plain"] = c.cpu / p.cpu;
-    state.counters["cold_vs_plain_wall"] = c.wall / p.wall;
+    qs::bench::ReportRatio(state, "cold", qs::bench::Median(cold), "plain", qs::bench::Median(loop));
     state.SetLabel("glyphs=320");
 }
 BENCHMARK(BM_ColdRenderVsPlainLoop)->Arg(10)->Arg(24)->Arg(48)->Arg(100)->Unit(benchmark::kMicrosecond);
