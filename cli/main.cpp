@@ -5,6 +5,7 @@
 #include "Commands.h"
 
 #include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -71,13 +72,8 @@ std::vector<std::string> Utf8Arguments()
     std::vector<std::string> args;
     int count = 0;
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    for (int i = 0; i < count; ++i) {
-        const int length = static_cast<int>(std::wcslen(wide[i]));
-        const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], length, nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(n), '\0');
-        ::WideCharToMultiByte(CP_UTF8, 0, wide[i], length, utf8.data(), n, nullptr, nullptr);
-        args.push_back(std::move(utf8));
-    }
+    for (int i = 0; i < count; ++i)
+        args.push_back(qs::Utf8OfPath(std::filesystem::path(wide[i])));
     ::LocalFree(wide);
     return args;
 }

@@ -1,5 +1,7 @@
 #include "support/RunCli.h"
 
+#include "io/Utf8Path.h"
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -42,12 +44,7 @@ namespace {
 
 std::wstring Wide(const std::string& utf8)
 {
-    if (utf8.empty())
-        return {};
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
+    return qs::PathFromUtf8(utf8).native();
 }
 
 /// `arg` quoted so that the C runtime's parser of the command line gives it back unchanged.
