@@ -2,10 +2,11 @@
 # libpng, zlib), every program one .exe with nothing beside it, the tests run under Wine, and a zip
 # to download.
 
-# The Windows paths under Wine of folders of this machine (Wine shows the root as drive Z:).
+# Wine shows this machine's root as drive Z:; qs_wine_path gives a folder's Windows path there.
+set(QS_WINE_DRIVE "Z:")
 function(qs_wine_path out path)
   string(REPLACE "/" "\\" windows "${path}")
-  set(${out} "Z:${windows}" PARENT_SCOPE)
+  set(${out} "${QS_WINE_DRIVE}${windows}" PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_CROSSCOMPILING)
@@ -20,8 +21,10 @@ if(CMAKE_CROSSCOMPILING)
     set(QS_WINE_QT_FONTDIR "${dejavu}")
     configure_file(${CMAKE_CURRENT_LIST_DIR}/WineRun.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-    # Every executable made from here on runs through it (tests, test discovery).
+    # Every executable made from here on runs through it (tests, test discovery), and sees this
+    # machine's folders on Wine's drive.
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+    set(QS_TEST_DRIVE "${QS_WINE_DRIVE}")
   endif()
 endif()
 
