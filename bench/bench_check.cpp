@@ -110,8 +110,8 @@ KeystrokeSlot FittedSlot(int points, std::int32_t perPage)
 // step. Returns the check's findings, so that nothing is optimised away.
 std::size_t Keystroke(qs::GlyphAtlas& atlas, const KeystrokeSlot& k, qs::BannerPixels& banner, int& scroll)
 {
-    const qs::FontSlot slot = qs::SlotAsSelected(k.slot, k.slot.FaceName(), k.slot.FaceName(), k.slot.PageWidth(),
-                                                 k.slot.PageHeight(), k.options);
+    const qs::FontSlot slot = qs::SlotAsDrawn(k.slot, k.slot.FaceName(), k.slot.PageWidth(),
+                                                 k.slot.PageHeight());
     auto raster = Library().FontForSlot(slot, 96, k.options);
     qs::RenderGlyphPages(atlas.font, slot, *raster, k.options);
     qs::DrawGlyphPage(atlas.preview, 0, slot, *raster, k.options);

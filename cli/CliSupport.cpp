@@ -34,8 +34,7 @@ void SaveListFile(const std::filesystem::path& path, const SlotTable& table)
             Warn(line);
 }
 
-FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
-                          const SlotOptions& options)
+FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what)
 {
     const std::string face = Cp1252ToUtf8(stored.FaceName());
     std::string listed = FindListedFace(faces.FaceList(), face);
@@ -44,7 +43,7 @@ FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std:
         Warn(what + ": face \"" + face + "\" is not installed; \"" + m.family + "\" draws instead");
         listed = face;
     }
-    return SlotAsSelected(stored, Utf8ToCp1252(listed), kFallbackFace, kInitialPageSize, kInitialPageSize, options);
+    return SlotAsDrawn(stored, Utf8ToCp1252(listed));
 }
 
 void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options)

@@ -39,12 +39,11 @@ SlotTable LoadListFile(const std::filesystem::path& path);
 /// the .utfl list could not keep.
 void SaveListFile(const std::filesystem::path& path, const SlotTable& table);
 
-/// The slot as the editor's selection of it leaves it (spinner ranges, the preview's size rules;
-/// the line step within LineStepRange(options)), with its face as the face list spells it. When the
-/// face is not installed, the stored face name is kept (fontconfig's best match draws it) and a
-/// warning names `what` (e.g. "slot 3") and the face that draws instead.
-FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
-                          const SlotOptions& options = {});
+/// The slot as the editor draws it (SlotAsDrawn: the spinners' ranges, a line step of 16..256,
+/// the preview's size rules), with its face as the face list spells it. When the face is not
+/// installed, the stored face name is kept (the system's best match draws it, as in the editor)
+/// and a warning names `what` (e.g. "slot 3") and the face that draws instead.
+FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what);
 
 /// Renders `slot` with its `options` into `font` (whose pages must exist: see InitGameFont) at
 /// `dpi`: options.PageCount() pages of options.CharactersPerPage() glyphs, drawn as the options

@@ -48,7 +48,7 @@ void RunRender(const RenderOptions& o, bool fromList)
     if (fromList) {
         const SlotTable table = LoadListFile(o.list);
         options = table.Options(o.slot);
-        slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot), options);
+        slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot));
     } else {
         slot.SetName(kInitialSlotName);
         slot.SetFaceName(Utf8ToCp1252(o.face));

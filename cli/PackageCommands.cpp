@@ -549,7 +549,7 @@ BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& o
         if (k < 1 || k > SlotTable::kSlotCount || !table.Slot(k).Filled())
             return {};
         const SlotOptions& options = table.Options(k);
-        const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k), options);
+        const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k));
         RenderSlotPages(font, s, faces, dpi, options);
         const std::string errors =
             ErrorMessages(CheckSlotInList(table, k, s, *faces.FontForSlot(s, dpi, options)));

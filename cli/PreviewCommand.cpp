@@ -124,7 +124,7 @@ void LoadFromList(const PreviewOptions& o, FontSource& source)
                       " is empty: a slot needs a name to be a font");
     FaceLibrary faces;
     const SlotOptions& options = table.Options(o.slot);
-    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot), options);
+    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot));
     source.atlas = std::make_unique<GlyphAtlas>();
     RenderSlotPages(source.atlas->font, slot, faces, o.dpi, options);
     source.font = CanvasFontOf(source.atlas->font);

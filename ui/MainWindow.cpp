@@ -26,6 +26,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QListWidgetItem>
+#include <QScopedValueRollback>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -256,24 +258,33 @@ void MainWindow::initialize()
 
 void MainWindow::commitAndRender()
 {
+    // Loading a slot into the controls is not an edit: what their change events would commit is
+    // what the slot already holds.
+    if (selecting_)
+        return;
     EditorState& st = *state_;
     const int s = st.currentSlot;
     qs::FontSlot& slot = st.slotTable.Slot(s);
     const qs::FontSlot before = slot;
     qs::SlotOptions& options = st.slotTable.Options(s);
     const qs::SlotOptions optionsBefore = options;
-    options = slotOptions->options();
-    slot.SetName(toCp1252(fontNameEdit->text()));
-    const int face = faceList->selectedRow();
-    slot.SetFaceName(face >= 0 ? toCp1252(faceList->item(face)->text()) : std::string(qs::kFallbackFace));
-    slot.SetPointSize(sizeSpin->value());
-    slot.SetOffset(offsetSpin->value());
-    slot.SetSpacing(spaceSpin->value());
-    slot.SetPageWidth(preview->pictureWidth());
-    slot.SetPageHeight(preview->pictureHeight());
-    slot.SetLineStep(lineStepSpin->value());
+    const qs::FontSlot edited = slotFromControls();
+    const qs::SlotOptions editedOptions = slotOptions->options();
+    if (before.Filled()) {
+        // Only what the user changed reaches the slot; every other value stays as stored, also one
+        // the controls can only show within their ranges (a face that is not installed, say).
+        qs::ApplyEdits(slot, shownSlot_, edited);
+        if (editedOptions != shownOptions_)
+            options = editedOptions;
+    } else {
+        // A slot without a name takes everything the controls show.
+        qs::AssignValues(slot, edited);
+        options = editedOptions;
+    }
+    shownSlot_ = edited;
+    shownOptions_ = editedOptions;
     // An edit is a commit that changes a filled slot (or fills or empties one); the values that
-    // selecting an empty slot writes into it mean nothing while it has no name.
+    // editing an empty slot writes into it mean nothing while it has no name.
     if (!st.modified && (slot.Filled() || before.Filled()) &&
         (slot.Bytes() != before.Bytes() || options != optionsBefore)) {
         st.modified = true;
@@ -281,7 +292,12 @@ void MainWindow::commitAndRender()
     }
 
     fillRow(s);
+    renderSlot(drawnSlot(slot), options);
+}
 
+void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& options)
+{
+    EditorState& st = *state_;
     const auto raster = st.faces.FontForSlot(slot, st.dpi, options);
     qs::RenderGlyphPages(st.gameFont, slot, *raster, options);
     pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
@@ -294,8 +310,100 @@ void MainWindow::commitAndRender()
     stepBanner();
 }
 
+qs::FontSlot MainWindow::slotFromControls() const
+{
+    qs::FontSlot slot;
+    slot.SetName(toCp1252(fontNameEdit->text()));
+    slot.SetFaceName(toCp1252(selectedFace()));
+    slot.SetPointSize(sizeSpin->value());
+    slot.SetOffset(offsetSpin->value());
+    slot.SetSpacing(spaceSpin->value());
+    slot.SetPageWidth(preview->pictureWidth());
+    slot.SetPageHeight(preview->pictureHeight());
+    slot.SetLineStep(lineStepSpin->value());
+    return slot;
+}
+
+qs::FontSlot MainWindow::drawnSlot(const qs::FontSlot& stored) const
+{
+    const std::string listed = qs::FindListedFace(state_->faceNames, qs::Cp1252ToUtf8(stored.FaceName()));
+    return qs::SlotAsDrawn(stored, listed.empty() ? stored.FaceName() : qs::Utf8ToCp1252(listed),
+                           preview->pictureWidth(), preview->pictureHeight());
+}
+
+QString MainWindow::selectedFace() const
+{
+    const int row = faceList->selectedRow();
+    if (row < 0)
+        return QString::fromLatin1(qs::kFallbackFace);
+    return faceList->item(row) == missingFaceItem_ ? missingFaceItem_->data(Qt::UserRole).toString()
+                                                   : faceList->item(row)->text();
+}
+
+void MainWindow::showFace(const qs::FontSlot& slot)
+{
+    EditorState& st = *state_;
+    delete missingFaceItem_;
+    missingFaceItem_ = nullptr;
+    const std::string stored = qs::Cp1252ToUtf8(slot.FaceName());
+    const std::string listed = qs::FindListedFace(st.faceNames, stored);
+    if (!listed.empty()) {
+        faceList->selectRow(faceList->rowOf(QString::fromStdString(listed)));
+        return;
+    }
+    if (!slot.Filled())
+        return;
+    // A face that is not installed stays the slot's face: it gets an entry of its own at the top,
+    // which says what draws it meanwhile (the system's best match, as the command line draws it).
+    const qs::FaceMatch match = st.faces.Match(stored);
+    const QString face = QString::fromStdString(stored);
+    const QString drawnBy = match.family.empty() ? QStringLiteral("not installed")
+                                                 : QStringLiteral("not installed: drawn with %1")
+                                                       .arg(QString::fromStdString(match.family));
+    missingFaceItem_ = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(face.isEmpty() ? QStringLiteral("No face") : face, drawnBy));
+    missingFaceItem_->setData(Qt::UserRole, face);
+    missingFaceItem_->setToolTip(missingFaceItem_->text());
+    QFont italic = faceList->font();
+    italic.setItalic(true);
+    missingFaceItem_->setFont(italic);
+    faceList->insertItem(0, missingFaceItem_);
+    faceList->selectRow(0);
+    faceList->scrollToTop();
+}
+
+qs::SpinRange MainWindow::lineStepRange(const qs::SlotOptions& options, std::int32_t storedStep) const
+{
+    // A .qfl list keeps 16..256 for every slot, a .utfl 16..128 for slots without options; a step
+    // a list already holds is shown as it is.
+    const bool qfl = qs::FontListFormatOf(toPath(state_->listFile)) == qs::FontListFormat::Qfl;
+    const qs::SpinRange range = qfl ? qs::kWideLineStepRange : qs::LineStepRange(options);
+    return low16(storedStep) > range.max ? qs::kWideLineStepRange : range;
+}
+
+void MainWindow::resetControls()
+{
+    const QScopedValueRollback<bool> quiet(selecting_, true);
+    slotOptions->setOptions(qs::SlotOptions{});
+    const qs::SpinRange steps = lineStepRange(qs::SlotOptions{}, 0);
+    lineStepSpin->setRange(steps.min, steps.max);
+    sizeSpin->setValue(qs::kInitialPointSize);
+    offsetSpin->setValue(qs::kInitialOffset);
+    spaceSpin->setValue(qs::kInitialSpacing);
+    lineStepSpin->setValue(qs::kInitialLineStep);
+    pageWidthList->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
+    pageHeightList->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
+    sizePreview(qs::kInitialPageSize, qs::kInitialPageSize);
+    delete missingFaceItem_;
+    missingFaceItem_ = nullptr;
+    faceList->selectRow(-1);
+    pageSlider->setValueQuietly(0);
+}
+
 void MainWindow::pageSizeChanged()
 {
+    // A picked size is the user's, also when the view already had it (a stored size without pixels).
+    shownSlot_.SetPageWidth(0);
+    shownSlot_.SetPageHeight(0);
     sizePreview(qs::kPageSizes[pageWidthList->currentIndex()], qs::kPageSizes[pageHeightList->currentIndex()]);
     commitAndRender();
 }
@@ -306,36 +414,43 @@ void MainWindow::selectSlot(int row)
         return;
     EditorState& st = *state_;
     st.currentSlot = row;
-    // Later steps read the copy: the commits they set off do not change what is loaded.
     const qs::FontSlot c = st.slotTable.Slot(row);
-    if (c.Filled()) {
-        // Before the first commit below, which stores the panel's options into the slot.
-        const qs::SlotOptions options = st.slotTable.Options(row);
-        slotOptions->setOptions(options);
-        const qs::SpinRange steps = qs::LineStepRange(options);
-        lineStepSpin->setRange(steps.min, steps.max);
+    const qs::SlotOptions options = st.slotTable.Options(row);
+    {
+        // Showing a slot changes nothing in it: the controls' change events commit nothing meanwhile.
+        const QScopedValueRollback<bool> quiet(selecting_, true);
+        if (c.Filled()) {
+            slotOptions->setOptions(options);
+            const qs::SpinRange steps = lineStepRange(options, c.LineStep());
+            lineStepSpin->setRange(steps.min, steps.max);
+        }
+        sizePreview(c.PageWidth(), c.PageHeight());
+        pageWidthList->setCurrentIndex(qs::SizeIndex(c.PageWidth()));
+        pageHeightList->setCurrentIndex(qs::SizeIndex(c.PageHeight()));
+        fontNameEdit->assignText(fromCp1252(c.Name()));
+        showFace(c);
+        if (c.Filled()) {
+            sizeSpin->setValue(low16(c.PointSize()));
+            offsetSpin->setValue(low16(c.Offset()));
+            spaceSpin->setValue(low16(c.Spacing()));
+            lineStepSpin->setValue(low16(c.LineStep()));
+        }
     }
-
-    sizePreview(c.PageWidth(), c.PageHeight());
-    pageWidthList->setCurrentIndex(qs::SizeIndex(c.PageWidth()));
-    pageHeightList->setCurrentIndex(qs::SizeIndex(c.PageHeight()));
-    fontNameEdit->assignText(fromCp1252(c.Name()));
-    const std::string listed = qs::FindListedFace(st.faceNames, qs::Cp1252ToUtf8(c.FaceName()));
-    if (!listed.empty())
-        faceList->selectRow(faceList->rowOf(QString::fromStdString(listed)));
+    shownSlot_ = slotFromControls();
+    shownOptions_ = slotOptions->options();
     if (c.Filled()) {
-        sizeSpin->setValue(low16(c.PointSize()));
-        offsetSpin->setValue(low16(c.Offset()));
-        spaceSpin->setValue(low16(c.Spacing()));
-        lineStepSpin->setValue(low16(c.LineStep()));
-        commitAndRender();
+        renderSlot(drawnSlot(c), options);
+    } else {
+        // The pages keep what they showed; naming the slot fills it with what the controls show.
+        checkSummary->setText(QStringLiteral("Slot %1 is empty: type a font name to fill it with these settings.").arg(row));
+        checkSummary->setStyleSheet(QString());
     }
 }
 
 void MainWindow::slotOptionsChanged()
 {
     const int step = lineStepSpin->value();
-    const qs::SpinRange steps = qs::LineStepRange(slotOptions->options());
+    const qs::SpinRange steps = lineStepRange(slotOptions->options(), 0);
     lineStepSpin->setRange(steps.min, steps.max);
     if (step > steps.max)
         lineStepSpin->setValue(steps.max);
@@ -348,7 +463,7 @@ void MainWindow::createNameFromFace()
     const int face = faceList->selectedRow();
     if (face < 0)
         return;
-    QString name = faceList->item(face)->text();
+    QString name = selectedFace();
     name.remove(u' ');
     fontNameEdit->assignText(name);
 }
@@ -407,8 +522,12 @@ bool MainWindow::saveFontList()
     const bool preferQfl = qs::FontListFormatOf(toPath(state_->listFile)) == qs::FontListFormat::Qfl ||
                            !qs::OptionsLostInUtfl(state_->slotTable).empty();
     const QString chosen = currentDialogs().getSaveFileName(this, saveFontListRequest(listFolder(), preferQfl));
-    const QString file =
-        chosen.isEmpty() ? chosen : fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, state_->slotTable);
+    return !chosen.isEmpty() && saveFontListTo(chosen);
+}
+
+bool MainWindow::saveFontListTo(const QString& chosen)
+{
+    const QString file = fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, state_->slotTable);
     if (file.isEmpty())
         return false;
     const qs::SaveStatus status = qs::SaveAnyFontList(toPath(file), state_->slotTable);
@@ -450,13 +569,17 @@ bool MainWindow::openFontList(const QString& file)
 qs::LoadStatus MainWindow::readFontList(const QString& file)
 {
     const qs::LoadStatus status = qs::LoadAnyFontList(toPath(file), state_->slotTable);
+    if (status) {
+        // Nothing of the list before stays in the controls: an empty slot of this one shows the
+        // values a new slot starts with.
+        state_->listFile = file;
+        state_->modified = false;
+        resetControls();
+    }
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
         fillRow(k);
     selectSlot(state_->currentSlot);
     if (status) {
-        // What the reselection commits is the list as loaded, not an edit of the user's.
-        state_->listFile = file;
-        state_->modified = false;
         updateCaption();
         if (!status.warnings.empty()) {
             QStringList lines;
@@ -477,7 +600,8 @@ bool MainWindow::settleUnsavedEdits()
     switch (currentDialogs().askToSave(this, QString::fromLatin1(kCaption),
                                        QStringLiteral("Save changes to the font list?"))) {
     case SaveChoice::Save:
-        return saveFontList();
+        // The open list is saved to its own file; a list never saved asks where.
+        return state_->listFile.isEmpty() ? saveFontList() : saveFontListTo(state_->listFile);
     case SaveChoice::Discard:
         return true;
     case SaveChoice::Cancel:
@@ -629,7 +753,7 @@ void MainWindow::showCheckDetails()
 void MainWindow::fitCurrentSlot()
 {
     EditorState& st = *state_;
-    const qs::FontSlot slot = st.slotTable.Slot(st.currentSlot);
+    const qs::FontSlot slot = drawnSlot(st.slotTable.Slot(st.currentSlot));
     const qs::SlotOptions options = st.slotTable.Options(st.currentSlot);
     // Fewer characters per page only where they are kept: a .qfl list, or a slot that already
     // uses options only a .qfl list keeps.

@@ -3,10 +3,10 @@
 // banner, the list of the 50 slots on the right, and the buttons that save and load the list, write
 // the package and open the help.
 //
-// Every change of an editing control runs commitAndRender, which commits all the controls into the
-// current slot and its grid row and redraws the glyph pages, the preview and the banner. Selecting
-// a row loads a slot into the controls; the changes this sets off run commitAndRender nested, exactly as
-// the control rules (Controls.h) make them fall out, and the last run decides what the slot holds.
+// Every change of an editing control runs commitAndRender, which commits what the user changed into
+// the current slot and its grid row and redraws the glyph pages, the preview and the banner.
+// Selecting a row loads a slot into the controls and draws it; it changes nothing in the slot, so a
+// list that is only looked at stays as it was loaded.
 
 #include "check/SlotCheck.h"
 #include "glyphs/Banner.h"
@@ -15,6 +15,7 @@
 #include "glyphs/GrayBitmap.h"
 #include "slots/FontListFile.h"
 #include "slots/FontSlots.h"
+#include "slots/SlotRules.h"
 
 #include <QWidget>
 
@@ -24,6 +25,7 @@
 
 class QGroupBox;
 class QLabel;
+class QListWidgetItem;
 class QPainter;
 class QPushButton;
 class QScrollArea;
@@ -79,16 +81,18 @@ public:
 
     /// Seeds the generator, fills faceList with the installed faces and sets up the game font.
     void initialize();
-    /// Commits the controls into the current slot, its options and its grid row, renders the slot's
-    /// pages with its options, lets the page slider cover them, draws the page the slider picks onto
-    /// the preview, and runs the banner once. Every editing control runs it on a change: the name, the
-    /// three font spinners' edits, the face list, the line step, the page slider (the size lists
-    /// through pageSizeChanged, the options panel through slotOptionsChanged).
+    /// Commits the controls into the current slot, its options and its grid row, and renders it
+    /// (renderSlot). Into a filled slot only the values the user changed since it was selected go;
+    /// a slot without a name takes all of them. Every editing control runs it on a change: the name,
+    /// the three font spinners' edits, the face list, the line step, the page slider (the size lists
+    /// through pageSizeChanged, the options panel through slotOptionsChanged). While a slot is being
+    /// loaded into the controls it does nothing.
     void commitAndRender();
     /// The change event of both size lists: sizes the preview from them, then commitAndRender.
     void pageSizeChanged();
     /// Makes slot `row` current and loads it into the controls (rows outside 1..50 do nothing);
-    /// a filled slot's options go into the options panel first, and it is rendered. The grid runs it before it moves its selection; the save and the
+    /// a filled slot is rendered as stored. Nothing is committed: the slot and the list's changed
+    /// state stay as they were. The grid runs it before it moves its selection; the save and the
     /// list load run it directly, and the grid's highlighted row stays then.
     void selectSlot(int row);
     /// "Create Name": the selected face's name without its spaces into fontNameEdit.
@@ -190,6 +194,28 @@ private:
     void checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster);
     /// The outlines on the preview for the page it shows.
     void markPreview();
+    /// Renders `slot` (as drawn: see drawnSlot) with `options` into the pages, lets the page slider
+    /// cover them, draws the page the slider picks onto the preview, checks the slot and runs the
+    /// banner once. Stores nothing.
+    void renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& options);
+    /// The values the controls hold, as a slot (the face: the selected entry's face, or "Arial").
+    qs::FontSlot slotFromControls() const;
+    /// The stored slot as it is drawn: SlotAsDrawn with its face as the face list spells it and the
+    /// preview's size for a page size without pixels.
+    qs::FontSlot drawnSlot(const qs::FontSlot& stored) const;
+    /// The face of the face list's selected entry (UTF-8 as a QString), "Arial" when none is selected.
+    QString selectedFace() const;
+    /// Selects the slot's face in the face list. A filled slot's face that is not installed gets an
+    /// entry of its own at the top, "FACE (not installed: drawn with FAMILY)", for as long as the
+    /// slot is current; an empty slot's unlisted face leaves the selection as it was.
+    void showFace(const qs::FontSlot& slot);
+    /// The line step spinner's range: 16..256 in a .qfl list or with options, 16..128 otherwise, and
+    /// 16..256 when `storedStep` (a step the slot holds) is above 128.
+    qs::SpinRange lineStepRange(const qs::SlotOptions& options, std::int32_t storedStep) const;
+    /// Every control back at its first value, without committing anything (a list was loaded).
+    void resetControls();
+    /// Saves the list to `file` (a .utfl that would lose settings asks first); true when written.
+    bool saveFontListTo(const QString& file);
     /// A change in the options panel: the line step's range follows the options (a step past it is
     /// set to its top through the spinner, which commits), then commitAndRender.
     void slotOptionsChanged();
@@ -212,4 +238,10 @@ private:
     QPlainTextEdit* checkDetails_ = nullptr;  ///< the findings window, made on first use
     HelpWindow* help_ = nullptr;
     bool bannerShown_ = true;  ///< false while a composed banner waits for its paint
+    bool selecting_ = false;   ///< true while a slot is loaded into the controls: nothing is committed
+    /// The current slot as the controls showed it when it was selected or last committed, with its
+    /// options: a commit writes only the values that differ from these.
+    qs::FontSlot shownSlot_;
+    qs::SlotOptions shownOptions_;
+    QListWidgetItem* missingFaceItem_ = nullptr;  ///< the entry of a face that is not installed, or null
 };

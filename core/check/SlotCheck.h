@@ -79,7 +79,7 @@ struct SlotCheck {
     const Finding* Find(FindingKind kind, Severity severity = Severity::Error) const;
 };
 
-/// Checks `slot` as the render gets it (the editor's values: SlotAsSelected) with `options`, drawn
+/// Checks `slot` as the render gets it (the editor's values: SlotAsDrawn) with `options`, drawn
 /// by `raster`: the slot's face at its em size with the look of `options` (FaceLibrary::FontForSlot
 /// with the same options), whose ink (outline and shadow included) and boxes are what the check
 /// measures. The walk goes over options.PageCount() pages of options.CharactersPerPage() glyphs,

@@ -29,20 +29,51 @@ std::int32_t SpinnerValue(std::int32_t stored, SpinRange range)
     return std::clamp<std::int32_t>(low16, range.min, range.max);
 }
 
-FontSlot SlotAsSelected(const FontSlot& stored, const std::string& listedFace, const std::string& previousFace,
-                         std::int32_t previousWidth, std::int32_t previousHeight, const SlotOptions& options)
+FontSlot SlotAsDrawn(const FontSlot& stored, const std::string& face, std::int32_t otherWidth, std::int32_t otherHeight)
 {
     FontSlot s = stored;
     s.SetName(stored.Name());
-    s.SetFaceName(listedFace.empty() ? previousFace : listedFace);
+    s.SetFaceName(face);
     s.SetPointSize(SpinnerValue(stored.PointSize(), kPointSizeRange));
     s.SetOffset(SpinnerValue(stored.Offset(), kOffsetRange));
     s.SetSpacing(SpinnerValue(stored.Spacing(), kSpacingRange));
-    s.SetLineStep(SpinnerValue(stored.LineStep(), LineStepRange(options)));
+    s.SetLineStep(SpinnerValue(stored.LineStep(), kWideLineStepRange));
     const bool usable = PageExtentUsable(stored.PageWidth()) && PageExtentUsable(stored.PageHeight());
-    s.SetPageWidth(usable ? stored.PageWidth() : previousWidth);
-    s.SetPageHeight(usable ? stored.PageHeight() : previousHeight);
+    s.SetPageWidth(usable ? stored.PageWidth() : otherWidth);
+    s.SetPageHeight(usable ? stored.PageHeight() : otherHeight);
     return s;
+}
+
+void ApplyEdits(FontSlot& slot, const FontSlot& shown, const FontSlot& edited)
+{
+    if (edited.Name() != shown.Name())
+        slot.SetName(edited.Name());
+    if (edited.FaceName() != shown.FaceName())
+        slot.SetFaceName(edited.FaceName());
+    if (edited.PointSize() != shown.PointSize())
+        slot.SetPointSize(edited.PointSize());
+    if (edited.Offset() != shown.Offset())
+        slot.SetOffset(edited.Offset());
+    if (edited.Spacing() != shown.Spacing())
+        slot.SetSpacing(edited.Spacing());
+    if (edited.PageWidth() != shown.PageWidth())
+        slot.SetPageWidth(edited.PageWidth());
+    if (edited.PageHeight() != shown.PageHeight())
+        slot.SetPageHeight(edited.PageHeight());
+    if (edited.LineStep() != shown.LineStep())
+        slot.SetLineStep(edited.LineStep());
+}
+
+void AssignValues(FontSlot& slot, const FontSlot& from)
+{
+    slot.SetName(from.Name());
+    slot.SetFaceName(from.FaceName());
+    slot.SetPointSize(from.PointSize());
+    slot.SetOffset(from.Offset());
+    slot.SetSpacing(from.Spacing());
+    slot.SetPageWidth(from.PageWidth());
+    slot.SetPageHeight(from.PageHeight());
+    slot.SetLineStep(from.LineStep());
 }
 
 }  // namespace qs

@@ -56,17 +56,27 @@ std::int32_t SpinnerValue(std::int32_t stored, SpinRange range);
 inline constexpr std::int32_t kMaxPageExtent = 4096;
 inline bool PageExtentUsable(std::int32_t v) { return v >= 1 && v <= kMaxPageExtent; }
 
-/// What selecting the filled slot `stored` in the editor leaves in that slot (the last commit wins):
+/// The filled slot `stored` as the editor and the command line draw it (selecting a slot stores
+/// nothing; this is only what the render, the check and the package take):
 /// - Name as stored (at most 80 characters);
-/// - FaceName: `listedFace`, the face list's entry equal to the stored face without regard to case,
-///   or, when there is none, `previousFace` (the list's selection before, or "Arial");
-/// - PointSize, Offset, Spacing, LineStep: the spinners' values (SpinnerValue; the line step within
-///   LineStepRange(options));
-/// - PageWidth, PageHeight: as stored when both are usable page extents, otherwise the size the
-///   preview had before (`previousWidth` x `previousHeight`; 256 x 256 at start-up).
+/// - FaceName: `face`, the stored face as the face list spells it (the stored name when the face
+///   is not installed: the system's best match draws it);
+/// - PointSize, Offset, Spacing: as the spinners show them (SpinnerValue);
+/// - LineStep: within kWideLineStepRange whatever the options (a step a list holds is drawn as stored);
+/// - PageWidth, PageHeight: as stored when both are usable page extents, otherwise `otherWidth` x
+///   `otherHeight` (in the editor the size the preview had before; 256 x 256 at start-up).
 /// The bytes that carry no meaning are kept.
-FontSlot SlotAsSelected(const FontSlot& stored, const std::string& listedFace, const std::string& previousFace,
-                         std::int32_t previousWidth = kInitialPageSize, std::int32_t previousHeight = kInitialPageSize,
-                         const SlotOptions& options = {});
+FontSlot SlotAsDrawn(const FontSlot& stored, const std::string& face, std::int32_t otherWidth = kInitialPageSize,
+                     std::int32_t otherHeight = kInitialPageSize);
+
+/// Writes into `slot` each value of `edited` that differs from `shown`: the controls showed `shown`
+/// when the slot was selected (or last committed) and now hold `edited`, so only the values the user
+/// changed reach the slot; every other stored value stays exactly as it was, also one the controls
+/// could only show in their own range. Bytes that carry no meaning are kept.
+void ApplyEdits(FontSlot& slot, const FontSlot& shown, const FontSlot& edited);
+
+/// Writes every value of `from` (name, face, the numbers and the page size) into `slot`, keeping
+/// the bytes that carry no meaning: what filling an empty slot from the controls stores.
+void AssignValues(FontSlot& slot, const FontSlot& from);
 
 }  // namespace qs

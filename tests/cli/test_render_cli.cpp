@@ -70,7 +70,7 @@ TEST(RenderCli, PagesAndRectanglesAreWhatFreeTypeAndTheWalkGive)
     }
 }
 
-TEST(RenderCli, ASlotFromAListIsRenderedAsTheEditorLeavesIt)
+TEST(RenderCli, ASlotFromAListIsRenderedAsTheEditorDrawsIt)
 {
     TempDir dir;
     SlotTable table;
@@ -80,7 +80,7 @@ TEST(RenderCli, ASlotFromAListIsRenderedAsTheEditorLeavesIt)
     s.SetPointSize(0);  // the size spinner shows 10
     s.SetPageWidth(64);
     s.SetPageHeight(32);
-    s.SetLineStep(500);  // the line step spinner shows 128
+    s.SetLineStep(500);  // drawn at 256, the tallest step a list holds
     ASSERT_TRUE(SaveFontList(dir / "odd.utfl", table).ok);
 
     const CliResult r = RunCli({"render", "--list", (dir / "odd.utfl").string(), "--slot", "7", "--out", (dir / "o").string()});
@@ -94,7 +94,7 @@ TEST(RenderCli, ASlotFromAListIsRenderedAsTheEditorLeavesIt)
     std::ifstream glyphs(dir / "o" / "glyphs.txt");
     std::string first;
     std::getline(glyphs, first);
-    EXPECT_EQ(first.substr(first.rfind(' ') + 1), "128");
+    EXPECT_EQ(first.substr(first.rfind(' ') + 1), "256");
 }
 
 TEST(RenderCli, UsageErrorsExitTwoAndFailuresExitOneWithOneLine)

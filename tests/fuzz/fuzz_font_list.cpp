@@ -82,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const qs::SlotTable& table = qflRead ? asQfl : asUtfl;
 
-    std::string previousFace = qs::kFallbackFace;
     int viewW = qs::kInitialPageSize, viewH = qs::kInitialPageSize;
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
         const qs::FontSlot& stored = table.Slot(k);
@@ -93,8 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string listed = qs::FindListedFace(w.list, qs::Cp1252ToUtf8(stored.FaceName()));
         const qs::SlotOptions& options = table.Options(k);
         const qs::FontSlot s =
-            qs::SlotAsSelected(stored, qs::Utf8ToCp1252(listed), previousFace, viewW, viewH, options);
-        previousFace = s.FaceName();
+            qs::SlotAsDrawn(stored, listed.empty() ? stored.FaceName() : qs::Utf8ToCp1252(listed), viewW, viewH);
         viewW = s.PageWidth();
         viewH = s.PageHeight();
         auto raster = w.faces.FontForSlot(s, 96, options);

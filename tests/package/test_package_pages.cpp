@@ -181,8 +181,7 @@ TEST(PackagePages, ABigSerifWithSixteenCharactersPerPageHasSixteenTexturesOfSixt
         if (k != 1)
             return {};
         const SlotOptions& options = table.Options(k);
-        const FontSlot s = SlotAsSelected(table.Slot(k), "Liberation Serif", kFallbackFace, kInitialPageSize,
-                                          kInitialPageSize, options);
+        const FontSlot s = SlotAsDrawn(table.Slot(k), "Liberation Serif");
         RenderGlyphPages(atlas->font, s, *faces.FontForSlot(s, 96, options), options);
         return {8, 8};
     };

@@ -188,7 +188,7 @@ TEST(SlotRules, SizeIndexAndSpinnerValues)
         EXPECT_EQ(SpinnerValue(c.stored, c.range), c.shown) << c.stored;
 }
 
-TEST(SlotRules, SelectionClampsToTheControlsAndKeepsUsablePageSizes)
+TEST(SlotRules, DrawnWithinTheControlsAndKeepsUsablePageSizes)
 {
     FontSlot stored;
     stored.SetName("Big");
@@ -200,14 +200,52 @@ TEST(SlotRules, SelectionClampsToTheControlsAndKeepsUsablePageSizes)
     stored.SetPageHeight(64);
     stored.SetLineStep(0);
 
-    const FontSlot s = SlotAsSelected(stored, "Liberation Sans", "Arial");
+    const FontSlot s = SlotAsDrawn(stored, "Liberation Sans");
     EXPECT_EQ(RowForm(s), (std::array<std::string, 8>{"Big", "Liberation Sans", "10", "100", "-3", "100", "64", "16"}));
 
+    // Every line step a list holds (16..256) is drawn as stored, whatever the slot's options.
+    for (std::int32_t step : {129, 200, 256}) {
+        stored.SetLineStep(step);
+        EXPECT_EQ(SlotAsDrawn(stored, "Liberation Sans").LineStep(), step);
+    }
+    stored.SetLineStep(257);
+    EXPECT_EQ(SlotAsDrawn(stored, "Liberation Sans").LineStep(), 256);
+
     stored.SetPageHeight(0);  // no pixels: the preview keeps its size
-    const FontSlot t = SlotAsSelected(stored, "", "DejaVu Sans", 128, 32);
-    EXPECT_EQ(t.FaceName(), "DejaVu Sans");
+    const FontSlot t = SlotAsDrawn(stored, "No Such Face", 128, 32);
+    EXPECT_EQ(t.FaceName(), "No Such Face");
     EXPECT_EQ(t.PageWidth(), 128);
     EXPECT_EQ(t.PageHeight(), 32);
+}
+
+TEST(SlotRules, EditsReachTheSlotOnlyWhereTheControlsChanged)
+{
+    // A slot whose stored values the controls can only show in their own ranges.
+    FontSlot stored;
+    stored.SetName("Odd");
+    stored.SetFaceName("Tahoma");
+    stored.SetPointSize(5);
+    stored.SetOffset(300);
+    stored.SetSpacing(3);
+    stored.SetPageWidth(100);
+    stored.SetPageHeight(0);
+    stored.SetLineStep(200);
+    stored.Bytes()[186] = 0x5A;  // a byte that carries no meaning
+
+    FontSlot shown = SlotAsDrawn(stored, "Tahoma");
+    FontSlot edited = shown;
+    edited.SetSpacing(4);
+
+    FontSlot slot = stored;
+    ApplyEdits(slot, shown, edited);
+    FontSlot expected = stored;
+    expected.SetSpacing(4);
+    EXPECT_EQ(slot.Bytes(), expected.Bytes());
+
+    // Nothing changed in the controls: nothing changes in the slot.
+    slot = stored;
+    ApplyEdits(slot, shown, shown);
+    EXPECT_EQ(slot.Bytes(), stored.Bytes());
 }
 
 }  // namespace

@@ -239,6 +239,8 @@ private slots:
     void cyrillicCharactersRenderEveryPageAndTheBanner();
     void customCharactersKeepTheSetOnABadAnswer();
     void cyrillicFontInTheEditorAndTheGameView();
+    void lookingAtAListChangesNothing();
+    void savingFromTheQuestionKeepsTheListsOwnFile();
 
 private:
     // User actions.
@@ -579,18 +581,26 @@ void TestMain::selectingAStoredSlot()
     LoadTable(table);
     if (!faceBefore.isEmpty())
         ClickFace(faceBefore);
-    const QString previousFace = faceBefore.isEmpty() ? QString("Arial") : faceBefore;
     const int previousWidth = form_->preview->pictureWidth();
     const int previousHeight = form_->preview->pictureHeight();
 
     SelectRow(2);
 
-    const qs::FontSlot expected = qs::SlotAsSelected(stored, qs::Utf8ToCp1252(listed.toStdString()),
-                                                      qs::Utf8ToCp1252(previousFace.toStdString()), previousWidth,
-                                                      previousHeight);
+    // Showing the slot changes nothing in it; it is drawn as the command line draws it.
+    const qs::FontSlot expected = qs::SlotAsDrawn(
+        stored, listed.isEmpty() ? stored.FaceName() : qs::Utf8ToCp1252(listed.toStdString()), previousWidth,
+        previousHeight);
     QCOMPARE(St().currentSlot, 2);
-    QCOMPARE(Fields(St().slotTable.Slot(2)), Fields(expected));
-    QCOMPARE(RowTexts(*form_->slotGrid, 2), RowFormTexts(expected));
+    QVERIFY(St().slotTable.Slot(2).Bytes() == stored.Bytes());
+    QVERIFY(!St().modified);
+    QCOMPARE(RowTexts(*form_->slotGrid, 2), RowFormTexts(stored));
+    // The face list shows the stored face: its entry, or one of its own when it is not installed.
+    const QString shownFace = form_->faceList->item(form_->faceList->selectedRow())->text();
+    if (listed.isEmpty())
+        QVERIFY2(shownFace.startsWith(QString::fromStdString(stored.FaceName()) + " (not installed: drawn with "),
+                 qPrintable(shownFace));
+    else
+        QCOMPARE(shownFace, listed);
     QCOMPARE(form_->pageWidthList->currentIndex(), qs::SizeIndex(stored.PageWidth()));
     QCOMPARE(form_->pageHeightList->currentIndex(), qs::SizeIndex(stored.PageHeight()));
     QCOMPARE(QSize(form_->preview->pictureWidth(), form_->preview->pictureHeight()), QSize(expected.PageWidth(), expected.PageHeight()));
@@ -622,22 +632,14 @@ void TestMain::selectingAnEmptySlot()
 
     QCOMPARE(St().currentSlot, 3);
     QCOMPARE(form_->fontNameEdit->text(), QString());
+    // Nothing is committed, whatever the name edit held: the slot, its row and the pages stay as
+    // they were.
     const qs::FontSlot& slot = St().slotTable.Slot(3);
-    QVERIFY(!slot.Filled());
-    if (name.isEmpty()) {
-        // Nothing is committed: the slot, its row and the pages stay as they were.
-        QVERIFY(std::all_of(slot.Bytes().begin(), slot.Bytes().end(), [](std::uint8_t b) { return b == 0; }));
-        QCOMPARE(RowTexts(*form_->slotGrid, 3), QStringList(8, QString()));
-        for (std::size_t p = 0; p < 4; ++p) {
-            QVERIFY(St().gameFont.pages[p].bitmap == pagesBefore[p].bitmap);
-            QVERIFY(St().gameFont.pages[p].glyphs == pagesBefore[p].glyphs);
-        }
-    } else {
-        // One commit: an empty name with the face, the spinners and the view's size the controls hold.
-        const qs::FontSlot expected = MakeSlot("", "DejaVu Sans", 25, 0, 3, 256, 256, 32);
-        QCOMPARE(Fields(slot), Fields(expected));
-        QCOMPARE(RowTexts(*form_->slotGrid, 3), RowFormTexts(expected));
-        ComparePagesWith(expected);
+    QVERIFY(std::all_of(slot.Bytes().begin(), slot.Bytes().end(), [](std::uint8_t b) { return b == 0; }));
+    QCOMPARE(RowTexts(*form_->slotGrid, 3), QStringList(8, QString()));
+    for (std::size_t p = 0; p < 4; ++p) {
+        QVERIFY(St().gameFont.pages[p].bitmap == pagesBefore[p].bitmap);
+        QVERIFY(St().gameFont.pages[p].glyphs == pagesBefore[p].glyphs);
     }
     // The preview lost its pixels (stored size 0) while the view kept its size.
     QVERIFY(!St().previewPicture.HasPixels());
@@ -735,20 +737,12 @@ void TestMain::saveUtxFonts()
     QCOMPARE(beta->mips[0].uSize, 64);
     QCOMPARE(beta->mips[0].vSize, 256);
 
-    // The save ends by selecting the slot that was current.
+    // The save ends by selecting the slot that was current, and leaves it as it was, also when it is
+    // empty and the controls still hold the last slot written.
     QCOMPARE(St().currentSlot, current);
     QCOMPARE(form_->slotGrid->currentRow(), current);
-    if (current == 2) {
-        QCOMPARE(Fields(St().slotTable.Slot(2)), Fields(currentBefore));
-    } else {
-        // fontNameEdit still held Beta, the last slot written: the empty slot takes Beta's face, spinners and
-        // page size under an empty name.
-        qs::FontSlot expected = St().slotTable.Slot(4);
-        expected.SetName("");
-        QCOMPARE(Fields(St().slotTable.Slot(3)), Fields(expected));
-        QVERIFY(Fields(St().slotTable.Slot(3)) != Fields(currentBefore));
-        QCOMPARE(RowTexts(*form_->slotGrid, 3), RowFormTexts(expected));
-    }
+    QVERIFY(St().slotTable.Slot(current).Bytes() == currentBefore.Bytes());
+    QCOMPARE(RowTexts(*form_->slotGrid, current), RowFormTexts(currentBefore));
 }
 
 void TestMain::failedSaveShowsItsMessage_data()
@@ -835,17 +829,10 @@ void TestMain::loadingAListRefillsEveryRow()
 
     QCOMPARE(St().currentSlot, 5);
     QCOMPARE(form_->slotGrid->currentRow(), 5);
+    // The current slot was selected again, which changed nothing: every slot is as the file holds it.
     for (int k = 1; k <= 50; ++k) {
-        if (k == 5)
-            continue;
-        QCOMPARE(Fields(St().slotTable.Slot(k)), Fields(table.Slot(k)));
+        QVERIFY(St().slotTable.Slot(k).Bytes() == table.Slot(k).Bytes());
         QCOMPARE(RowTexts(*form_->slotGrid, k), RowFormTexts(table.Slot(k)));
-    }
-    // The current slot was selected again: its row shows what that left in it.
-    QCOMPARE(RowTexts(*form_->slotGrid, 5), RowFormTexts(St().slotTable.Slot(5)));
-    if (content == "50 slots") {
-        const qs::FontSlot expected = qs::SlotAsSelected(table.Slot(5), "DejaVu Sans", "Arial", 256, 256);
-        QCOMPARE(Fields(St().slotTable.Slot(5)), Fields(expected));
     }
 }
 
@@ -1572,12 +1559,14 @@ void TestMain::lineStepRangeFollowsTheOptions()
     qs::SlotTable table;
     table.Slot(7) = MakeSlot("Wide", "Liberation Sans", 60, 0, 1, 256, 256, 200);
     table.Options(7).shadow = 2;
-    QVERIFY(qs::SlotAsSelected(table.Slot(7), "Liberation Sans", "Arial", 256, 256, table.Options(7)).LineStep() ==
-            200);
-    LoadTable(table);  // a .utfl: the options are gone, and so is the step past 128
+    LoadTable(table);  // a .utfl: the options are gone, the step is kept and drawn
     SelectRow(7);
-    QCOMPARE(St().slotTable.Slot(7).LineStep(), 128);
+    QCOMPARE(St().slotTable.Slot(7).LineStep(), 200);
+    QCOMPARE(form_->lineStepEdit->text(), QString("200"));
+    QCOMPARE(form_->lineStepSpin->maximum(), 256);
     QVERIFY(form_->slotOptions->options() == qs::SlotOptions{});
+    QCOMPARE(St().gameFont.pages[0].glyphs[0].height, 200);
+    QVERIFY(!St().modified);
 }
 
 void TestMain::savingOptionsToAUtflAsksFirst_data()
@@ -1868,3 +1857,80 @@ void TestMain::cyrillicFontInTheEditorAndTheGameView()
 
 QTEST_MAIN(TestMain)
 #include "tst_main_window.moc"
+
+void TestMain::lookingAtAListChangesNothing()
+{
+    // First a full list, with the controls left at a filled slot's values.
+    qs::SlotTable full;
+    for (int k = 1; k <= 50; ++k)
+        full.Slot(k) = MakeSlot(("Full" + std::to_string(k)).c_str(), "DejaVu Serif", 40, 5, 7, 128, 64, 60);
+    LoadTable(full);
+    SelectRow(3);
+
+    // Then a list with a face that is not installed, a line step past 128 and an empty slot 3.
+    qs::SlotTable table;
+    table.Slot(1) = MakeSlot("Hud", "Arial", 18, 0, 3, 256, 256, 32);
+    table.Slot(2) = MakeSlot("Tall", "Liberation Sans", 60, 0, 1, 256, 256, 200);
+    table.Slot(4) = MakeSlot("Title", "Tahoma", 24, -2, 2, 128, 128, 30);
+    const QString file = dir_->filePath("looked-at.utfl");
+    QVERIFY(qs::SaveFontList(toPath(file), table));
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    in.close();
+    dialogs_.answers.push_back(file);
+    Press(form_->loadListButton);
+
+    // Slot 3 was current: it stays empty, and the controls show nothing of the list before.
+    QCOMPARE(St().currentSlot, 3);
+    QVERIFY(St().slotTable.Slot(3).Bytes() == table.Slot(3).Bytes());
+    QCOMPARE(form_->sizeEdit->text(), QString::number(qs::kInitialPointSize));
+    QCOMPARE(form_->faceList->selectedRow(), -1);
+
+    // Every row in turn, with the mouse, then back up with the keys.
+    for (int k = 1; k <= 12; ++k)
+        SelectRow(k);
+    for (int k = 12; k > 1; --k)
+        QTest::keyClick(form_->slotGrid, Qt::Key_Up);
+    QCOMPARE(St().currentSlot, 1);
+    const QString shownFace = form_->faceList->item(form_->faceList->selectedRow())->text();
+    QVERIFY2(shownFace.startsWith("Arial (not installed: drawn with "), qPrintable(shownFace));
+    for (int k = 1; k <= 50; ++k)
+        QVERIFY2(St().slotTable.Slot(k).Bytes() == table.Slot(k).Bytes(), qPrintable(QString("slot %1").arg(k)));
+    QVERIFY(!St().modified);
+    QVERIFY(!form_->windowTitle().startsWith(u'*'));
+
+
+    // Closing asks nothing, and the file is as it was.
+    QVERIFY(form_->close());
+    QVERIFY(dialogs_.questions.isEmpty());
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+    form_->show();
+
+    // An edit of another field keeps the face that is not installed; Create Name takes its name.
+    TypeInto(form_->spaceEdit, "4");
+    QCOMPARE(St().slotTable.Slot(1).FaceName(), std::string("Arial"));
+    QCOMPARE(St().slotTable.Slot(1).Spacing(), 4);
+    QVERIFY(St().modified);
+    Press(form_->createNameButton);
+    QCOMPARE(form_->fontNameEdit->text(), QString("Arial"));
+}
+
+void TestMain::savingFromTheQuestionKeepsTheListsOwnFile()
+{
+    qs::SlotTable table;
+    table.Slot(1) = MakeSlot("Hud", "DejaVu Sans", 18, 0, 3, 256, 256, 32);
+    LoadTable(table);
+    SelectRow(1);
+    TypeInto(form_->fontNameEdit, "Edited");
+
+    // "Save" writes the open list where it came from, without a Save dialog.
+    dialogs_.saveChoices.push_back(SaveChoice::Save);
+    QVERIFY(form_->close());
+    QCOMPARE(dialogs_.saveRequests.size(), 0);
+    qs::SlotTable back;
+    QVERIFY(qs::LoadFontList(toPath(dir_->filePath("list.utfl")), back));
+    QCOMPARE(back.Slot(1).Name(), std::string("Edited"));
+}
