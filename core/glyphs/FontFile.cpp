@@ -6,41 +6,19 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qs {
 
 namespace {
 
-// A font file as FreeType reads it: the stream record and the file behind it, freed together
-// when FreeType closes the stream.
+// A font file as FreeType reads it: the stream record and the file's bytes, freed together when
+// FreeType closes the stream. The stream has no read function, so FreeType reads it as memory:
+// a glyph costs no system call, and table frames point straight into the bytes.
 struct FileStream {
     FT_StreamRec record{};
-    std::ifstream in;
-    unsigned long position = 0;  // where `in` stands, so that reads in sequence do not seek
+    std::vector<unsigned char> bytes;
 };
-
-unsigned long ReadFileStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
-{
-    auto* file = static_cast<FileStream*>(stream->descriptor.pointer);
-    // A read of 0 bytes is a seek: 0 when it succeeds.
-    if (offset > stream->size)
-        return count == 0 ? 1 : 0;
-    if (offset != file->position) {
-        file->in.clear();
-        file->in.seekg(static_cast<std::streamoff>(offset));
-        if (!file->in) {
-            file->position = static_cast<unsigned long>(-1);
-            return count == 0 ? 1 : 0;
-        }
-        file->position = offset;
-    }
-    if (count == 0)
-        return 0;
-    file->in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
-    const auto got = static_cast<unsigned long>(file->in.gcount());
-    file->position = file->in ? offset + got : static_cast<unsigned long>(-1);
-    return got;
-}
 
 void CloseFileStream(FT_Stream stream)
 {
@@ -55,16 +33,21 @@ FT_Error OpenFontFace(FT_Library library, const std::string& utf8File, FT_Long i
     if (library == nullptr)
         return FT_Err_Invalid_Library_Handle;
     const std::filesystem::path path = PathFromUtf8(utf8File);
-    auto file = std::make_unique<FileStream>();
-    file->in.open(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!file->in || ec || size > 0xFFFFFFFFu)
+    if (!in || ec || size > 0x7FFFFFFFu)
+        return FT_Err_Cannot_Open_Resource;
+    auto file = std::make_unique<FileStream>();
+    file->bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(file->bytes.data()), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size)
         return FT_Err_Cannot_Open_Resource;
     FT_StreamRec& rec = file->record;
+    rec.base = file->bytes.data();
     rec.size = static_cast<unsigned long>(size);
     rec.descriptor.pointer = file.get();
-    rec.read = ReadFileStream;
+    rec.read = nullptr;
     rec.close = CloseFileStream;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
