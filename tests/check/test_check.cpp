@@ -71,6 +71,7 @@ void ExpectCheckAgreesWithTheWalk(const FontSlot& slot, GlyphRasterizer& raster,
 
 struct FaceCase {
     const char* what;
+    friend void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.what; }
     const char* face;
     int size, offset, space, width, height, line;
 };
@@ -103,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Solid blocks of ink, so the edges are known to the pixel.
 struct BlockCase {
     const char* what;
+    friend void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.what; }
     int inkLeft, inkTop, inkRight, inkBottom;  // relative to the cell; glyphs are 10 wide
     int offset, space, width, line;
     const char* expect;  // the kinds reported for 'A', in the order of the findings

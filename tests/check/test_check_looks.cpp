@@ -73,6 +73,7 @@ Truth ExpectCheckAgreesWithTheWalk(const FontSlot& slot, GlyphRasterizer& raster
 
 struct LookCase {
     const char* what;
+    friend void PrintTo(const LookCase& c, std::ostream* os) { *os << c.what; }
     const char* face;
     int size, offset, space, width, height, line;
     SlotOptions options;

@@ -26,6 +26,7 @@ bool FitClean(const FontSlot& slot, GlyphRasterizer& raster)
 
 struct FitCase {
     const char* what;
+    friend void PrintTo(const FitCase& c, std::ostream* os) { *os << c.what; }
     const char* face;
     int size, offset, space;
 };

@@ -130,6 +130,7 @@ TEST(Banner, AGlyphOfWidthZeroDoesNotMoveThePen)
 
 struct HeightCase {
     const char* name;
+    friend void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.name; }
     int cellHeight;
     int pageSide;
     int litRows;  ///< rows 0..litRows-1 show the glyph, the rest stay black

@@ -115,6 +115,7 @@ TEST(Looks, CrispPagesHoldOnlyBlackAndWhite)
 
 struct RingCase {
     const char* what;
+    friend void PrintTo(const RingCase& c, std::ostream* os) { *os << c.what; }
     const char* face;
     int size;
     GlyphEdges edges;
