@@ -381,12 +381,15 @@ void MainWindow::savePackage()
         const std::string errors = qs::ErrorMessages(st.check);
         const qs::FontSlot& slot = st.slotTable.Slot(k);
         if (slot.Filled() && !errors.empty()) {
-            losses[k] = QStringLiteral("Slot %1 %2: %3.").arg(k).arg(fromCp1252(slot.Name()), QString::fromStdString(errors));
+            losses[k] = QStringLiteral("Slot %1 %2: %3.")
+                            .arg(k)
+                            .arg(fromCp1252(slot.Name()), QString::fromStdString(errors));
             const qs::SlotOptions& options = st.slotTable.Options(k);
             const bool keepsOptions =
                 qs::FontListFormatOf(toPath(st.listFile)) == qs::FontListFormat::Qfl || !options.IsDefault();
-            fitMends = fitMends || qs::FitMendsSome(st.check, slot, *st.faces.FontForSlot(slot, st.dpi, options),
-                                                    options, keepsOptions ? qs::PerPageFit::Fewer : qs::PerPageFit::Own);
+            const auto raster = st.faces.FontForSlot(slot, st.dpi, options);
+            fitMends = fitMends || qs::FitMendsSome(st.check, slot, *raster, options,
+                                                    keepsOptions ? qs::PerPageFit::Fewer : qs::PerPageFit::Own);
         }
         return qs::TextureBits{pageWidthList->currentIndex() + 5, pageHeightList->currentIndex() + 5};
     };

@@ -75,7 +75,13 @@ std::string Lower(std::string_view s)
 
 int HexDigit(char c)
 {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
 std::string_view WithoutUPlus(std::string_view s)
@@ -121,7 +127,9 @@ bool LooksLikeRange(std::string_view text)
         s = WithoutUPlus(s);
         return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return HexDigit(c) >= 0; });
     };
-    return dash == std::string_view::npos ? number(text) : number(text.substr(0, dash)) && number(text.substr(dash + 1));
+    if (dash == std::string_view::npos)
+        return number(text);
+    return number(text.substr(0, dash)) && number(text.substr(dash + 1));
 }
 
 // One range "XXXX-YYYY" or "XXXX"; on error, the message.
