@@ -137,10 +137,10 @@ struct FitOptions {
     int dpi = 96;
 };
 
-// "16 characters per page (16 pages)".
-std::string PerPageWords(std::int32_t perPage)
+// "16 characters per page (16 pages)": the pages the build writes for `options`' characters at
+// `perPage` to a page.
+std::string PerPageWords(SlotOptions options, std::int32_t perPage)
 {
-    SlotOptions options;
     options.perPage = perPage;
     return Plural(options.CharactersPerPage(), "character") + " per page (" + Plural(options.PageCount(), "page") + ")";
 }
@@ -179,12 +179,10 @@ void RunFit(const FitOptions& o)
         }
         std::string says = "slot " + std::to_string(o.slot) + ": nothing fits at " + size + ", not even 256 x 256 pages";
         if (qfl) {
-            SlotOptions fewest = options;
-            fewest.perPage = kPerPageChoices.back();
-            says += " of " + Plural(fewest.CharactersPerPage(), "character") + "; ";
+            says += " at " + PerPageWords(options, PerPageCandidates(options, PerPageFit::Fewer).back()) + "; ";
         } else if (const auto fewer = FitLayout(slot, *faces.FontForSlot(slot, o.dpi, options), options,
                                                 PerPageFit::Fewer)) {
-            says += "; " + PerPageWords(fewer->perPage) + " would hold " + size +
+            says += "; " + PerPageWords(options, fewer->perPage) + " would hold " + size +
                     ", but only a .qfl list keeps the characters per page (save the list as .qfl); ";
         } else {
             says += "; ";
@@ -210,11 +208,34 @@ void RunFit(const FitOptions& o)
     bool changed = false;
     for (const Change& c : changes)
         changed = changed || c.before != c.after;
+
+    // What the check of the slot still finds with these settings: errors Fit does not mend (missing
+    // characters, a side cut from a negative space, the name). The settings are written all the
+    // same, as they mend what they can, but the slot does not fit until those are mended too.
+    SlotTable fittedTable = table;
+    fittedTable.Options(o.slot) = fitted;
+    const FontSlot fittedSlot = WithFit(slot, s);
+    const SlotCheck after =
+        CheckSlotInList(fittedTable, o.slot, fittedSlot, *faces.FontForSlot(fittedSlot, o.dpi, fitted));
+    const bool passes = !after.HasErrors();
+
     if (o.json) {
-        std::cout << "{\"fits\": true, \"offset\": " << s.offset << ", \"line\": " << s.lineStep
-                  << ", \"width\": " << s.pageWidth << ", \"height\": " << s.pageHeight;
+        std::cout << "{\"fits\": " << (passes ? "true" : "false") << ", \"offset\": " << s.offset
+                  << ", \"line\": " << s.lineStep << ", \"width\": " << s.pageWidth << ", \"height\": " << s.pageHeight;
         if (qfl)
             std::cout << ", \"per_page\": " << fitted.CharactersPerPage();
+        if (!passes) {
+            std::cout << ", \"unmended\": [";
+            bool first = true;
+            for (const Finding& f : after.findings) {
+                if (f.severity != Severity::Error)
+                    continue;
+                std::cout << (first ? "" : ", ") << "{\"kind\": \"" << KindKey(f.kind)
+                          << "\", \"message\": " << Json(f.message) << "}";
+                first = false;
+            }
+            std::cout << "]";
+        }
         std::cout << "}\n";
     } else {
         for (const Change& c : changes) {
@@ -222,24 +243,28 @@ void RunFit(const FitOptions& o)
                 continue;
             std::cout << c.what << ' ' << c.before << " \xE2\x86\x92 " << c.after;
             if (&c == &changes[4])
-                std::cout << ": " << PerPageWords(c.after);
+                std::cout << ": " << PerPageWords(options, c.after);
             std::cout << '\n';
         }
-        if (!changed)
+        if (!changed && passes)
             std::cout << "Slot " << o.slot << " fits as it is: nothing to change\n";
     }
-    if (!changed)
-        return;
-    if (o.dryRun) {
+    if (changed && o.dryRun && !o.json)
+        std::cout << "Dry run: nothing written\n";
+    if (changed && !o.dryRun) {
+        stored = WithFit(stored, s);
+        table.Options(o.slot) = fitted;
+        SaveListFile(o.list, table);
         if (!o.json)
-            std::cout << "Dry run: nothing written\n";
-        return;
+            std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
     }
-    stored = WithFit(stored, s);
-    table.Options(o.slot) = fitted;
-    SaveListFile(o.list, table);
-    if (!o.json)
-        std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
+    if (passes)
+        return;
+    std::cout.flush();
+    if (o.json)
+        throw ExitStatus{1};
+    throw Failure("slot " + std::to_string(o.slot) + ": the check still fails, and Fit cannot mend it (it keeps the "
+                  "face, size, space, name and characters): " + ErrorMessages(after));
 }
 
 }  // namespace

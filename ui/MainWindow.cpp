@@ -490,13 +490,22 @@ void MainWindow::savePackage()
     // Each selection renders and checks its slot; what the written slots lose is said afterwards.
     // The save selects the current slot once more at its end: the map keeps one line per slot.
     std::map<int, QString> losses;
-    const auto selectAndRender = [this, &st, &losses](int k) {
+    bool fitMends = false;  // Fit would mend some of what a slot loses (as the Fit button runs it)
+    const auto selectAndRender = [this, &st, &losses, &fitMends](int k) {
         selectSlot(k);
         const std::string errors = qs::ErrorMessages(st.check);
-        if (st.slotTable.Slot(k).Filled() && !errors.empty())
+        const qs::FontSlot& slot = st.slotTable.Slot(k);
+        if (slot.Filled() && !errors.empty()) {
             losses[k] = QStringLiteral("Slot %1 %2: %3.")
                             .arg(k)
-                            .arg(fromCp1252(st.slotTable.Slot(k).Name()), QString::fromStdString(errors));
+                            .arg(fromCp1252(slot.Name()), QString::fromStdString(errors));
+            const qs::SlotOptions& options = st.slotTable.Options(k);
+            const bool keepsOptions =
+                qs::FontListFormatOf(toPath(st.listFile)) == qs::FontListFormat::Qfl || !options.IsDefault();
+            const auto raster = st.faces.FontForSlot(slot, st.dpi, options);
+            fitMends = fitMends || qs::FitMendsSome(st.check, slot, *raster, options,
+                                                    keepsOptions ? qs::PerPageFit::Fewer : qs::PerPageFit::Own);
+        }
         return qs::TextureBits{pageWidthList->currentIndex() + 5, pageHeightList->currentIndex() + 5};
     };
     const qs::SaveStatus status = qs::SavePackage(toPath(file), st.slotTable, st.currentSlot, st.gameFont,
@@ -513,7 +522,8 @@ void MainWindow::savePackage()
         lines << line;
     currentDialogs().warning(this, QString::fromLatin1(kCaption),
                              QStringLiteral("The package was written, but the game will lose characters of these "
-                                            "fonts (Fit mends most of it):\n\n") +
+                                            "fonts%1:\n\n")
+                                     .arg(fitMends ? QStringLiteral(" (Fit mends most of it)") : QString()) +
                                  lines.join(u'\n'));
 }
 

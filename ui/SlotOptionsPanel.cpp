@@ -142,17 +142,35 @@ QString SlotOptionsPanel::rangesPrompt()
     return QStringLiteral("Unicode ranges, e.g. 0400-04FF, 20AC");
 }
 
+int SlotOptionsPanel::customSetIndex() const
+{
+    return static_cast<int>(qs::NamedCharacterSets().size()) + 1;
+}
+
+bool SlotOptionsPanel::showsCustomSet() const
+{
+    return charactersList->count() == customSetIndex() + 2;
+}
+
 void SlotOptionsPanel::showCharacters()
 {
-    const int custom = charactersList->count() - 1;
-    int index = custom;
+    int index = customSetIndex();
     if (characters_.IsCp1252()) {
         index = 0;
     } else if (const qs::NamedCharacterSet* named = qs::NamedSetOf(characters_)) {
         index = static_cast<int>(named - qs::NamedCharacterSets().data()) + 1;
     }
-    charactersList->setItemText(custom, index == custom ? QString::fromStdString(characters_.Text())
-                                                        : QStringLiteral("Custom..."));
+    // A custom set has an item of its own, its ranges, just before "Custom...", which stays to ask
+    // for other ranges.
+    if (index == customSetIndex()) {
+        const QString ranges = QString::fromStdString(characters_.Text());
+        if (showsCustomSet())
+            charactersList->setItemText(index, ranges);
+        else
+            charactersList->insertItem(index, ranges);
+    } else if (showsCustomSet()) {
+        charactersList->removeItem(customSetIndex());
+    }
     charactersList->setCurrentIndex(index);
     for (int i = 0; i < perPageList->count(); ++i)
         perPageList->setItemText(i, perPageText(qs::kPerPageChoices[static_cast<std::size_t>(i)],
@@ -165,6 +183,8 @@ void SlotOptionsPanel::charactersPicked(int index)
     qs::CharacterSet picked;
     if (index >= 1 && index <= static_cast<int>(named.size())) {
         picked = qs::CharacterSet::Unicode(named[static_cast<std::size_t>(index - 1)].ranges);
+    } else if (index == customSetIndex() && showsCustomSet()) {
+        picked = characters_;  // the custom set shown: it stays
     } else if (index == charactersList->count() - 1) {
         const QString now = characters_.IsCp1252() ? QString() : QString::fromStdString(characters_.Text());
         const std::optional<QString> text =

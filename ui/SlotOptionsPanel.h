@@ -46,8 +46,8 @@ public:
     QLabel* shadowLabel = nullptr;
     QSpinBox* shadowSpin = nullptr;  ///< 0..kMaxShadow
     QLabel* charactersLabel = nullptr;
-    /// items: "Windows-1252", the labels of NamedCharacterSets() in order, then the custom item:
-    /// "Custom..." (or the custom set's ranges while it is picked), which asks for ranges.
+    /// items: "Windows-1252", the labels of NamedCharacterSets() in order, the custom set's ranges
+    /// ("0000-00FF,0370-03FF") while the options hold one, and last "Custom...", which asks for ranges.
     QComboBox* charactersList = nullptr;
 
     /// What the custom item asks (through currentDialogs().getText).
@@ -66,6 +66,10 @@ private:
     void charactersPicked(int index);
     /// Shows characters_ in the characters list.
     void showCharacters();
+    /// The index of the custom set's item in the characters list, when it has one.
+    int customSetIndex() const;
+    /// True when the characters list holds the custom set's item.
+    bool showsCustomSet() const;
 
     bool setting_ = false;
     qs::CharacterSet characters_;

@@ -40,8 +40,8 @@ double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpti
     return scale;
 }
 
-// The characters per page Fit may give a slot with `options`, in the order it tries them: fewer
-// only while the glyphs still go onto the most pages a font can have.
+}  // namespace
+
 std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageFit perPage)
 {
     const std::int32_t own = options.CharactersPerPage();
@@ -53,8 +53,6 @@ std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageF
                 candidates.push_back(p);
     return candidates;
 }
-
-}  // namespace
 
 std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
                                      PerPageFit perPage)
@@ -156,6 +154,20 @@ SlotOptions WithFit(SlotOptions options, const FitSettings& settings)
 {
     options.perPage = settings.perPage;
     return options;
+}
+
+bool FitMends(FindingKind kind)
+{
+    return kind == FindingKind::CutTop || kind == FindingKind::CutBottom || kind == FindingKind::OffPage;
+}
+
+bool FitMendsSome(const SlotCheck& check, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
+                  PerPageFit perPage)
+{
+    const bool mendable = std::any_of(check.findings.begin(), check.findings.end(), [](const Finding& f) {
+        return f.severity == Severity::Error && FitMends(f.kind);
+    });
+    return mendable && FitLayout(slot, raster, options, perPage).has_value();
 }
 
 }  // namespace qs

@@ -3,6 +3,7 @@
 // with the smallest pages, and (when it may) fewer characters per page for a font too big for its
 // own. The face, size, space, name and look stay as they are.
 
+#include "check/SlotCheck.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GlyphRenderer.h"
 #include "slots/FontSlots.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace qs {
 
@@ -31,6 +33,11 @@ enum class PerPageFit {
             ///< first on which the slot fits: the most characters per page, the fewest pages. Only
             ///< a .qfl list keeps the result when it is not 64
 };
+
+/// The characters per page Fit may give a slot with `options`, in the order it tries them: its own,
+/// then with PerPageFit::Fewer each smaller choice that still puts every glyph on at most 256 pages
+/// (N glyphs need N <= 256 x P). Never empty; the last is the fewest Fit may choose.
+std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageFit perPage);
 
 /// Fit of `slot` with `options` drawn by `raster` (its face at its em size with the look of
 /// `options`: FaceLibrary::FontForSlot with them), for the printable glyphs (indexes 32 and up of
@@ -60,8 +67,10 @@ struct FitResult {
     std::int32_t largestPointSize = 0; ///< when not: the largest size below the slot's own (down to
                                        ///< 10) at which Fit finds settings, with the same face,
                                        ///< space and look, at the fewest characters per page Fit
-                                       ///< may choose (8 with PerPageFit::Fewer, else the slot's
-                                       ///< own); 0 when not even 10 points fit
+                                       ///< may choose (PerPageCandidates(...).back(): 8 with
+                                       ///< PerPageFit::Fewer unless the set needs more to stay
+                                       ///< within 256 pages, else the slot's own); 0 when not even
+                                       ///< 10 points fit
 };
 
 /// Fit of `slot` with `options`, its face from `faces` at `dpi` (FontForSlot with `options`), as
@@ -76,5 +85,16 @@ FontSlot WithFit(FontSlot slot, const FitSettings& settings);
 
 /// `options` with Fit's characters per page written into them; the look stays.
 SlotOptions WithFit(SlotOptions options, const FitSettings& settings);
+
+/// True for the errors Fit's settings leave none of: cut-top, cut-bottom, off-page. The others
+/// stay after Fit: a side cut comes from a negative space and missing characters from the face
+/// (Fit keeps both), names are the user's.
+bool FitMends(FindingKind kind);
+
+/// True when Fit would mend some error of `check`, the check of `slot` with `options` drawn by
+/// `raster` (as CheckSlot takes them): the check holds an error FitMends and FitLayout with
+/// `perPage` finds settings.
+bool FitMendsSome(const SlotCheck& check, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
+                  PerPageFit perPage);
 
 }  // namespace qs

@@ -15,11 +15,17 @@ const std::vector<CodeRange> kCp1252Extras = {
     {0x2122, 0x2122},
 };
 
+// The scripts of the named sets. Each holds the characters Unicode 15.0 assigns in its block and
+// no others: a code point Unicode leaves unassigned has no glyph in any face, so the check would
+// always call it missing. Latin-1, Latin Extended-A and Cyrillic are assigned throughout; the Greek
+// block has nine holes (U+0378, U+0379, U+0380..U+0383, U+038B, U+038D, U+03A2).
 constexpr CodeRange kLatin1{0x0000, 0x00FF};
 constexpr CodeRange kLatinExtendedA{0x0100, 0x017F};
-constexpr CodeRange kGreek{0x0370, 0x03FF};
 constexpr CodeRange kCyrillic{0x0400, 0x04FF};
 constexpr CodeRange kNumeroSign{0x2116, 0x2116};
+constexpr std::initializer_list<CodeRange> kGreek = {
+    {0x0370, 0x0377}, {0x037A, 0x037F}, {0x0384, 0x038A}, {0x038C, 0x038C}, {0x038E, 0x03A1}, {0x03A3, 0x03FF},
+};
 
 // Sorts and merges ranges that overlap or touch; true in `merged` when any did.
 std::vector<CodeRange> Merge(std::vector<CodeRange> ranges, bool* merged = nullptr)
@@ -40,12 +46,13 @@ std::vector<CodeRange> Merge(std::vector<CodeRange> ranges, bool* merged = nullp
     return out;
 }
 
-// Latin-1, what Windows-1252 draws beyond it, and `more`, merged as a set holds them.
-std::vector<CodeRange> Latin1With(std::initializer_list<CodeRange> more)
+// Latin-1, what Windows-1252 draws beyond it, and the ranges of `more`, merged as a set holds them.
+std::vector<CodeRange> Latin1With(std::initializer_list<std::initializer_list<CodeRange>> more)
 {
     std::vector<CodeRange> r{kLatin1};
     r.insert(r.end(), kCp1252Extras.begin(), kCp1252Extras.end());
-    r.insert(r.end(), more.begin(), more.end());
+    for (const std::initializer_list<CodeRange>& ranges : more)
+        r.insert(r.end(), ranges.begin(), ranges.end());
     return Merge(std::move(r));
 }
 
@@ -66,29 +73,63 @@ std::string Lower(std::string_view s)
     return out;
 }
 
-// One hexadecimal code point ("0416", "U+0416"); nothing when it is not one or lies past U+FFFF
-// (then `tooHigh` is set).
-std::optional<CharCode> ParseCode(std::string_view s, bool& tooHigh)
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string_view WithoutUPlus(std::string_view s)
 {
     if (s.size() > 2 && (s[0] == 'U' || s[0] == 'u') && s[1] == '+')
         s.remove_prefix(2);
-    if (s.empty() || s.size() > 8)
+    return s;
+}
+
+// One hexadecimal code point ("0416", "U+0416", any number of digits); nothing when it is not one
+// or lies past U+FFFF (then `tooHigh` is set).
+std::optional<CharCode> ParseCode(std::string_view s, bool& tooHigh)
+{
+    s = WithoutUPlus(s);
+    if (s.empty())
         return std::nullopt;
     CharCode v = 0;
+    bool high = false;
     for (char c : s) {
-        const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                      : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
-                      : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
-                                                                  : -1;
+        const int d = HexDigit(c);
         if (d < 0)
             return std::nullopt;
         v = v * 16 + static_cast<CharCode>(d);
+        if (v > kMaxCodePoint) {
+            high = true;  // keep reading: a later character may make it no number at all
+            v = kMaxCodePoint;
+        }
     }
-    if (v > kMaxCodePoint) {
+    if (high) {
         tooHigh = true;
         return std::nullopt;
     }
     return v;
+}
+
+// True when `text` is written as a range is: hexadecimal digits, a dash between two numbers, each
+// number with an optional "U+" (whether or not its digits make a range that is allowed). No set
+// name is: each has a letter past F.
+bool LooksLikeRange(std::string_view text)
+{
+    const std::size_t dash = text.find('-', text.size() > 2 && text[1] == '+' ? 2 : 0);
+    const auto number = [](std::string_view s) {
+        s = WithoutUPlus(s);
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return HexDigit(c) >= 0; });
+    };
+    if (dash == std::string_view::npos)
+        return number(text);
+    return number(text.substr(0, dash)) && number(text.substr(dash + 1));
 }
 
 // One range "XXXX-YYYY" or "XXXX"; on error, the message.
@@ -111,6 +152,15 @@ std::optional<CodeRange> ParseRange(std::string_view text, std::string& error)
     }
     if (*last < *first) {
         error = "range " + quoted + " is reversed";
+        return std::nullopt;
+    }
+    if (*first <= kLastSurrogate && *last >= kFirstSurrogate) {
+        error = "range " + quoted + " holds surrogates (U+D800..U+DFFF), which are halves of UTF-16 pairs, not "
+                "characters";
+        return std::nullopt;
+    }
+    if (*last >= kFirstNoncharacter) {
+        error = "range " + quoted + " holds U+FFFE or U+FFFF, which are noncharacters (the last character is U+FFFD)";
         return std::nullopt;
     }
     return CodeRange{*first, *last};
@@ -196,11 +246,11 @@ const std::vector<NamedCharacterSet>& NamedCharacterSets()
 {
     static const std::vector<NamedCharacterSet> sets = {
         {"latin1", "Latin-1", Latin1With({})},
-        {"central-european", "Central European", Latin1With({kLatinExtendedA})},
-        {"cyrillic", "Cyrillic", Latin1With({kCyrillic, kNumeroSign})},
+        {"central-european", "Central European", Latin1With({{kLatinExtendedA}})},
+        {"cyrillic", "Cyrillic", Latin1With({{kCyrillic, kNumeroSign}})},
         {"greek", "Greek", Latin1With({kGreek})},
         {"european", "Latin-1, Central European, Cyrillic, Greek",
-         Latin1With({kLatinExtendedA, kGreek, kCyrillic, kNumeroSign})},
+         Latin1With({{kLatinExtendedA, kCyrillic, kNumeroSign}, kGreek})},
     };
     return sets;
 }
@@ -239,7 +289,17 @@ CharacterSetParse ParseCharacterSet(std::string_view text)
         r.error = "no character set given: cp1252, a named set or hexadecimal ranges such as 0400-04FF";
         return r;
     }
-    if (parts.size() == 1 && parts[0].find_first_of("0123456789") == std::string_view::npos) {
+    // One word that is not written as a range was meant as a set name: one without a decimal digit
+    // ("klingon", "FFFG"), or one that starts with a letter no hexadecimal number starts with
+    // ("latin2").
+    const auto meantAsName = [](std::string_view word) {
+        if (LooksLikeRange(word))
+            return false;
+        const char first = word[0];
+        const bool startsAsNumber = HexDigit(first) >= 0 || (WithoutUPlus(word).size() < word.size());
+        return word.find_first_of("0123456789") == std::string_view::npos || !startsAsNumber;
+    };
+    if (parts.size() == 1 && meantAsName(parts[0])) {
         CharacterSetParse r;
         std::string names;
         for (const NamedCharacterSet& named : NamedCharacterSets())

@@ -25,6 +25,11 @@ struct CodeRange {
 
 /// The highest code point a font of the game can hold: its codes are 16 bits.
 inline constexpr CharCode kMaxCodePoint = 0xFFFF;
+/// The surrogates, halves of UTF-16 pairs: code points, but never characters of their own.
+inline constexpr CharCode kFirstSurrogate = 0xD800;
+inline constexpr CharCode kLastSurrogate = 0xDFFF;
+/// U+FFFE and U+FFFF, the last two 16-bit code points, are noncharacters.
+inline constexpr CharCode kFirstNoncharacter = 0xFFFE;
 /// The most pages a font can have.
 inline constexpr int kMaxFontPages = 256;
 
@@ -75,6 +80,8 @@ struct NamedCharacterSet {
 /// Windows-1252 has beyond it (curly quotes, dashes, the euro sign...), so a Unicode font never
 /// lacks what a Windows-1252 font draws, and its script: Latin Extended-A (Central European:
 /// Polish, Czech, Hungarian...), Cyrillic (with the numero sign), Greek; "european" is all of them.
+/// They hold only characters Unicode 15.0 assigns (the Greek block's unassigned code points are
+/// left out), so a face that covers a script can pass the check.
 const std::vector<NamedCharacterSet>& NamedCharacterSets();
 
 /// The named set `set` holds exactly, or null (always null for Windows-1252).
@@ -88,11 +95,15 @@ struct CharacterSetParse {
 };
 
 /// "cp1252", the key of a named set (any case), or ranges separated by commas or spaces, each
-/// "XXXX-YYYY" or "XXXX" in hexadecimal (an optional "U+" before each number). Errors: a number
-/// that is not hexadecimal, a reversed range, a code past U+FFFF, no range at all.
+/// "XXXX-YYYY" or "XXXX" in hexadecimal (an optional "U+" before each number). A word made of
+/// hexadecimal digits is a range even when its digits are all letters ("FFFD", "ABCD"); no set name
+/// is. Errors: a word that is neither a set name nor written as a range (naming the sets), a number
+/// that is not hexadecimal, a reversed range, a code past U+FFFF, a range that holds a surrogate
+/// (U+D800..U+DFFF) or a noncharacter (U+FFFE, U+FFFF), no range at all.
 CharacterSetParse ParseCharacterSet(std::string_view text);
 
-/// The ranges of a .qfl list, one string each, as ParseCharacterSet reads one range.
+/// The ranges of a .qfl list, one string each, as ParseCharacterSet reads one range (with the same
+/// errors).
 CharacterSetParse ParseCharacterRanges(const std::vector<std::string>& ranges);
 
 /// Empty when `set` fits into a font with `perPage` characters per page (at most 256 pages), else

@@ -1,5 +1,7 @@
 // quillstone-cli check and fit, run as a user runs them: the lines, the JSON and the exit codes.
 
+#include "package/PackageReader.h"
+#include "slots/CharacterSet.h"
 #include "slots/FontListFile.h"
 #include "support/JsonValue.h"
 #include "support/RunCli.h"
@@ -374,6 +376,130 @@ TEST(CheckCli, FitTakesFewerCharactersPerPageOnlyInAListThatKeepsThem)
     const CliResult check = RunCli({"check", qfl});
     EXPECT_EQ(check.exitCode, 0) << check.out;
     EXPECT_EQ(Lines(check.out).back().rfind("Checked 1 slot: 0 errors, ", 0), 0u) << check.out;
+}
+
+// Fit of a font too big for 64 characters a page, for every named Unicode set: the page count it
+// prints is the one the build writes (4 pages of Windows-1252 codes would be 256 / P).
+TEST(CheckCli, FitOfAUnicodeSetPrintsThePagesTheBuildWrites)
+{
+    TempDir dir;
+    for (const NamedCharacterSet& named : NamedCharacterSets()) {
+        SCOPED_TRACE(named.key);
+        const std::string list = (dir / (std::string(named.key) + ".qfl")).string();
+        Set({list, "1", "--name", "Big", "--face", "DejaVu Sans", "--size", "48", "--characters", named.key});
+        const CliResult fit = RunCli({"fit", list, "1"});
+        ASSERT_EQ(fit.exitCode, 0) << fit.err << fit.out;
+        const auto said = Lines(fit.out);
+        const auto perPage = std::find_if(said.begin(), said.end(),
+                                          [](const std::string& l) { return l.rfind("per_page 64 \xE2\x86\x92 ", 0) == 0; });
+        ASSERT_NE(perPage, said.end()) << fit.out;
+        int p = 0, pages = 0;
+        ASSERT_EQ(std::sscanf(perPage->c_str() + 16, "%d: %*d characters per page (%d page", &p, &pages), 2) << *perPage;
+
+        const std::string pkg = (dir / (std::string(named.key) + ".utx")).string();
+        const CliResult built = RunCli({"build", list, "-o", pkg});
+        ASSERT_EQ(built.exitCode, 0) << built.err;
+        const PackageReadResult read = ReadPackageFile(pkg);
+        ASSERT_TRUE(read.Ok()) << read.fault->Describe();
+        ASSERT_EQ(read.package.fonts.size(), 1u);
+        EXPECT_EQ(read.package.fonts[0].charactersPerPage, p);
+        EXPECT_EQ(static_cast<int>(read.package.fonts[0].pages.size()), pages) << *perPage;
+        SlotOptions options;
+        options.characters = CharacterSet::Unicode(named.ranges);
+        options.perPage = p;
+        EXPECT_EQ(pages, options.PageCount());
+        EXPECT_EQ(RunCli({"check", list}).exitCode, 0);
+    }
+}
+
+// A set of 2304 characters needs 288 pages at 8 a page, which a font cannot have: when nothing
+// fits, fit names the fewest characters per page the set can take, with its pages.
+TEST(CheckCli, NothingFitsNamesOnlyCharactersPerPageTheSetCanTake)
+{
+    TempDir dir;
+    const std::string list = (dir / "wide.qfl").string();
+    Set({list, "1", "--name", "Wide", "--face", "DejaVu Sans", "--size", "100", "--characters", "0000-08FF"});
+    const CliResult fit = RunCli({"fit", list, "1"});
+    EXPECT_EQ(fit.exitCode, 1);
+    EXPECT_EQ(fit.err.rfind("quillstone-cli: slot 1: nothing fits at 100 points, not even 256 x 256 pages at 16 "
+                            "characters per page (144 pages); ",
+                            0),
+              0u)
+        << fit.err;
+    EXPECT_EQ(fit.err.find(" 8 characters"), std::string::npos) << fit.err;
+}
+
+// Fit says "fits" and exits 0 only when the check then passes. What it cannot mend (a side cut from
+// a negative space, characters the face lacks) it names, exiting 1; the settings it mends are
+// written as always.
+TEST(CheckCli, FitExitsZeroOnlyWhenTheCheckThenPasses)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> set;  // after LIST 1
+        const char* unmended;          // the kind of finding that stays
+        const char* says;              // what the line on stderr holds
+    };
+    const Case cases[] = {
+        {"negative space", {"--space", "-10"}, "cut-side", "pixels of their own width to the next glyph's box"},
+        {"characters the face lacks", {"--characters", "0000-00FF,4E00-4E03"}, "missing",
+         "4 characters are not in the face"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool json : {false, true}) {
+            const std::string list = (dir / (std::string(c.unmended) + (json ? ".json.qfl" : ".qfl"))).string();
+            std::vector<std::string> args = {list, "1", "--name", "Hud", "--face", "DejaVu Sans", "--size", "24",
+                                             "--line", "32"};
+            args.insert(args.end(), c.set.begin(), c.set.end());
+            Set(args);
+            std::vector<std::string> fitArgs = {"fit", list, "1"};
+            if (json)
+                fitArgs.push_back("--json");
+            const CliResult fit = RunCli(fitArgs);
+            EXPECT_EQ(fit.exitCode, 1) << fit.out << fit.err;
+            if (json) {
+                EXPECT_EQ(fit.err, "");
+                const JsonValue v = test::ParseJson(fit.out);
+                EXPECT_FALSE(v["fits"].boolean);
+                ASSERT_EQ(v["unmended"].array.size(), 1u) << fit.out;
+                EXPECT_EQ(v["unmended"][0]["kind"].string, c.unmended);
+            } else {
+                EXPECT_EQ(test::LineCount(fit.err), 1) << fit.err;
+                EXPECT_EQ(fit.err.rfind("quillstone-cli: slot 1: the check still fails, and Fit cannot mend it", 0), 0u)
+                    << fit.err;
+                EXPECT_NE(fit.err.find(c.says), std::string::npos) << fit.err;
+                EXPECT_NE(fit.out.find("line 32 \xE2\x86\x92 "), std::string::npos) << fit.out;
+                EXPECT_EQ(Lines(fit.out).back(), "Wrote slot 1 to " + list) << fit.out;
+            }
+            // The line step is mended and written; the check fails on what Fit left alone only.
+            const CliResult check = RunCli({"check", list, "--json"});
+            EXPECT_EQ(check.exitCode, 1);
+            const JsonValue findings = test::ParseJson(check.out)["slots"][0]["findings"];
+            for (const JsonValue& f : findings.array) {
+                if (f["severity"].string == "error") {
+                    EXPECT_EQ(f["kind"].string, c.unmended) << check.out;
+                }
+            }
+            // Fit again: nothing to change, and still not a fit.
+            const CliResult again = RunCli({"fit", list, "1"});
+            EXPECT_EQ(again.exitCode, 1);
+            EXPECT_EQ(again.out, "");
+        }
+    }
+}
+
+// A Greek font (the set holds only characters Unicode assigns) passes the check after Fit.
+TEST(CheckCli, GreekSetAfterFitPassesTheCheck)
+{
+    TempDir dir;
+    const std::string list = (dir / "g.qfl").string();
+    Set({list, "1", "--name", "G", "--face", "DejaVu Sans", "--size", "18", "--characters", "greek"});
+    const CliResult fit = RunCli({"fit", list, "1"});
+    EXPECT_EQ(fit.exitCode, 0) << fit.err;
+    const CliResult check = RunCli({"check", list});
+    EXPECT_EQ(check.exitCode, 0) << check.out;
 }
 
 }  // namespace

@@ -138,6 +138,16 @@ TEST(QuillstoneFontList, MissingKeysTakeWhatANewSlotGets)
     EXPECT_TRUE(SameTable(t, SlotTable{}));
 }
 
+// A range written alone as a text, its digits all letters, is a range, not an unknown set name.
+TEST(QuillstoneFontList, ARangeOfLettersAloneIsARange)
+{
+    SlotTable t = Before();
+    const FontListJsonRead r =
+        ReadFontListJson(kHead + R"("slots": [{"slot": 9, "name": "N", "characters": "FFFD"}]})", "x.qfl", t);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(t.Options(9).characters.Text(), "FFFD");
+}
+
 TEST(QuillstoneFontList, UnknownKeysAreIgnoredWithAWarning)
 {
     TempDir dir;
@@ -190,8 +200,14 @@ TEST(QuillstoneFontList, BadFilesAreRefusedNamingTheSlotAndTheKeyAndChangeNothin
          ": slot 2: characters: range \"0500-04FF\" is reversed"},
         {"range past 16 bits", Slot2(R"("characters": ["1F600"])"),
          ": slot 2: characters: range \"1F600\" goes past U+FFFF (the game's characters are 16 bits)"},
-        {"too many characters", Slot2(R"("per_page": 8, "characters": ["0000-FFFF"])"),
-         ": slot 2: characters: the set has 65536 characters; a font of 8 characters per page holds at most 2048 "
+        {"surrogates", Slot2(R"("characters": ["0400-04FF", "D800-DBFF"])"),
+         ": slot 2: characters: range \"D800-DBFF\" holds surrogates (U+D800..U+DFFF), which are halves of UTF-16 "
+         "pairs, not characters"},
+        {"noncharacter", Slot2(R"("characters": "FFFF")"),
+         ": slot 2: characters: range \"FFFF\" holds U+FFFE or U+FFFF, which are noncharacters (the last character "
+         "is U+FFFD)"},
+        {"too many characters", Slot2(R"("per_page": 8, "characters": ["0000-D7FF", "E000-FFFD"])"),
+         ": slot 2: characters: the set has 63486 characters; a font of 8 characters per page holds at most 2048 "
          "(256 pages)"},
         {"edges word", Slot2(R"("edges": "sharp")"), ": slot 2: edges: \"sharp\" is not \"smooth\" or \"crisp\""},
         {"overhangs word", Slot2(R"("overhangs": "Kept")"), ": slot 2: overhangs: \"Kept\" is not \"cut\" or \"kept\""},

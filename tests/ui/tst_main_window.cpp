@@ -226,6 +226,8 @@ private slots:
     void fitSaysWhenNothingFits();
     void savingLossesWarnsAfterTheSave_data();
     void savingLossesWarnsAfterTheSave();
+    void savingLossesPromisesFitOnlyWhereItMends_data();
+    void savingLossesPromisesFitOnlyWhereItMends();
     void gameViewDrawsTheSlotAsTheGameDoes_data();
     void gameViewDrawsTheSlotAsTheGameDoes();
     void optionsRenderEveryPageAndStayWithTheSlot();
@@ -1376,6 +1378,50 @@ void TestMain::savingLossesWarnsAfterTheSave()
     }
 }
 
+void TestMain::savingLossesPromisesFitOnlyWhereItMends_data()
+{
+    QTest::addColumn<QString>("characters");  // custom ranges, or "" for Windows-1252
+    QTest::addColumn<bool>("fitted");         // Fit pressed before the space is typed
+    QTest::addColumn<QString>("space");       // typed after Fit, or "" for the initial space
+    QTest::addColumn<bool>("promised");       // the warning says Fit mends most of it
+
+    QTest::newRow("descenders cut") << "" << false << "" << true;
+    QTest::newRow("descenders cut and a negative space") << "" << false << "-10" << true;
+    QTest::newRow("fitted, then a negative space") << "" << true << "-10" << false;
+    QTest::newRow("fitted, characters the face lacks") << "0000-00FF,4E00-4E03" << true << "" << false;
+}
+
+void TestMain::savingLossesPromisesFitOnlyWhereItMends()
+{
+    QFETCH(QString, characters);
+    QFETCH(bool, fitted);
+    QFETCH(QString, space);
+    QFETCH(bool, promised);
+
+    SelectRow(3);
+    TypeInto(form_->fontNameEdit, "Body");
+    ClickFace("DejaVu Sans");
+    if (!characters.isEmpty()) {
+        QComboBox* list = form_->slotOptions->charactersList;
+        dialogs_.texts.push_back(characters);
+        PickOption(list, list->count() - 1);
+    }
+    if (fitted)
+        Press(form_->fitButton);
+    if (!space.isEmpty())
+        TypeInto(form_->spaceEdit, space);
+
+    dialogs_.answers.push_back(dir_->filePath("Pack.utx"));
+    Press(form_->savePackageButton);
+    QVERIFY(dialogs_.errors.isEmpty());
+    QCOMPARE(dialogs_.warnings.size(), 1);
+    const QString& warning = dialogs_.warnings[0];
+    QVERIFY2(warning.startsWith("The package was written, but the game will lose characters of these fonts"),
+             qPrintable(warning));
+    QVERIFY2(warning.contains("Slot 3 Body: "), qPrintable(warning));
+    QVERIFY2(warning.contains("(Fit mends most of it)") == promised, qPrintable(warning));
+}
+
 void TestMain::gameViewDrawsTheSlotAsTheGameDoes_data()
 {
     QTest::addColumn<int>("style");       // item of the style list
@@ -1803,7 +1849,8 @@ void TestMain::customCharactersKeepTheSetOnABadAnswer()
         QString answer;
         QString shown;  // a word the warning holds
     };
-    for (const Case& c : {Case{"04G0-04FF", "04G0"}, Case{"04FF-0400", "04FF"}, Case{"0000-FFFF", "65536"}}) {
+    for (const Case& c : {Case{"04G0-04FF", "04G0"}, Case{"04FF-0400", "04FF"}, Case{"0000-D7FF,E000-FFFD", "63486"},
+                         Case{"D800", "surrogates"}}) {
         dialogs_.texts.push_back(c.answer);
         pickCustom();
         QCOMPARE(dialogs_.textPrompts.last(), SlotOptionsPanel::rangesPrompt());
@@ -1822,6 +1869,7 @@ void TestMain::customCharactersKeepTheSetOnABadAnswer()
     QCOMPARE(QString::fromStdString(options.characters.Text()), QString("0000-00FF,0370-03FF"));
     QCOMPARE(list->currentIndex(), custom);
     QCOMPARE(list->currentText(), QString("0000-00FF,0370-03FF"));
+    QCOMPARE(list->itemText(list->count() - 1), QString("Custom..."));
     QCOMPARE(St().gameFont.pageCount, (options.characters.GlyphCount() + 63) / 64);
 }
 

@@ -1,6 +1,7 @@
 // The options panel: options in through setOptions without a signal, and one optionsChanged for
 // each change the user makes, carrying what the controls show.
 
+#include "Dialogs.h"
 #include "SlotOptionsPanel.h"
 
 #include <QAbstractItemView>
@@ -9,6 +10,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <deque>
 #include <vector>
 
 Q_DECLARE_METATYPE(qs::SlotOptions)
@@ -35,6 +37,29 @@ QString Describe(const qs::SlotOptions& o)
         .arg(o.shadow);
 }
 
+// Answers the custom item's question from a script and keeps the warnings; asks nothing else.
+class ScriptedDialogs : public Dialogs {
+public:
+    std::deque<QString> texts;  ///< answers to the ranges question; none scripted: cancelled
+    QStringList warnings;
+
+    QString getSaveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    QString getOpenFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    void critical(QWidget*, const QString&, const QString& text) override { warnings << text; }
+    void warning(QWidget*, const QString&, const QString& text) override { warnings << text; }
+    SaveChoice askToSave(QWidget*, const QString&, const QString&) override { return SaveChoice::Cancel; }
+    bool confirm(QWidget*, const QString&, const QString&) override { return false; }
+    Answer ask(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
+    std::optional<QString> getText(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        if (texts.empty())
+            return std::nullopt;
+        QString t = texts.front();
+        texts.pop_front();
+        return t;
+    }
+};
+
 }  // namespace
 
 class TestSlotOptions : public QObject {
@@ -51,10 +76,14 @@ private slots:
     void oneSignalPerUserChange();
     void pickingCharactersPerPage();
     void perPageTexts();
+    void customCharacterSets_data();
+    void customCharacterSets();
 
 private:
     /// Picks item `index` of `list` from its open list with the keys, as a user does.
     void PickItem(QComboBox* list, int index);
+    /// The same, where the list may then show another item (a question answered no).
+    void ChooseItem(QComboBox* list, int index);
 
     std::unique_ptr<SlotOptionsPanel> panel_;
     std::vector<qs::SlotOptions> received_;
@@ -76,13 +105,18 @@ void TestSlotOptions::cleanup()
     panel_.reset();
 }
 
-void TestSlotOptions::PickItem(QComboBox* list, int index)
+void TestSlotOptions::ChooseItem(QComboBox* list, int index)
 {
     list->showPopup();
     const int steps = index - list->currentIndex();
     for (int i = 0; i < std::abs(steps); ++i)
         QTest::keyClick(list->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
     QTest::keyClick(list->view(), Qt::Key_Return);
+}
+
+void TestSlotOptions::PickItem(QComboBox* list, int index)
+{
+    ChooseItem(list, index);
     QCOMPARE(list->currentIndex(), index);
 }
 
@@ -201,6 +235,74 @@ void TestSlotOptions::perPageTexts()
     for (int i = 0; i < panel_->perPageList->count(); ++i)
         items << panel_->perPageList->itemText(i);
     QCOMPARE(items, expected);
+}
+
+void TestSlotOptions::customCharacterSets_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");    // the custom set's item, or "" when refused
+    QTest::addColumn<QString>("warning");  // when refused
+
+    QTest::newRow("a code of letters only") << "FFFD" << "FFFD" << "";
+    QTest::newRow("a range of letters only") << "abcd-abcf" << "ABCD-ABCF" << "";
+    QTest::newRow("ranges") << "0000-00FF, 0370-03FF" << "0000-00FF,0370-03FF" << "";
+    QTest::newRow("surrogates") << "D800-DFFF" << ""
+                                << "range \"D800-DFFF\" holds surrogates (U+D800..U+DFFF), which are halves of "
+                                   "UTF-16 pairs, not characters";
+    QTest::newRow("a noncharacter") << "FFFF" << ""
+                                    << "range \"FFFF\" holds U+FFFE or U+FFFF, which are noncharacters (the last "
+                                       "character is U+FFFD)";
+    QTest::newRow("past 16 bits") << "FFFFFFFFFFFFFFFF" << ""
+                                  << "range \"FFFFFFFFFFFFFFFF\" goes past U+FFFF (the game's characters are 16 bits)";
+}
+
+void TestSlotOptions::customCharacterSets()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    QFETCH(QString, warning);
+
+    ScriptedDialogs dialogs;
+    installDialogs(&dialogs);
+    const auto restore = qScopeGuard([] { installDialogs(nullptr); });
+    QComboBox* list = panel_->charactersList;
+    const int named = static_cast<int>(qs::NamedCharacterSets().size());
+    QCOMPARE(list->count(), named + 2);
+    QCOMPARE(list->itemText(list->count() - 1), QString("Custom..."));
+
+    dialogs.texts.push_back(answer);
+    ChooseItem(list, list->count() - 1);
+    if (shown.isEmpty()) {
+        QCOMPARE(dialogs.warnings, QStringList{warning});
+        QVERIFY(received_.empty());
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(list->count(), named + 2);
+        return;
+    }
+    QVERIFY(dialogs.warnings.isEmpty());
+    QCOMPARE(static_cast<int>(received_.size()), 1);
+    QCOMPARE(QString::fromStdString(received_.back().characters.Text()), shown);
+    // The custom set has its own item; "Custom..." stays last to ask for other ranges.
+    QCOMPARE(list->count(), named + 3);
+    QCOMPARE(list->currentText(), shown);
+    QCOMPARE(list->itemText(list->count() - 1), QString("Custom..."));
+
+    // Another custom set takes the same item; picking the set shown changes nothing.
+    dialogs.texts.push_back("0400-04FF");
+    ChooseItem(list, list->count() - 1);
+    QCOMPARE(list->count(), named + 3);
+    QCOMPARE(list->currentText(), QString("0400-04FF"));
+    PickItem(list, named + 1);
+    QCOMPARE(static_cast<int>(received_.size()), 2);
+    // A named set leaves no custom item behind; setOptions brings one back.
+    PickItem(list, 1);
+    QCOMPARE(list->count(), named + 2);
+    QCOMPARE(list->itemText(list->count() - 1), QString("Custom..."));
+    qs::SlotOptions custom;
+    custom.characters = *qs::ParseCharacterSet(answer.toStdString()).set;
+    panel_->setOptions(custom);
+    QCOMPARE(list->currentText(), shown);
+    QVERIFY(panel_->options() == custom);
 }
 
 QTEST_MAIN(TestSlotOptions)
