@@ -502,8 +502,9 @@ void MainWindow::savePackage()
             const qs::SlotOptions& options = st.slotTable.Options(k);
             const bool keepsOptions =
                 qs::FontListFormatOf(toPath(st.listFile)) == qs::FontListFormat::Qfl || !options.IsDefault();
-            const auto raster = st.faces.FontForSlot(slot, st.dpi, options);
-            fitMends = fitMends || qs::FitMendsSome(st.check, slot, *raster, options,
+            const qs::FontSlot drawn = drawnSlot(slot);
+            const auto raster = st.faces.FontForSlot(drawn, st.dpi, options);
+            fitMends = fitMends || qs::FitMendsSome(st.check, drawn, *raster, options,
                                                     keepsOptions ? qs::PerPageFit::Fewer : qs::PerPageFit::Own);
         }
         return qs::TextureBits{pageWidthList->currentIndex() + 5, pageHeightList->currentIndex() + 5};
