@@ -11,10 +11,10 @@
 #include "package/PackageReader.h"
 #include "slots/FontListFile.h"
 
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace qs::cli {
 
@@ -194,11 +194,7 @@ void RunPreview(const PreviewOptions& o, bool fromList)
         std::vector<std::uint8_t> pixels;
         if (std::string err = ReadRgbPng(o.background, bw, bh, pixels); !err.empty())
             throw Failure(err);
-        RgbImage background(bw, bh);
-        for (int y = 0; y < background.Height(); ++y)
-            std::memcpy(background.Row(y), pixels.data() + static_cast<std::ptrdiff_t>(y) * 3 * bw,
-                        static_cast<std::size_t>(3 * bw));
-        DrawImageToCover(background, picture.Ref());
+        DrawImageToCover(RgbImage::Adopt(bw, bh, std::move(pixels)), picture.Ref());
     }
     DrawCanvasText(picture.Ref(), source.font, text, opt);
 

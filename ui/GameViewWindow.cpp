@@ -9,7 +9,9 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -194,15 +197,47 @@ std::string GameViewWindow::textCodes() const
     return qs::Utf8ToCp1252(utf8);
 }
 
-bool GameViewWindow::setBackgroundPicture(const QString& file)
+QImage GameViewWindow::readPicture(const QString& file, QString& error)
 {
-    QImage image(file);
+    QImageReader reader(file);
+    const QSize size = reader.size();  // from the header alone; invalid when there is none to read
+    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
+        error = QStringLiteral("the picture is %1 x %2 pixels; the most is %3 a side")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(kMaxPictureSide);
+        return {};
+    }
+    // The limit is Qt's one setting for every read; it goes back to what it was at once.
+    constexpr int kLimitMegabytes = int(std::int64_t{kMaxPictureSide} * kMaxPictureSide * 4 >> 20);
+    const int limit = QImageReader::allocationLimit();
+    if (limit != 0 && limit < kLimitMegabytes)
+        QImageReader::setAllocationLimit(kLimitMegabytes);
+    QImage image = reader.read();
+    QImageReader::setAllocationLimit(limit);
     if (image.isNull())
+        error = reader.errorString();
+    return image;
+}
+
+bool GameViewWindow::setBackgroundPicture(const QString& file, QString* error)
+{
+    QString reason;
+    const QImage image = readPicture(file, reason);
+    if (image.isNull()) {
+        if (error != nullptr)
+            *error = reason;
         return false;
-    image = image.convertToFormat(QImage::Format_RGB888);
+    }
+    // Converted a band of rows at a time: a big picture is not held twice in RGB.
+    constexpr int kBandRows = 256;
     qs::RgbImage picture(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        std::copy_n(image.constScanLine(y), 3 * image.width(), picture.Row(y));
+    for (int top = 0; top < image.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, image.height() - top);
+        const QImage band = image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < rows; ++y)
+            std::copy_n(band.constScanLine(y), 3 * image.width(), picture.Row(top + y));
+    }
     backgroundPicture_ = std::move(picture);
     backgroundList->setCurrentIndex(static_cast<int>(GameViewBackground::Picture));
     lastBackground_ = backgroundList->currentIndex();
@@ -230,10 +265,12 @@ void GameViewWindow::backgroundPicked()
         request.folder = gameFolder();
         request.filter = QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp)");
         const QString file = currentDialogs().getOpenFileName(this, request);
-        if (file.isEmpty() || !setBackgroundPicture(file)) {
+        QString reason;
+        if (file.isEmpty() || !setBackgroundPicture(file, &reason)) {
             if (!file.isEmpty())
-                currentDialogs().critical(this, QStringLiteral("Game View"),
-                                          QStringLiteral("Cannot read the picture \"%1\".").arg(file));
+                currentDialogs().critical(
+                    this, QStringLiteral("Game View"),
+                    QStringLiteral("Cannot read the picture \"%1\": %2.").arg(QDir::toNativeSeparators(file), reason));
             backgroundList->setCurrentIndex(lastBackground_);
         }
         return;

@@ -55,8 +55,19 @@ public:
     /// characters without a code).
     std::string textCodes() const;
     /// Uses the picture in `file` as the background (scaled to cover the canvas); false, with the
-    /// background unchanged, when it cannot be read.
-    bool setBackgroundPicture(const QString& file);
+    /// background unchanged, when it cannot be read, `error` (when given) then saying why
+    /// (readPicture's reason).
+    bool setBackgroundPicture(const QString& file, QString* error = nullptr);
+
+    /// The most pixels a side of a background picture: a screenshot of any screen.
+    static constexpr int kMaxPictureSide = 16384;
+    /// Reads the picture in `file` as Qt decodes it (any format Qt reads: PNG, JPEG, BMP...), up to
+    /// kMaxPictureSide pixels a side whatever the memory it needs in Qt's format (Qt's own limit of
+    /// 128 MB per picture is raised to what 4 bytes a pixel of the largest picture take, for this
+    /// read only). A null image when it cannot be read, `error` then holding the reason: the
+    /// reader's own ("File not found", "Unsupported image format", "Unable to read image data"),
+    /// or the picture's size when it is too large.
+    static QImage readPicture(const QString& file, QString& error);
 
     /// The picture drawn last: kCanvasWidth x kCanvasHeight canvas pixels times the zoom.
     const QImage& picture() const { return picture_; }

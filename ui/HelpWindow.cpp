@@ -40,8 +40,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     helpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     helpText->setAcceptRichText(false);
-    helpText->setPlainText(helpLines(helpMailAddress(), helpWebAddress()).join(u'\n'));
+    // The first lines fit the box; the sections after them scroll.
+    const QStringList lines = helpLines(helpMailAddress(), helpWebAddress());
+    helpText->setPlainText(lines.mid(0, kFirstLines).join(u'\n'));
     fitHelpText();
+    helpText->setPlainText(lines.join(u'\n'));
+    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     mailButton = new QPushButton(QStringLiteral("Email Me"), this);
     mailButton->setObjectName(QStringLiteral("Button1"));
@@ -59,9 +63,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void HelpWindow::fitHelpText()
 {
-    // The box has no scroll bars. MS Sans Serif at 19 pixels fits the lines into it; a wider face
-    // standing in for it would push the last lines out of sight, so it is made smaller until
-    // everything shows (11 pixels at the least).
+    // MS Sans Serif at 19 pixels fits the first lines into the box; a wider face standing in for it
+    // would push their last lines out of sight, so it is made smaller until they all show (11
+    // pixels at the least). The sections after them are reached by scrolling.
     const int frame = helpText->frameWidth();
     const QSize room(helpText->width() - 2 * frame, helpText->height() - 2 * frame);
     QFont font = helpText->font();
@@ -102,6 +106,54 @@ QStringList HelpWindow::helpLines(const QString& mail, const QString& web)
         QStringLiteral("Have Fun"),
         QString(),
         QString(),
+        // What came after the first text: the settings for big and Unicode fonts, the two list
+        // formats, the check, Fit and the Game View.
+        QStringLiteral("Glyphs (the settings under the banner)"),
+        QStringLiteral("Characters per page: 256 down to 8. Fewer per page give more pages, each of the page size, "
+                       "and room for bigger glyphs; the page slider then covers every page"),
+        QStringLiteral("Edges: Smooth, or Crisp (ink or nothing: no grey edge for the game to draw dark over a "
+                       "bright scene)"),
+        QStringLiteral("Overhangs: Cut, or Kept (each character's box is widened to hold all its ink; the text runs "
+                       "that much wider in the game too)"),
+        QStringLiteral("Outline and Shadow: 0 to 4 pixels of a dark ring around every character, or of a dark copy "
+                       "of it right and down"),
+        QStringLiteral("Characters: Windows-1252 (every release of the game draws it), a Unicode set (Latin-1, "
+                       "Central European, Cyrillic, Greek, or all four), or Custom... ranges such as 0400-04FF, 20AC"),
+        QStringLiteral("With any of them set, the line step goes up to 256"),
+        QString(),
+        QStringLiteral("Font lists: .utfl and .qfl"),
+        QStringLiteral("A .utfl list holds the 50 slots as other tools read them (name, face, size, offset, space, "
+                       "page size, line step): it has no room for the Glyphs settings"),
+        QStringLiteral("A .qfl list (Quillstone font list, JSON text) holds every setting of the filled slots"),
+        QStringLiteral("Pick the type in the save dialog; saving Glyphs settings as .utfl asks first "
+                       "\"Keep them in a .qfl instead?\""),
+        QString(),
+        QStringLiteral("Check and Fit"),
+        QStringLiteral("After every change the line under the buttons says what the game will lose: characters cut at "
+                       "the bottom, top or side, characters off their page, characters the face does not have, a name "
+                       "the game cannot use"),
+        QStringLiteral("\"Outline them in the preview\" marks those characters: red, the game shows them wrong; "
+                       "orange, worth knowing"),
+        QStringLiteral("\"Details...\" lists every finding with its character codes (many codes as ranges)"),
+        QStringLiteral("\"Fit\" sets the offset, line step and smallest pages on which nothing is cut or off its page "
+                       "(and fewer characters per page when the font needs them, in a .qfl list or a slot already using "
+                       "Glyphs settings); when nothing fits, "
+                       "it names the largest size that would"),
+        QString(),
+        QStringLiteral("Game View"),
+        QStringLiteral("\"Game View\" draws your own text with the slot's font as the game's canvas does, and follows "
+                       "every change of the slot"),
+        QStringLiteral("Pick the style (Normal, Translucent, Modulated), the colour, the background (black, grey, a "
+                       "light checker, or a picture such as a screenshot, up to 16384 pixels a side), the zoom (1x to "
+                       "4x) and the renderer the players use (Classic or 469 OpenGL)"),
+        QStringLiteral("Each line of the text is drawn as a HUD draws several lines: its own DrawText, one line lower"),
+        QString(),
+        QStringLiteral("Unicode"),
+        QStringLiteral("A slot whose Characters go beyond Windows-1252 makes a Unicode font: the package is then "
+                       "written as version 69, with a map from character to glyph"),
+        QStringLiteral("Only the game's 469 release draws characters beyond 255; older releases load the package but "
+                       "draw them as nothing or spaces"),
+        QStringLiteral("The check names such characters as U+0416 \u0416, and lists those the face does not have"),
     };
 }
 

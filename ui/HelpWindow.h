@@ -16,8 +16,13 @@ public:
     /// Creates the window hidden, its text filled with helpLines of the settings' addresses.
     explicit HelpWindow(QWidget* parent = nullptr);
 
-    /// The 21 lines of the help text, with `mail` and `web` (the latter shown without its scheme).
+    /// The lines of the help text: the first kFirstLines with `mail` and `web` (the latter shown
+    /// without its scheme), then a section each on the Glyphs settings, the two font list formats,
+    /// Check and Fit, the Game View and Unicode.
     static QStringList helpLines(const QString& mail, const QString& web);
+    /// How many lines the first help text has: the box shows them whole, the sections after them
+    /// scroll.
+    static constexpr int kFirstLines = 21;
 
     /// The address "Email Me" opens: mailto:MAIL?subject=UT%20font%20editor%20help.
     static QUrl mailAddress(const QString& mail);
@@ -36,7 +41,8 @@ public:
     QPushButton* webButton = nullptr;
 
 private:
-    /// Makes the help text's font as large as 19 pixels allows without lines falling out of the box.
+    /// Makes the help text's font as large as 19 pixels allows without the first lines falling out of
+    /// the box.
     void fitHelpText();
 
     bool placed_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace qs {
 
@@ -15,6 +16,18 @@ RgbImage::RgbImage(int width, int height, RgbColor color)
     }
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
     FillImage(Ref(), color);
+}
+
+RgbImage RgbImage::Adopt(int width, int height, std::vector<std::uint8_t>&& pixels)
+{
+    RgbImage image;
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+        return image;
+    image.width_ = width;
+    image.height_ = height;
+    image.pixels_ = std::move(pixels);
+    return image;
 }
 
 RgbColor RgbImage::Pixel(int x, int y) const

@@ -32,6 +32,10 @@ public:
     RgbImage() = default;
     /// A picture of `width` x `height` pixels (negative sides count as 0), every pixel `color`.
     RgbImage(int width, int height, RgbColor color = {});
+    /// A picture of `width` x `height` pixels (both above 0) that takes over `pixels`, rows packed
+    /// as Pixels() gives them (3 * width * height bytes): a picture just read is not copied. Other
+    /// sides or another number of bytes give a picture with no pixels.
+    static RgbImage Adopt(int width, int height, std::vector<std::uint8_t>&& pixels);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

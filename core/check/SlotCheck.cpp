@@ -7,11 +7,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <span>
 
 namespace qs {
 
 using check::kFirstPrintable;
+
+// How many codes a finding line lists one by one, and at most how many entries (codes or ranges)
+// it lists when they are more: a Windows-1252 code takes at most 8 characters ("128..255"), a
+// Unicode entry about 30 ("U+0530..U+058F: 96 characters").
+constexpr std::size_t kCodesOneByOne = 32;
+constexpr std::size_t kCodePointsOneByOne = 8;
 
 namespace {
 
@@ -262,6 +269,60 @@ Suggestion FitVerticalSuggestion(const FontSlot& slot, check::InkRows ink, SpinR
         if (v->lineStep != slot.LineStep())
             s.lineStep = v->lineStep;
     }
+    return s;
+}
+
+// "U+0416".
+std::string CodePointNumber(CharCode code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+    return text;
+}
+
+// The codes of a finding line. A few codes are listed one by one ("103 106 112", "U+0416 Ж, U+0417 З");
+// more are listed as runs, three or more consecutive codes making one range ("32..126",
+// "U+0530..U+058F: 96 characters"), at most so many entries, then "and M more ranges".
+std::string ListedCodes(const std::vector<CharCode>& codes, bool unicode)
+{
+    const std::size_t oneByOne = unicode ? kCodePointsOneByOne : kCodesOneByOne;
+    const char* separator = unicode ? ", " : " ";
+    std::string s;
+    if (codes.size() <= oneByOne) {
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            s += (i ? separator : "") + (unicode ? CodePointLabel(codes[i]) : std::to_string(codes[i]));
+        return s;
+    }
+    struct Run {
+        CharCode first, last;
+    };
+    std::vector<Run> entries;  // a run of one or two codes gives one entry per code
+    for (std::size_t i = 0; i < codes.size();) {
+        std::size_t j = i + 1;
+        while (j < codes.size() && codes[j] == codes[j - 1] + 1)
+            ++j;
+        if (j - i >= 3) {
+            entries.push_back({codes[i], codes[j - 1]});
+        } else {
+            for (std::size_t k = i; k < j; ++k)
+                entries.push_back({codes[k], codes[k]});
+        }
+        i = j;
+    }
+    const std::size_t shown = std::min(entries.size(), oneByOne);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const Run& r = entries[i];
+        s += i ? separator : "";
+        if (r.first == r.last)
+            s += unicode ? CodePointLabel(r.first) : std::to_string(r.first);
+        else if (unicode)
+            s += CodePointNumber(r.first) + ".." + CodePointNumber(r.last) + ": " +
+                 std::to_string(r.last - r.first + 1) + " characters";
+        else
+            s += std::to_string(r.first) + ".." + std::to_string(r.last);
+    }
+    if (const std::size_t more = entries.size() - shown; more > 0)
+        s += std::string(" and ") + std::to_string(more) + (more == 1 ? " more range" : " more ranges");
     return s;
 }
 
@@ -567,17 +628,10 @@ SlotCheck CheckSlotInList(const SlotTable& table, int k, const FontSlot& slot, G
 std::string FindingLine(const Finding& finding)
 {
     std::string line = std::string(SeverityKey(finding.severity)) + ": " + finding.message;
-    if (finding.unicode && !finding.codePoints.empty()) {
-        line += " (";
-        for (std::size_t i = 0; i < finding.codePoints.size(); ++i)
-            line += (i ? ", " : "") + CodePointLabel(finding.codePoints[i]);
-        line += ')';
-    } else if (!finding.codes.empty()) {
-        line += " (codes";
-        for (std::uint8_t c : finding.codes)
-            line += ' ' + std::to_string(c);
-        line += ')';
-    }
+    if (finding.unicode && !finding.codePoints.empty())
+        line += " (" + ListedCodes(finding.codePoints, true) + ')';
+    else if (!finding.codes.empty())
+        line += " (codes " + ListedCodes({finding.codes.begin(), finding.codes.end()}, false) + ')';
     return line;
 }
 

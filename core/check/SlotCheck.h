@@ -125,7 +125,11 @@ std::vector<Finding> CheckDuplicateNames(const SlotTable& table, int k);
 SlotCheck CheckSlotInList(const SlotTable& table, int k, const FontSlot& slot, GlyphRasterizer& raster);
 
 /// One finding as a line of text: "SEVERITY: MESSAGE", then " (codes C C ...)" when it names codes;
-/// a Unicode slot's codes as " (U+0416 Ж, U+0417 З)" (CodePointLabel).
+/// a Unicode slot's codes as " (U+0416 Ж, U+0417 З)" (CodePointLabel). Up to 32 codes (a Unicode
+/// slot: 8) are listed one by one; more are listed as runs, three or more consecutive codes as one
+/// range (" (codes 32..126 128 130..255)", " (U+0530..U+058F: 96 characters, U+05D0 א)"), at most 32
+/// entries (8) and then " and M more ranges": the line stays short whatever the slot's characters.
+/// Every code is in Finding::codePoints.
 std::string FindingLine(const Finding& finding);
 
 /// The messages of the check's errors joined by "; ", or "" when it has none: what a slot loses,

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace qs {
 
@@ -94,19 +95,27 @@ std::string ReadRgbPng(const std::filesystem::path& path, int& width, int& heigh
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    auto fault = [&](const char* what) {
-        std::string message = "Cannot read \"" + Utf8OfPath(path) + "\": ";
-        message += image.message[0] != '\0' ? image.message : what;
+    // What is wrong, with libpng's own words when it has some ("damaged PNG file (Read Error)").
+    auto fault = [&](const std::string& what) {
+        std::string message = "Cannot read \"" + Utf8OfPath(path) + "\": " + what;
+        if (image.message[0] != '\0')
+            message += std::string(" (") + image.message + ")";
         png_image_free(&image);
         return message;
     };
     const FileHandle file(OpenCFile(path, "rb"));
     if (file == nullptr)
         return fault(std::strerror(errno));
-    if (!png_image_begin_read_from_stdio(&image, file.get()))
+    png_byte signature[8] = {};
+    const std::size_t got = std::fread(signature, 1, sizeof signature, file.get());
+    if (got < sizeof signature || png_sig_cmp(signature, 0, sizeof signature) != 0)
         return fault("not a PNG file");
+    std::rewind(file.get());
+    if (!png_image_begin_read_from_stdio(&image, file.get()))
+        return fault("damaged PNG file");
     if (image.width > kMaxReadSide || image.height > kMaxReadSide)
-        return fault("larger than 16384 pixels a side");
+        return fault(std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels, larger than " +
+                     std::to_string(kMaxReadSide) + " pixels a side");
     image.format = PNG_FORMAT_RGB;
     const png_color black{0, 0, 0};
     pixels.assign(PNG_IMAGE_SIZE(image), 0);

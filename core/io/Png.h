@@ -24,7 +24,9 @@ std::string WriteRgbPng(const std::filesystem::path& path, int width, int height
 /// Reads any PNG as 8-bit RGB (height rows of 3 * width bytes): grey pictures are spread to three
 /// channels, palettes looked up, 16-bit channels reduced, and transparent parts composited over
 /// black. Pictures over 16384 pixels a side are refused. Returns "" on success, otherwise one line
-/// naming the file and what is wrong with it.
+/// naming the file and what is wrong with it: the system's reason it cannot be opened ("No such
+/// file or directory"), "not a PNG file", "W x H pixels, larger than 16384 pixels a side" or
+/// "damaged PNG file", libpng's own words after it in brackets when it has some.
 std::string ReadRgbPng(const std::filesystem::path& path, int& width, int& height, std::vector<std::uint8_t>& pixels);
 
 }  // namespace qs

@@ -659,5 +659,45 @@ TEST(RgbPictures, PngFilesGoRoundAndGreyFilesReadAsRgb)
     EXPECT_EQ(err.rfind("Cannot read \"" + (dir / "not.png").string() + "\": ", 0), 0u) << err;
 }
 
+// A picture of any screen is read, up to 16384 pixels a side; any other file says what it is.
+TEST(RgbPictures, ReadingSaysWhyAPictureCannotBeRead)
+{
+    test::TempDir dir;
+    const std::vector<std::uint8_t> row(16385, 77);
+    ASSERT_EQ(WriteGrayPng(dir / "widest.png", 16384, 1, row.data()), "");
+    ASSERT_EQ(WriteGrayPng(dir / "wider.png", 16385, 1, row.data()), "");
+    ASSERT_EQ(WriteGrayPng(dir / "tallest.png", 1, 16384, row.data()), "");
+    ASSERT_EQ(WriteGrayPng(dir / "taller.png", 1, 16385, row.data()), "");
+    std::vector<std::uint8_t> cut = test::ReadBytes(dir / "widest.png");
+    cut.resize(cut.size() / 2);
+    test::WriteBytes(dir / "cut.png", cut);
+    test::WriteBytes(dir / "words.png", {'j', 'u', 's', 't', ' ', 'w', 'o', 'r', 'd', 's'});
+
+    const struct {
+        const char* file;
+        const char* reason;  // what follows "Cannot read "FILE": ", or nothing when it is read
+    } cases[] = {
+        {"widest.png", nullptr},
+        {"tallest.png", nullptr},
+        {"wider.png", "16385 x 1 pixels, larger than 16384 pixels a side"},
+        {"taller.png", "1 x 16385 pixels, larger than 16384 pixels a side"},
+        {"missing.png", "No such file or directory"},
+        {"words.png", "not a PNG file"},
+        {"cut.png", "damaged PNG file ("},
+    };
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> px;
+        const std::string err = ReadRgbPng(dir / c.file, w, h, px);
+        if (c.reason == nullptr) {
+            EXPECT_EQ(err, "") << c.file;
+            EXPECT_EQ(px.size(), 3u * 16384u) << c.file;
+            EXPECT_EQ(px.back(), 77) << c.file;
+        } else {
+            EXPECT_EQ(err.rfind("Cannot read \"" + (dir / c.file).string() + "\": " + c.reason, 0), 0u) << err;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qs

@@ -274,5 +274,82 @@ TEST(Check, TwoFilledSlotsWithOneNameAreBothReported)
               "Slot 2 has the same name \"myFONT\"; the game finds only one of them");
 }
 
+// The codes of a finding line: a few one by one as ever, more as ranges of consecutive codes, and
+// never more than a short line's worth, however many codes the finding has.
+struct ListedCase {
+    const char* name;
+    bool unicode;
+    std::vector<CharCode> codes;
+    const char* listed;  // what follows the message
+};
+
+std::vector<CharCode> Span(CharCode first, CharCode last, CharCode step = 1)
+{
+    std::vector<CharCode> codes;
+    for (CharCode c = first; c <= last; c += step)
+        codes.push_back(c);
+    return codes;
+}
+
+std::vector<CharCode> Joined(std::initializer_list<std::vector<CharCode>> parts)
+{
+    std::vector<CharCode> codes;
+    for (const auto& part : parts)
+        codes.insert(codes.end(), part.begin(), part.end());
+    return codes;
+}
+
+class FindingLineCodes : public ::testing::TestWithParam<ListedCase> {};
+
+TEST_P(FindingLineCodes, ListsFewCodesOneByOneAndManyAsRanges)
+{
+    const ListedCase& c = GetParam();
+    Finding f;
+    f.kind = FindingKind::Missing;
+    f.message = "M";
+    f.unicode = c.unicode;
+    f.codePoints = c.codes;
+    for (const CharCode code : c.codes)
+        if (code < 256)
+            f.codes.push_back(static_cast<std::uint8_t>(code));
+    EXPECT_EQ(FindingLine(f), std::string("error: M ") + c.listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindingLineCodes,
+    ::testing::Values(
+        ListedCase{"FewBytes", false, {103, 106, 112, 113, 114, 121}, "(codes 103 106 112 113 114 121)"},
+        ListedCase{"ThirtyTwoBytes", false, Span(32, 63), "(codes 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 "
+                                                          "49 50 51 52 53 54 55 56 57 58 59 60 61 62 63)"},
+        ListedCase{"ManyBytesAsRanges", false, Joined({Span(32, 126), {128, 130, 131}, Span(140, 255)}),
+                   "(codes 32..126 128 130 131 140..255)"},
+        ListedCase{"ScatteredBytesCut", false, Span(33, 255, 2),
+                   "(codes 33 35 37 39 41 43 45 47 49 51 53 55 57 59 61 63 65 67 69 71 73 75 77 79 81 83 85 87 89 "
+                   "91 93 95 and 80 more ranges)"},
+        ListedCase{"FewCodePoints", true, {0x0416, 0x0417, 0x0418}, "(U+0416 \xD0\x96, U+0417 \xD0\x97, U+0418 \xD0\x98)"},
+        ListedCase{"CodePointRanges", true, Joined({Span(0x0530, 0x058F), {0x05D0}, Span(0x0600, 0x06FF)}),
+                   "(U+0530..U+058F: 96 characters, U+05D0 \xD7\x90, U+0600..U+06FF: 256 characters)"},
+        ListedCase{"EveryOtherCodePointCut", true, Span(0x4E00, 0x4E13, 2),
+                   "(U+4E00 \xE4\xB8\x80, U+4E02 \xE4\xB8\x82, U+4E04 \xE4\xB8\x84, U+4E06 \xE4\xB8\x86, "
+                   "U+4E08 \xE4\xB8\x88, U+4E0A \xE4\xB8\x8A, U+4E0C \xE4\xB8\x8C, U+4E0E \xE4\xB8\x8E and "
+                   "2 more ranges)"},
+        ListedCase{"OneMoreRange", true, Joined({Span(0x0100, 0x0160, 16), Span(0x1000, 0x10FF), {0x2000}}),
+                   "(U+0100 \xC4\x80, U+0110 \xC4\x90, U+0120 \xC4\xA0, U+0130 \xC4\xB0, U+0140 \xC5\x80, "
+                   "U+0150 \xC5\x90, U+0160 \xC5\xA0, U+1000..U+10FF: 256 characters and 1 more range)"}),
+    [](const ::testing::TestParamInfo<ListedCase>& info) { return std::string(info.param.name); });
+
+TEST(FindingLine, EveryCodeOfTheBasicPlaneFitsOnAShortLine)
+{
+    Finding f;
+    f.message = "M";
+    f.unicode = true;
+    f.codePoints = Span(0x0100, 0xFFFF, 1);
+    std::erase_if(f.codePoints, [](CharCode c) { return c % 97 == 0; });  // about 670 runs
+    const std::string line = FindingLine(f);
+    EXPECT_LT(line.size(), 400u) << line;
+    EXPECT_NE(line.find("U+0100..U+0122: 35 characters"), std::string::npos) << line;
+    EXPECT_NE(line.find(" more ranges)"), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace qs

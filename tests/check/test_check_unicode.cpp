@@ -113,7 +113,8 @@ TEST(UnicodeCheck, FaceWithoutCyrillicIsMissingEveryCyrillicCodePointByName)
     EXPECT_TRUE(missing->unicode);
     EXPECT_TRUE(missing->codes.empty());  // no code below 256 is missing
     const std::string line = FindingLine(*missing);
-    EXPECT_NE(line.find("U+0416 \xD0\x96"), std::string::npos) << line;  // Ж
+    EXPECT_NE(line.find("\xD0\x80 \xD0\x81 \xD0\x82"), std::string::npos) << line;  // Ѐ Ё Ђ in the sentence
+    EXPECT_NE(line.find(" (U+0400..U+04FF: 256 characters)"), std::string::npos) << line;
     EXPECT_EQ(line.find("(codes"), std::string::npos) << line;
 
     // The preview outlines the glyph of U+0416 wherever its index falls, and not 'A'.

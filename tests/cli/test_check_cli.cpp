@@ -46,6 +46,41 @@ bool AllDigits(const std::string& s)
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// One entry of a finding line's codes: "C" or a range "C..D"; false for anything else.
+bool ReadCodeEntry(const std::string& entry, int& first, int& last)
+{
+    const auto dots = entry.find("..");
+    const std::string a = entry.substr(0, dots), b = dots == std::string::npos ? a : entry.substr(dots + 2);
+    if (!AllDigits(a) || !AllDigits(b))
+        return false;
+    first = std::stoi(a);
+    last = std::stoi(b);
+    return first <= last;
+}
+
+// The codes of a finding line, "(codes 40 41 44..46)" (ranges expanded), and whether it is well
+// formed: entries, then perhaps "and M more ranges" (or "range").
+bool ReadCodesOfLine(const std::string& line, std::set<int>& codes)
+{
+    const auto at = line.rfind(" (codes ");
+    if (at == std::string::npos || line.back() != ')')
+        return false;
+    std::istringstream in(line.substr(at + 8, line.size() - at - 9));
+    for (std::string entry; in >> entry;) {
+        if (entry == "and") {
+            std::string count, more, ranges, rest;
+            in >> count >> more >> ranges;
+            return AllDigits(count) && more == "more" && (ranges == "ranges" || ranges == "range") && !(in >> rest);
+        }
+        int first = 0, last = 0;
+        if (!ReadCodeEntry(entry, first, last))
+            return false;
+        for (int c = first; c <= last; ++c)
+            codes.insert(c);
+    }
+    return true;
+}
+
 // A finding line: "slot N NAME: severity: sentence (codes c ...)", the codes only when it has some.
 bool IsFindingLine(const std::string& line)
 {
@@ -57,27 +92,16 @@ bool IsFindingLine(const std::string& line)
     const auto severity = std::min(line.find(": error: "), line.find(": warning: "));
     if (severity == std::string::npos || line.find(':', number) != severity)
         return false;
-    const auto codes = line.rfind(" (codes ");
-    if (codes == std::string::npos)
+    if (line.rfind(" (codes ") == std::string::npos)
         return line.back() != ')';
-    if (line.back() != ')')
-        return false;
-    std::istringstream in(line.substr(codes + 8, line.size() - codes - 9));
-    for (std::string code; in >> code;)
-        if (!AllDigits(code))
-            return false;
-    return true;
+    std::set<int> codes;
+    return ReadCodesOfLine(line, codes);
 }
 
 std::set<int> CodesOfLine(const std::string& line)
 {
     std::set<int> codes;
-    const auto at = line.rfind(" (codes ");
-    if (at == std::string::npos)
-        return codes;
-    std::istringstream in(line.substr(at + 8));
-    for (int c; in >> c;)
-        codes.insert(c);
+    ReadCodesOfLine(line, codes);
     return codes;
 }
 
@@ -277,6 +301,35 @@ TEST(CheckCli, TheExampleListChecksClean)
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Lines(r.out).back().rfind("Checked 3 slots: 0 errors, ", 0), 0u) << r.out;
+}
+
+// A slot of thousands of characters: each finding stays one short line, its codes as ranges,
+// while --json still gives every code.
+TEST(CheckCli, ThousandsOfCharactersGiveShortLinesAndEveryCodeInJson)
+{
+    TempDir dir;
+    const std::string list = (dir / "wide.qfl").string();
+    Set({list, "1", "--name", "Wide", "--face", "DejaVu Sans", "--size", "12", "--per-page", "256", "--characters",
+         "0000-0FFF"});
+    const CliResult text = RunCli({"check", list});
+    EXPECT_EQ(text.exitCode, 1) << text.err;
+    std::string missing;
+    for (const std::string& line : Lines(text.out)) {
+        EXPECT_LT(line.size(), 500u) << line;
+        if (line.find(": error: ") != std::string::npos && line.find(" not in the face ") != std::string::npos)
+            missing = line;
+    }
+    ASSERT_FALSE(missing.empty()) << text.out;
+    EXPECT_NE(missing.find(" more ranges)"), std::string::npos) << missing;
+    const int said = std::stoi(missing.substr(missing.find(": error: ") + 9));
+
+    const JsonValue doc = test::ParseJson(RunCli({"check", list, "--json"}).out);
+    std::size_t codes = 0;
+    for (const JsonValue& f : doc["slots"][0]["findings"].array)
+        if (f["kind"].string == "missing")
+            codes = f["codes"].array.size();
+    EXPECT_EQ(codes, static_cast<std::size_t>(said));
+    EXPECT_GT(said, 1000);
 }
 
 TEST(CheckCli, UsageErrorsExitTwoAndFailuresOneWithOneLine)

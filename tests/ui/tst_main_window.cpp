@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
@@ -978,7 +979,12 @@ void TestMain::helpWindowShownRaisedAndHidden()
     QCOMPARE(help.minimumSize(), help.maximumSize());
     const QStringList lines = help.helpText->toPlainText().split('\n');
     QCOMPARE(lines, HelpWindow::helpLines(kDefaultHelpMailAddress, kDefaultHelpWebAddress));
-    QCOMPARE(lines.size(), 21);
+    // After the first text, a section on each part of the editor it never named, reached by scrolling.
+    const QString sections = lines.mid(HelpWindow::kFirstLines).join(u' ');
+    for (const char* topic : {"Glyphs", "Characters per page", ".utfl", ".qfl", "Check and Fit", "Game View", "Unicode"})
+        QVERIFY2(sections.contains(QLatin1String(topic)), topic);
+    QVERIFY(help.helpText->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(lines[HelpWindow::kFirstLines - 3], QString("Have Fun"));  // the first text ends as it always did
 
     // The user types into the text, moves the window and closes it: it is hidden, not destroyed.
     help.helpText->moveCursor(QTextCursor::End);
