@@ -13,7 +13,8 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 
 public:
-    /// Creates the window hidden, its text filled with helpLines of the settings' addresses.
+    /// Creates the window hidden, its text filled with helpLines of the settings' addresses, at its
+    /// place from the last run (860 x 534 in the middle of the screen the first time).
     explicit HelpWindow(QWidget* parent = nullptr);
 
     /// The 21 lines of the help text, with `mail` and `web` (the latter shown without its scheme).
@@ -22,8 +23,7 @@ public:
     /// The address "Email Me" opens: mailto:MAIL?subject=UT%20font%20editor%20help.
     static QUrl mailAddress(const QString& mail);
 
-    /// Shows the window without waiting for it and brings it to the front; centred on the screen the
-    /// first time, afterwards where the user left it.
+    /// Shows the window without waiting for it and brings it to the front, where the user left it.
     void showHelp();
 
     /// "Email Me": asks the desktop to open a new message to HelpMailAddress.
@@ -36,8 +36,7 @@ public:
     QPushButton* webButton = nullptr;
 
 private:
-    /// Makes the help text's font as large as 19 pixels allows without lines falling out of the box.
+    /// Makes the help text's font as large as 19 pixels allows without lines falling out of the box
+    /// at the window's first size.
     void fitHelpText();
-
-    bool placed_ = false;
 };
