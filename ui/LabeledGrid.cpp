@@ -178,8 +178,8 @@ void fitSlotGridColumns(LabeledGrid& grid)
         numbers += c == 1 || c == 2 ? 0 : widths[c];
     const int names = std::max(room - numbers, kNameColumns * kNarrowestName);
     const int firstNames = widths[1] + widths[2];
-    widths[1] = std::max(kNarrowestName, names * widths[1] / firstNames);
-    widths[2] = std::max(kNarrowestName, names - widths[1]);
+    widths[1] = std::clamp(names * widths[1] / firstNames, kNarrowestName, names - kNarrowestName);
+    widths[2] = names - widths[1];
     for (int c = 0; c < 9; ++c) {
         if (grid.colWidth(c) != widths[c])
             grid.setColWidth(c, widths[c]);

@@ -37,6 +37,8 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text)
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFixedHeight(14);
+    // The lists set the columns' widths; a caption a pixel or two wider than its list keeps to it.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return label;
 }
 
