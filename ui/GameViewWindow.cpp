@@ -72,9 +72,8 @@ GameViewWindow::GameViewWindow(const qs::GameFont* font, QWidget* parent)
     textEdit = new QPlainTextEdit(this);
     textEdit->setObjectName(QStringLiteral("GameViewText"));
     textEdit->setPlainText(defaultText());
-    // Room for the sample's three lines and a little more; a longer text scrolls.
-    textEdit->setMinimumHeight(textEdit->fontMetrics().lineSpacing() * 3 + 2 * textEdit->frameWidth() + 12);
-    textEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Room for the sample's three lines and more; a longer text scrolls. The view takes the height.
+    textEdit->setFixedHeight(std::max(84, textEdit->fontMetrics().lineSpacing() * 4 + 2 * textEdit->frameWidth()));
     connect(textEdit, &QPlainTextEdit::textChanged, this, &GameViewWindow::redraw);
 
     styleList = new PickCombo(this);
