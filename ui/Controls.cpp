@@ -2,12 +2,17 @@
 
 #include "glyphs/GrayBitmap.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
+#include <QToolTip>
 #include <QValidator>
 
 #include <algorithm>
@@ -320,9 +325,75 @@ PaintSurface::PaintSurface(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void PaintSurface::setPreferredSize(const QSize& size)
+{
+    preferredSize_ = size;
+    updateGeometry();
+}
+
 void PaintSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (onPaint)
         onPaint(painter);
+}
+
+ElidingCombo::ElidingCombo(QWidget* parent) : QComboBox(parent) {}
+
+int ElidingCombo::textRoom() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
+}
+
+bool ElidingCombo::elided() const
+{
+    return fontMetrics().horizontalAdvance(currentText()) > textRoom();
+}
+
+QString ElidingCombo::shownToolTip() const
+{
+    if (!elided())
+        return toolTip();
+    return toolTip().isEmpty() ? currentText() : currentText() + QStringLiteral("\n\n") + toolTip();
+}
+
+void ElidingCombo::showPopup()
+{
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + view()->frameWidth() * 2 + 4);
+    QComboBox::showPopup();
+}
+
+void ElidingCombo::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, textRoom());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+bool ElidingCombo::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && elided()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shownToolTip(), this);
+        return true;
+    }
+    return QComboBox::event(event);
+}
+
+PanelBox::PanelBox(QWidget* parent) : QGroupBox(parent)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+bool PanelBox::event(QEvent* event)
+{
+    const bool handled = QGroupBox::event(event);
+    // The box sets its margins anew when its font or style changes.
+    if (contentsMargins() != QMargins())
+        setContentsMargins(0, 0, 0, 0);
+    return handled;
 }

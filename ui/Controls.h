@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QList>
 #include <QRect>
 #include <QLineEdit>
@@ -134,6 +135,43 @@ public:
     std::function<void()> onPick;
 };
 
+/// A group box whose layout is placed from the box's outer edges: the layout's margins leave the room
+/// for the title, as a box with controls at fixed places does, whatever the style would reserve.
+class PanelBox : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit PanelBox(QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+/// A drop-down list that shortens the item it shows with "..." when the item is wider than the
+/// box, and then shows the whole item in its tooltip, above the tooltip it was given. The open list is
+/// as wide as its widest item.
+class ElidingCombo : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit ElidingCombo(QWidget* parent = nullptr);
+
+    /// Whether the shown item is shortened.
+    bool elided() const;
+    /// What the tooltip shows now: the whole item when it is shortened, then the given tooltip.
+    QString shownToolTip() const;
+
+    void showPopup() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    /// The room the shown item has.
+    int textRoom() const;
+};
+
 /// A horizontal slider. The user's moves, by mouse or keys, run onMove; the program's run none.
 class PickSlider : public QSlider {
     Q_OBJECT
@@ -196,8 +234,15 @@ class PaintSurface : public QWidget {
 public:
     explicit PaintSurface(QWidget* parent = nullptr);
 
+    /// The size the surface asks its layout for (none at first).
+    void setPreferredSize(const QSize& size);
+    QSize sizeHint() const override { return preferredSize_; }
+
     std::function<void(QPainter& painter)> onPaint;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSize preferredSize_;
 };

@@ -3,10 +3,12 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "Platform.h"
+#include "WindowPlacement.h"
 
 #include "canvas/CanvasFont.h"
 #include "glyphs/CodePage.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
@@ -47,14 +49,6 @@ constexpr qs::RgbColor kCheckerLight{240, 240, 240};
 constexpr qs::RgbColor kCheckerDark{200, 200, 200};
 constexpr int kCheckerSquare = 8;  // canvas pixels
 
-QLabel* placeLabel(QWidget* parent, const QString& caption, int left, int top)
-{
-    auto* label = new QLabel(caption, parent);
-    label->adjustSize();
-    label->move(left, top);
-    return label;
-}
-
 void fillChecker(qs::RgbImageRef target, int square)
 {
     for (int y = 0; y < target.height; ++y) {
@@ -77,56 +71,44 @@ GameViewWindow::GameViewWindow(const qs::GameFont* font, QWidget* parent)
     setWindowTitle(QStringLiteral("Game View"));
     setFont(windowFont(11));
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(700, 470);
 
-    placeLabel(this, QStringLiteral("Text"), 8, 6);
     textEdit = new QPlainTextEdit(this);
     textEdit->setObjectName(QStringLiteral("GameViewText"));
-    textEdit->setGeometry(8, 22, 684, 84);
     textEdit->setPlainText(defaultText());
+    // Room for the sample's three lines and more; a longer text scrolls. The view takes the height.
+    textEdit->setFixedHeight(std::max(84, textEdit->fontMetrics().lineSpacing() * 4 + 2 * textEdit->frameWidth()));
     connect(textEdit, &QPlainTextEdit::textChanged, this, &GameViewWindow::redraw);
 
-    placeLabel(this, QStringLiteral("Style"), 8, 114);
     styleList = new PickCombo(this);
     styleList->setObjectName(QStringLiteral("GameViewStyle"));
-    styleList->setGeometry(8, 130, 110, 22);
     styleList->addItems({QStringLiteral("Normal"), QStringLiteral("Translucent"), QStringLiteral("Modulated")});
     styleList->onPick = [this] { redraw(); };
 
-    placeLabel(this, QStringLiteral("Colour"), 126, 114);
     colorList = new PickCombo(this);
     colorList->setObjectName(QStringLiteral("GameViewColor"));
-    colorList->setGeometry(126, 130, 150, 22);
     for (const ColorPreset& preset : kColorPresets)
         colorList->addItem(QString::fromLatin1(preset.name));
     colorList->addItem(QStringLiteral("Custom"));
     colorList->onPick = [this] { redraw(); };
     customColorButton = new QPushButton(QStringLiteral("Custom..."), this);
     customColorButton->setObjectName(QStringLiteral("GameViewCustomColor"));
-    customColorButton->setGeometry(280, 129, 70, 24);
     connect(customColorButton, &QPushButton::clicked, this, &GameViewWindow::pickCustomColor);
 
-    placeLabel(this, QStringLiteral("Background"), 358, 114);
     backgroundList = new PickCombo(this);
     backgroundList->setObjectName(QStringLiteral("GameViewBackground"));
-    backgroundList->setGeometry(358, 130, 130, 22);
     backgroundList->addItems({QStringLiteral("Black"), QStringLiteral("Grey"), QStringLiteral("Light checker"),
                               QStringLiteral("Picture...")});
     backgroundList->onPick = [this] { backgroundPicked(); };
 
-    placeLabel(this, QStringLiteral("Zoom"), 496, 114);
     zoomSpin = new QSpinBox(this);
     zoomSpin->setObjectName(QStringLiteral("GameViewZoom"));
-    zoomSpin->setGeometry(496, 130, 56, 22);
     zoomSpin->setRange(1, 4);
     zoomSpin->setValue(1);
     zoomSpin->setSuffix(QStringLiteral("x"));
     connect(zoomSpin, &QSpinBox::valueChanged, this, &GameViewWindow::redraw);
 
-    placeLabel(this, QStringLiteral("Renderer"), 560, 114);
     rendererList = new PickCombo(this);
     rendererList->setObjectName(QStringLiteral("GameViewRenderer"));
-    rendererList->setGeometry(560, 130, 132, 22);
     rendererList->addItems({QStringLiteral("Classic"), QStringLiteral("469 OpenGL")});
     rendererList->setToolTip(QStringLiteral(
         "Whose translucent blend to draw with. Classic: the software renderer, and OpenGL with ShaderAlphaHUD off. "
@@ -135,11 +117,52 @@ GameViewWindow::GameViewWindow(const qs::GameFont* font, QWidget* parent)
 
     viewScroll = new QScrollArea(this);
     viewScroll->setObjectName(QStringLiteral("GameViewScroll"));
-    viewScroll->setGeometry(8, 160, 684, 302);
     viewScroll->setWidgetResizable(false);
+    viewScroll->setMinimumSize(200, 100);
     view = new QLabel;
     view->setObjectName(QStringLiteral("GameViewPicture"));
     viewScroll->setWidget(view);
+
+    // The text on top, the drawing settings in a row under it, each under its caption, and the
+    // view, which takes the room a larger window gives.
+    auto* settings = new QHBoxLayout;
+    settings->setSpacing(8);
+    const auto column = [&](const QString& caption, std::initializer_list<QWidget*> controls, int width) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(2);
+        box->addWidget(new QLabel(caption, this));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        for (QWidget* control : controls)
+            row->addWidget(control);
+        controls.begin()[0]->setMinimumWidth(width);
+        box->addLayout(row);
+        settings->addLayout(box);
+    };
+    column(QStringLiteral("Style"), {styleList}, 110);
+    column(QStringLiteral("Colour"), {colorList, customColorButton}, 150);
+    column(QStringLiteral("Background"), {backgroundList}, 130);
+    column(QStringLiteral("Zoom"), {zoomSpin}, 56);
+    column(QStringLiteral("Renderer"), {rendererList}, 132);
+    settings->addStretch();
+
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(8, 6, 8, 8);
+    window->setSpacing(2);
+    window->addWidget(new QLabel(QStringLiteral("Text"), this));
+    window->addWidget(textEdit);
+    window->addSpacing(6);
+    window->addLayout(settings);
+    window->addSpacing(6);
+    window->addWidget(viewScroll, 1);
+
+    // Centred on the screen the first time; afterwards where the user left it.
+    QRect first(QPoint(), QSize(700, 470));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        first.moveCenter(screen->availableGeometry().center());
+    WindowPlacement placement(QStringLiteral("Windows/GameView"), first);
+    placement.restore(this);
+    placement.saveOnHide(this);
 }
 
 QString GameViewWindow::defaultText()
@@ -151,10 +174,6 @@ QString GameViewWindow::defaultText()
 
 void GameViewWindow::showView()
 {
-    if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
     show();  // a hidden window draws in its show event; a shown one is up to date
     raise();
     activateWindow();

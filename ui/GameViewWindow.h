@@ -35,12 +35,14 @@ public:
     static constexpr int kCanvasHeight = 160;
     static constexpr int kMargin = 4;
 
-    /// Creates the window hidden. It draws `font` (not owned; it must outlive the window) whenever
-    /// fontChanged() is called while the window is shown, and when it is shown.
+    /// Creates the window hidden, at its place from the last run (700 x 470 in the middle of the
+    /// screen the first time). It draws `font` (not owned; it must outlive the window) whenever
+    /// fontChanged() is called while the window is shown, and when it is shown. The view takes the
+    /// room a larger window gives.
     explicit GameViewWindow(const qs::GameFont* font, QWidget* parent = nullptr);
 
-    /// Shows the window without waiting for it and brings it to the front (a hidden window draws as
-    /// it is shown).
+    /// Shows the window without waiting for it and brings it to the front, where it was left (a
+    /// hidden window draws as it is shown).
     void showView();
     /// To be called after every render of the font: redraws when the window is shown (a hidden
     /// window costs nothing).

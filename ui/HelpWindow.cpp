@@ -1,13 +1,17 @@
 #include "HelpWindow.h"
 
 #include "Platform.h"
+#include "WindowPlacement.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,48 +28,67 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Help"));
-    // A dialog border: fixed size, a close button and no minimise or maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(860, 534);
+    // A dialog's border: a close button and no minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(windowFont(11));
     // Closing the help window hides it and never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 
     helpText = new QTextEdit(this);
     helpText->setObjectName(QStringLiteral("RichEdit1"));
-    helpText->setGeometry(16, 16, 833, 473);
     helpText->setFont(windowFont(19));
     helpText->setLineWrapMode(QTextEdit::WidgetWidth);
     helpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // At its first size the whole text shows; a smaller window scrolls it.
+    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     helpText->setAcceptRichText(false);
-    // The first lines fit the box; the sections after them scroll.
+    // The first lines fit the box at the window's first size; the sections after them scroll.
     const QStringList lines = helpLines(helpMailAddress(), helpWebAddress());
     helpText->setPlainText(lines.mid(0, kFirstLines).join(u'\n'));
-    fitHelpText();
-    helpText->setPlainText(lines.join(u'\n'));
-    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    helpText->setMinimumSize(200, 100);
 
     mailButton = new QPushButton(QStringLiteral("Email Me"), this);
     mailButton->setObjectName(QStringLiteral("Button1"));
-    mailButton->setGeometry(16, 496, 75, 25);
     connect(mailButton, &QPushButton::clicked, this, &HelpWindow::openMail);
 
     webButton = new QPushButton(QStringLiteral("visit Website"), this);
     webButton->setObjectName(QStringLiteral("Button2"));
-    webButton->setGeometry(96, 496, 75, 25);
     connect(webButton, &QPushButton::clicked, this, &HelpWindow::openWebsite);
+    for (QPushButton* button : {mailButton, webButton})
+        button->setFixedSize(std::max(75, button->sizeHint().width()), 25);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(5);
+    buttons->addWidget(mailButton);
+    buttons->addWidget(webButton);
+    buttons->addStretch();
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(16, 16, 11, 13);
+    window->setSpacing(7);
+    window->addWidget(helpText, 1);
+    window->addLayout(buttons);
 
     setTabOrder(helpText, mailButton);
     setTabOrder(mailButton, webButton);
+
+    // 860 x 534 in the middle of the screen the first time; afterwards where the user left it.
+    QRect first(QPoint(), QSize(860, 534));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        first.moveCenter(screen->availableGeometry().center());
+    resize(first.size());
+    fitHelpText();
+    helpText->setPlainText(lines.join(u'\n'));
+    WindowPlacement placement(QStringLiteral("Windows/Help"), first);
+    placement.restore(this);
+    placement.saveOnHide(this);
 }
 
 void HelpWindow::fitHelpText()
 {
-    // MS Sans Serif at 19 pixels fits the first lines into the box; a wider face standing in for it
-    // would push their last lines out of sight, so it is made smaller until they all show (11
-    // pixels at the least). The sections after them are reached by scrolling.
+    // At the window's first size, MS Sans Serif at 19 pixels fits the first lines into the box; a
+    // wider face standing in for it would push their last lines out of sight, so it is made smaller
+    // until they all show (11 pixels at the least). The sections after them are reached by scrolling.
+    layout()->activate();
     const int frame = helpText->frameWidth();
     const QSize room(helpText->width() - 2 * frame, helpText->height() - 2 * frame);
     QFont font = helpText->font();
@@ -164,13 +187,6 @@ QUrl HelpWindow::mailAddress(const QString& mail)
 
 void HelpWindow::showHelp()
 {
-    if (!placed_) {
-        placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
-    }
     show();
     raise();
     activateWindow();

@@ -13,7 +13,8 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 
 public:
-    /// Creates the window hidden, its text filled with helpLines of the settings' addresses.
+    /// Creates the window hidden, its text filled with helpLines of the settings' addresses, at its
+    /// place from the last run (860 x 534 in the middle of the screen the first time).
     explicit HelpWindow(QWidget* parent = nullptr);
 
     /// The lines of the help text: the first kFirstLines with `mail` and `web` (the latter shown
@@ -27,8 +28,7 @@ public:
     /// The address "Email Me" opens: mailto:MAIL?subject=UT%20font%20editor%20help.
     static QUrl mailAddress(const QString& mail);
 
-    /// Shows the window without waiting for it and brings it to the front; centred on the screen the
-    /// first time, afterwards where the user left it.
+    /// Shows the window without waiting for it and brings it to the front, where the user left it.
     void showHelp();
 
     /// "Email Me": asks the desktop to open a new message to HelpMailAddress.
@@ -42,8 +42,6 @@ public:
 
 private:
     /// Makes the help text's font as large as 19 pixels allows without the first lines falling out of
-    /// the box.
+    /// the box at the window's first size.
     void fitHelpText();
-
-    bool placed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "LabeledGrid.h"
 
+#include <QScrollBar>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -153,7 +155,33 @@ void configureSlotGrid(LabeledGrid& grid)
     grid.setDoubleClickSizing(true);
     grid.setBaseNumber(1);
     grid.setMaxColWidth(0);
-    const int widths[] = {28, 116, 106, 56, 56, 56, 56, 56, 56};
+    fitSlotGridColumns(grid);
+}
+
+void fitSlotGridColumns(LabeledGrid& grid)
+{
+    // The first widths, each at least as wide as its label.
+    constexpr int kFirstWidths[] = {28, 116, 106, 56, 56, 56, 56, 56, 56};
+    constexpr int kNameColumns = 2;     // columns 1 and 2: the names, which take what room is left
+    constexpr int kNarrowestName = 60;  // and give it back down to this
+    int widths[9];
     for (int c = 0; c < 9; ++c)
-        grid.setColWidth(c, widths[c]);
+        widths[c] = std::max(kFirstWidths[c], grid.textWidth(grid.labels().value(c)) + kTextMargin);
+
+    // The room the scrollable columns have beside the vertical scroll bar, which 50 rows always need.
+    const int lines = grid.options() & (TextGrid::FixedVertLine | TextGrid::VertLine) ? grid.gridLineWidth() : 0;
+    int room = grid.width() - 2 * grid.frameWidth() - 9 * lines;
+    if (grid.verticalScrollBar())
+        room -= grid.verticalScrollBar()->sizeHint().width();
+    int numbers = 0;
+    for (int c = 0; c < 9; ++c)
+        numbers += c == 1 || c == 2 ? 0 : widths[c];
+    const int names = std::max(room - numbers, kNameColumns * kNarrowestName);
+    const int firstNames = widths[1] + widths[2];
+    widths[1] = std::clamp(names * widths[1] / firstNames, kNarrowestName, names - kNarrowestName);
+    widths[2] = names - widths[1];
+    for (int c = 0; c < 9; ++c) {
+        if (grid.colWidth(c) != widths[c])
+            grid.setColWidth(c, widths[c]);
+    }
 }

@@ -71,5 +71,11 @@ private:
 
 /// Sets `grid` up as the main window's slot list: 617 x 412 pixels, 9 columns and 51 rows (the label row
 /// and one row per slot, numbered from 1), the slot field titles as labels, whole-row selection, and
-/// the column widths 28, 116, 106 and 56 for the rest. Column sizing stays off.
+/// the column widths of fitSlotGridColumns. Column sizing stays off.
 void configureSlotGrid(LabeledGrid& grid);
+
+/// Sizes the slot list's columns to the grid's width: the row numbers 28 pixels and each number
+/// column 56, or as wide as its label; the two name columns share the rest of the width in the ratio
+/// 116 : 106, each at least 60 (the grid then scrolls sideways). To be run whenever the grid's width
+/// changes.
+void fitSlotGridColumns(LabeledGrid& grid);

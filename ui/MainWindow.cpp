@@ -2,12 +2,14 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "EditorPanels.h"
 #include "GameFolder.h"
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
 #include "Platform.h"
 #include "LabeledGrid.h"
 #include "SlotOptionsPanel.h"
+#include "WindowPlacement.h"
 
 #include "glyphs/CodePage.h"
 #include "glyphs/GlyphRenderer.h"
@@ -16,6 +18,7 @@
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -33,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTimer>
 
 #include <chrono>
@@ -65,49 +69,6 @@ int low16(std::int32_t stored)
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(stored) & 0xFFFFu));
 }
 
-template <class Widget>
-Widget* place(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* w = new Widget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left, top, width, height);
-    return w;
-}
-
-QLabel* placeLabel(QWidget* parent, const char* name, int left, int top, const char* caption)
-{
-    auto* label = new QLabel(QString::fromLatin1(caption), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->adjustSize();
-    label->move(left, top);
-    return label;
-}
-
-QPushButton* placeButton(QWidget* parent, const char* name, int left, int top, int width, int height,
-                         const char* caption)
-{
-    auto* button = place<QPushButton>(parent, name, left, top, width, height);
-    button->setText(QString::fromLatin1(caption));
-    return button;
-}
-
-SpinArrows* PlaceSpinner(QWidget* parent, const char* name, int left, int top, LimitedEdit* edit, qs::SpinRange range,
-                      int value)
-{
-    auto* spinner = place<SpinArrows>(parent, name, left, top, 15, 21);
-    spinner->setRange(range.min, range.max);
-    spinner->setValue(value);
-    spinner->setBuddy(edit);
-    return spinner;
-}
-
-void fillSizeList(PickCombo* list)
-{
-    for (std::int32_t size : qs::kPageSizes)
-        list->addItem(QString::number(size));
-    list->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), state_(std::make_unique<EditorState>())
@@ -116,94 +77,126 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), state_(std::make_uniq
     setWindowTitle(QString::fromLatin1(kCaption));
     setAcceptDrops(true);
     setFont(windowFont(11));
-    resize(1160, 580);
-    move(58, 331);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         state_->dpi = static_cast<int>(std::lround(screen->logicalDotsPerInch()));
     buildControls();
     connectEvents();
     initialize();
+    // 1160 x 580 at (58, 331) where that fits the screen; afterwards where the user left it.
+    WindowPlacement placement(QStringLiteral("Windows/Main"), QRect(58, 331, 1160, 580));
+    placement.addSplitter(sideSplitter);
+    placement.addSplitter(editSplitter);
+    placement.restore(this);
+    placement.saveOnHide(this);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls()
 {
-    fontNameLabel = placeLabel(this, "Label6", 8, 10, "Font Name");
-    fontNameEdit = place<LimitedEdit>(this, "Edit4", 6, 24, 147, 21);
-    fontNameEdit->assignText(QString::fromLatin1(qs::kInitialSlotName));
-    fontNameEdit->setTypingLimit(16);
-    createNameButton = placeButton(this, "Button2", 160, 22, 73, 25, "Create Name");
+    // Left, the slot being edited: its name and face beside its pages, over the banner and the
+    // options; right, the slot list over the check. Splitters share the room between them. Every
+    // part is made in the window, so that it measures its texts in the window's font.
+    auto* fontPanel = new FontPanel(this);
+    auto* pagePanel = new PagePanel(this);
+    auto* editing = new QWidget(this);
+    auto* editingRow = new QHBoxLayout(editing);
+    editingRow->setContentsMargins(0, 0, 0, 0);
+    editingRow->setSpacing(7);
+    editingRow->addWidget(fontPanel);
+    editingRow->addWidget(pagePanel, 1);
 
-    fontBox = place<QGroupBox>(this, "GroupBox1", 0, 48, 233, 345);
-    fontBox->setTitle(QStringLiteral("Font"));
-    sizeLabel = placeLabel(fontBox, "Label2", 8, 18, "Height");
-    sizeEdit = place<LimitedEdit>(fontBox, "Edit2", 8, 32, 29, 21);
-    sizeSpin = PlaceSpinner(fontBox, "UpDown2", 37, 32, sizeEdit, qs::kPointSizeRange, qs::kInitialPointSize);
-    offsetLabel = placeLabel(fontBox, "Label3", 56, 18, "Offset");
-    offsetEdit = place<LimitedEdit>(fontBox, "Edit3", 56, 32, 29, 21);
-    offsetSpin = PlaceSpinner(fontBox, "UpDown3", 85, 32, offsetEdit, qs::kOffsetRange, qs::kInitialOffset);
-    spaceLabel = placeLabel(fontBox, "Label9", 104, 18, "Space");
-    spaceEdit = place<LimitedEdit>(fontBox, "Edit6", 104, 32, 29, 21);
-    spaceSpin = PlaceSpinner(fontBox, "UpDown4", 133, 32, spaceEdit, qs::kSpacingRange, qs::kInitialSpacing);
-    faceLabel = placeLabel(fontBox, "Label7", 8, 58, "TTF Font Name");
-    faceList = place<PickList>(fontBox, "ListBox1", 8, 72, 217, 257);
-    faceList->setUniformItemSizes(true);
+    bannerPanel_ = new BannerPanel(this);
+    slotOptions = new SlotOptionsPanel(this);
+    slotOptions->setObjectName(QStringLiteral("SlotOptions"));
+    auto* sample = new QWidget(this);
+    auto* sampleColumn = new QVBoxLayout(sample);
+    sampleColumn->setContentsMargins(0, 3, 0, 8);
+    sampleColumn->setSpacing(5);
+    sampleColumn->addWidget(bannerPanel_, 1);
+    sampleColumn->addWidget(slotOptions);
 
-    pageBox = place<QGroupBox>(this, "GroupBox2", 240, 48, 279, 345);
-    pageBox->setTitle(QStringLiteral("Image"));
-    pageWidthLabel = placeLabel(pageBox, "Label4", 8, 18, "Width");
-    pageWidthList = place<PickCombo>(pageBox, "ComboBox1", 8, 32, 57, 21);
-    fillSizeList(pageWidthList);
-    pageHeightLabel = placeLabel(pageBox, "Label5", 72, 18, "Height");
-    pageHeightList = place<PickCombo>(pageBox, "ComboBox2", 72, 32, 57, 21);
-    fillSizeList(pageHeightList);
-    lineStepLabel = placeLabel(pageBox, "Label1", 136, 18, "Offset");
-    lineStepEdit = place<LimitedEdit>(pageBox, "Edit1", 136, 32, 41, 21);
-    lineStepSpin = PlaceSpinner(pageBox, "UpDown1", 177, 32, lineStepEdit, qs::kLineStepRange, qs::kInitialLineStep);
-    pageSlider = place<PickSlider>(pageBox, "TrackBar1", 192, 30, 81, 30);
-    pageSlider->setRange(0, 3);
-    pageSlider->setValueQuietly(0);
-    previewLabel = placeLabel(pageBox, "Label11", 8, 58, "Image");
-    previewScroll = place<QScrollArea>(pageBox, "ScrollBox1", 8, 72, 260, 260);
-    previewScroll->setWidgetResizable(false);
-    preview = new PictureView;
-    preview->setObjectName(QStringLiteral("Image1"));
+    editSplitter = new QSplitter(Qt::Vertical, this);
+    editSplitter->setObjectName(QStringLiteral("EditSplitter"));
+    editSplitter->setHandleWidth(6);
+    editSplitter->setChildrenCollapsible(false);
+    editSplitter->addWidget(editing);
+    editSplitter->addWidget(sample);
+    editSplitter->setStretchFactor(0, 1);
+    editSplitter->setStretchFactor(1, 0);
+
+    auto* slotList = new SlotListPanel(this);
+    auto* checkPanel = new CheckPanel(this);
+    auto* listing = new QWidget(this);
+    auto* listingColumn = new QVBoxLayout(listing);
+    listingColumn->setContentsMargins(1, 10, 15, 0);
+    listingColumn->setSpacing(7);
+    listingColumn->addWidget(slotList, 1);
+    listingColumn->addWidget(checkPanel);
+    // Room under the check at the first size, given up first when the window is made smaller.
+    listingColumn->addSpacerItem(new QSpacerItem(0, 54, QSizePolicy::Minimum, QSizePolicy::Preferred));
+
+    sideSplitter = new QSplitter(Qt::Horizontal, this);
+    sideSplitter->setObjectName(QStringLiteral("SideSplitter"));
+    sideSplitter->setHandleWidth(6);
+    sideSplitter->setChildrenCollapsible(false);
+    sideSplitter->addWidget(editSplitter);
+    sideSplitter->addWidget(listing);
+    sideSplitter->setStretchFactor(0, 0);
+    sideSplitter->setStretchFactor(1, 1);
+
+    auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(sideSplitter);
+
+    fontNameLabel = fontPanel->nameLabel;
+    fontNameEdit = fontPanel->nameEdit;
+    createNameButton = fontPanel->createNameButton;
+    fontBox = fontPanel->box;
+    sizeLabel = fontPanel->sizeLabel;
+    sizeEdit = fontPanel->sizeEdit;
+    sizeSpin = fontPanel->sizeSpin;
+    offsetLabel = fontPanel->offsetLabel;
+    offsetEdit = fontPanel->offsetEdit;
+    offsetSpin = fontPanel->offsetSpin;
+    spaceLabel = fontPanel->spaceLabel;
+    spaceEdit = fontPanel->spaceEdit;
+    spaceSpin = fontPanel->spaceSpin;
+    faceLabel = fontPanel->faceLabel;
+    faceList = fontPanel->faceList;
+
+    pageBox = pagePanel->box;
+    pageWidthLabel = pagePanel->widthLabel;
+    pageWidthList = pagePanel->widthList;
+    pageHeightLabel = pagePanel->heightLabel;
+    pageHeightList = pagePanel->heightList;
+    lineStepLabel = pagePanel->lineStepLabel;
+    lineStepEdit = pagePanel->lineStepEdit;
+    lineStepSpin = pagePanel->lineStepSpin;
+    pageSlider = pagePanel->pageSlider;
+    previewLabel = pagePanel->previewLabel;
+    previewScroll = pagePanel->previewScroll;
+    preview = pagePanel->preview;
     preview->setPicture(&state_->previewPicture);
-    previewScroll->setWidget(preview);
 
-    slotGrid = new LabeledGrid(this);
-    slotGrid->setObjectName(QStringLiteral("StringGridLabeled1"));
-    configureSlotGrid(*slotGrid);
-    slotGrid->setGeometry(528, 10, 617, 412);
+    slotGrid = slotList->grid;
+    loadListButton = slotList->loadListButton;
+    saveListButton = slotList->saveListButton;
+    savePackageButton = slotList->savePackageButton;
+    helpButton = slotList->helpButton;
+    gameViewButton = slotList->gameViewButton;
 
-    loadListButton = placeButton(this, "Button4", 528, 430, 81, 25, "Load Font List");
-    saveListButton = placeButton(this, "Button3", 616, 430, 81, 25, "Save Font List");
-    savePackageButton = placeButton(this, "Button1", 715, 430, 92, 25, "Save UTX Fonts");
-    helpButton = placeButton(this, "Button5", 816, 430, 92, 25, "Help");
-    gameViewButton = placeButton(this, "GameViewButton", 916, 430, 92, 25, "Game View");
+    checkSummary = checkPanel->summary;
+    outlineCheck = checkPanel->outlineCheck;
+    fitButton = checkPanel->fitButton;
+    checkDetailsButton = checkPanel->detailsButton;
 
-    // The check of the current slot, under the buttons: what the game will lose, and Fit.
-    checkSummary = place<QLabel>(this, "CheckSummary", 528, 462, 516, 36);
-    checkSummary->setWordWrap(true);
-    checkSummary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    outlineCheck = place<QCheckBox>(this, "OutlineCheck", 528, 504, 300, 22);
-    outlineCheck->setText(QStringLiteral("Outline them in the preview"));
-    outlineCheck->setChecked(true);
-    fitButton = placeButton(this, "FitButton", 1052, 462, 92, 25, "Fit");
-    fitButton->setToolTip(QStringLiteral("Set the offset, line step and page size so that no character is cut "
-                                         "or off its page"));
-    checkDetailsButton = placeButton(this, "CheckDetailsButton", 1052, 494, 92, 25, "Details...");
-
-    sampleLabel = placeLabel(this, "Label10", 8, 404, "Sample Banner");
-    sampleEdit = place<LimitedEdit>(this, "Edit7", 7, 416, 514, 21);
-    sampleEdit->assignText(QStringLiteral("This is the sample text 123456789"));
-    banner = place<PaintSurface>(this, "PaintBox1", 8, 441, 512, 64);
+    sampleLabel = bannerPanel_->sampleLabel;
+    sampleEdit = bannerPanel_->sampleEdit;
+    banner = bannerPanel_->banner;
     bannerTimer = new QTimer(this);
     bannerTimer->setObjectName(QStringLiteral("Timer1"));
     bannerTimer->setInterval(100);
-
-    slotOptions = place<SlotOptionsPanel>(this, "SlotOptions", 0, 510, 521, 62);
 }
 
 void MainWindow::connectEvents()
@@ -235,6 +228,10 @@ void MainWindow::connectEvents()
             state_->bannerScroll = qs::StepBannerScroll(state_->bannerScroll);
             qs::ComposeBanner(state_->gameFont, bannerText(), state_->bannerScroll, state_->bannerPixels);
         }
+        // Twice the banner's size in the strip's first height; whole steps more in a taller one.
+        painter.fillRect(banner->rect(), Qt::black);
+        const qreal zoom = bannerPanel_->bannerZoom() / 2.0;
+        painter.scale(zoom, zoom);
         drawBanner(painter);
         bannerShown_ = true;
     };

@@ -23,12 +23,14 @@
 #include <string>
 #include <vector>
 
+class BannerPanel;
 class QGroupBox;
 class QLabel;
 class QListWidgetItem;
 class QPainter;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QTimer;
 class GameViewWindow;
 class QCheckBox;
@@ -66,7 +68,8 @@ class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    /// Builds the window with every control at its place and runs initialize.
+    /// Builds the window with every control in its panel, runs initialize, and opens where the window
+    /// was left last time (or at its first place), inside the screen's available area.
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -170,6 +173,8 @@ public:
     PaintSurface* banner = nullptr;
     QTimer* bannerTimer = nullptr;
     SlotOptionsPanel* slotOptions = nullptr;  ///< the current slot's options; a change runs commitAndRender
+    QSplitter* sideSplitter = nullptr;  ///< the editing side | the slot list and the check
+    QSplitter* editSplitter = nullptr;  ///< the name, face and pages over the banner and the options
 
 protected:
     /// Closing the window with unsaved edits asks first; Cancel, or a save that fails or is
@@ -237,6 +242,7 @@ private:
     GameViewWindow* gameView_ = nullptr;  ///< made on first use; a child window of this one
     QPlainTextEdit* checkDetails_ = nullptr;  ///< the findings window, made on first use
     HelpWindow* help_ = nullptr;
+    BannerPanel* bannerPanel_ = nullptr;
     bool bannerShown_ = true;  ///< false while a composed banner waits for its paint
     bool selecting_ = false;   ///< true while a slot is loaded into the controls: nothing is committed
     /// The current slot as the controls showed it when it was selected or last committed, with its

@@ -1,10 +1,13 @@
 #include "SlotOptionsPanel.h"
 
+#include "Controls.h"
 #include "Dialogs.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <iterator>
@@ -21,67 +24,105 @@ int perPageIndex(std::int32_t perPage)
 }
 
 template <class Widget>
-Widget* place(QWidget* parent, const char* name, int left, int top, int width, int height)
+Widget* named(QWidget* parent, const char* name)
 {
     auto* w = new Widget(parent);
     w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left, top, width, height);
+    w->setFixedHeight(21);
     return w;
 }
 
-QLabel* placeLabel(QWidget* parent, const char* name, int left, int top, const QString& caption)
+QLabel* caption(QWidget* parent, const char* name, const QString& text)
 {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->adjustSize();
-    label->move(left, top);
+    label->setFixedHeight(14);
+    // The lists set the columns' widths; a caption a pixel or two wider than its list keeps to it.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return label;
+}
+
+// A list at least `width` pixels wide and as wide as `widest` needs.
+void widen(QComboBox* list, int width, const QString& widest = QString())
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QSize text(list->fontMetrics().horizontalAdvance(widest), list->fontMetrics().height());
+    const int needed = list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, list).width();
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setFixedWidth(std::max(width, needed));
 }
 
 }  // namespace
 
-SlotOptionsPanel::SlotOptionsPanel(QWidget* parent) : QGroupBox(parent)
+SlotOptionsPanel::SlotOptionsPanel(QWidget* parent) : PanelBox(parent)
 {
     setTitle(QStringLiteral("Glyphs"));
 
-    perPageLabel = placeLabel(this, "PerPageLabel", 8, 16, QStringLiteral("Characters per page"));
-    perPageList = place<QComboBox>(this, "PerPageList", 8, 30, 112, 21);
+    perPageLabel = caption(this, "PerPageLabel", QStringLiteral("Characters per page"));
+    perPageList = named<ElidingCombo>(this, "PerPageList");
     for (std::int32_t perPage : qs::kPerPageChoices)
         perPageList->addItem(perPageText(perPage), perPage);
     perPageList->setToolTip(QStringLiteral("Fewer characters per page give more pages, each the page size: room "
                                            "for bigger fonts"));
+    // Room for the counts of the Windows-1252 set; a larger set's longer counts may show shortened.
+    widen(perPageList, 112, perPageText(16, 256));
 
-    edgesLabel = placeLabel(this, "EdgesLabel", 128, 16, QStringLiteral("Edges"));
-    edgesList = place<QComboBox>(this, "EdgesList", 128, 30, 72, 21);
+    edgesLabel = caption(this, "EdgesLabel", QStringLiteral("Edges"));
+    edgesList = named<ElidingCombo>(this, "EdgesList");
     edgesList->addItems({QStringLiteral("Smooth"), QStringLiteral("Crisp")});
     edgesList->setToolTip(QStringLiteral("Crisp: every pixel is ink or empty, with no grey edge for the game to "
                                          "draw dark over a bright scene"));
+    widen(edgesList, 72, QStringLiteral("Smooth"));
 
-    overhangsLabel = placeLabel(this, "OverhangsLabel", 208, 16, QStringLiteral("Overhangs"));
-    overhangsList = place<QComboBox>(this, "OverhangsList", 208, 30, 72, 21);
+    overhangsLabel = caption(this, "OverhangsLabel", QStringLiteral("Overhangs"));
+    overhangsList = named<ElidingCombo>(this, "OverhangsList");
     overhangsList->addItems({QStringLiteral("Cut"), QStringLiteral("Kept")});
     overhangsList->setToolTip(QStringLiteral("Kept: each character's box is widened to hold all of its ink; "
                                              "the text runs that much wider in the game too"));
+    widen(overhangsList, 72, QStringLiteral("Kept"));
 
-    outlineLabel = placeLabel(this, "OutlineLabel", 288, 16, QStringLiteral("Outline"));
-    outlineSpin = place<QSpinBox>(this, "OutlineSpin", 288, 30, 48, 21);
+    outlineLabel = caption(this, "OutlineLabel", QStringLiteral("Outline"));
+    outlineSpin = named<QSpinBox>(this, "OutlineSpin");
     outlineSpin->setRange(0, qs::kMaxOutline);
     outlineSpin->setToolTip(QStringLiteral("A dark ring this many pixels wide around every character"));
+    outlineSpin->setFixedWidth(std::max(48, outlineSpin->minimumSizeHint().width()));
 
-    shadowLabel = placeLabel(this, "ShadowLabel", 344, 16, QStringLiteral("Shadow"));
-    shadowSpin = place<QSpinBox>(this, "ShadowSpin", 344, 30, 48, 21);
+    shadowLabel = caption(this, "ShadowLabel", QStringLiteral("Shadow"));
+    shadowSpin = named<QSpinBox>(this, "ShadowSpin");
     shadowSpin->setRange(0, qs::kMaxShadow);
     shadowSpin->setToolTip(QStringLiteral("A dark copy of every character this many pixels right and down"));
+    shadowSpin->setFixedWidth(std::max(48, shadowSpin->minimumSizeHint().width()));
 
-    charactersLabel = placeLabel(this, "CharactersLabel", 400, 16, QStringLiteral("Characters"));
-    charactersList = place<QComboBox>(this, "CharactersList", 400, 30, 113, 21);
+    charactersLabel = caption(this, "CharactersLabel", QStringLiteral("Characters"));
+    charactersList = named<ElidingCombo>(this, "CharactersList");
     charactersList->addItem(QStringLiteral("Windows-1252"));
     for (const qs::NamedCharacterSet& named : qs::NamedCharacterSets())
         charactersList->addItem(QString::fromUtf8(named.label));
     charactersList->addItem(QStringLiteral("Custom..."));
     charactersList->setToolTip(QStringLiteral("Windows-1252 draws in every release of the game; other sets (Unicode) "
                                               "need its 469 release"));
+    // Room for the first item; longer names and ranges may show shortened.
+    widen(charactersList, 113, QStringLiteral("Windows-1252"));
     connect(charactersList, &QComboBox::activated, this, &SlotOptionsPanel::charactersPicked);
+
+    // Each list under its caption, side by side; the last column takes what room is left.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    const std::pair<QLabel*, QWidget*> columns[] = {{perPageLabel, perPageList}, {edgesLabel, edgesList},
+                                                   {overhangsLabel, overhangsList}, {outlineLabel, outlineSpin},
+                                                   {shadowLabel, shadowSpin}, {charactersLabel, charactersList}};
+    for (const auto& [label, control] : columns) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        column->addWidget(label);
+        column->addWidget(control);
+        row->addLayout(column);
+    }
+    row->addStretch();
+    // 8 pixels in from the box's edges, the captions 16 from its top, under its title.
+    row->setContentsMargins(8, 16, 8, 11);
+    setLayout(row);
 
     setOptions(qs::SlotOptions{});
     for (QComboBox* list : {perPageList, edgesList, overhangsList})

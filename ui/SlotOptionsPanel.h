@@ -5,7 +5,7 @@
 
 #include "slots/SlotOptions.h"
 
-#include <QGroupBox>
+#include "Controls.h"
 
 #include <cstdint>
 
@@ -13,12 +13,13 @@ class QComboBox;
 class QLabel;
 class QSpinBox;
 
-class SlotOptionsPanel : public QGroupBox {
+class SlotOptionsPanel : public PanelBox {
     Q_OBJECT
 
 public:
-    /// Builds the group "Glyphs" with its controls at their places, showing the default options.
-    /// It is laid out for a box of 521 x 62 pixels.
+    /// Builds the group "Glyphs" with its controls side by side, each under its caption, showing the
+    /// default options. The lists are wide enough for their usual items and shorten longer ones (the
+    /// whole item is then in the list's tooltip).
     explicit SlotOptionsPanel(QWidget* parent = nullptr);
 
     /// The options the controls show.

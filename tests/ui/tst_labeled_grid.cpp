@@ -4,6 +4,7 @@
 #include "LabeledGrid.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <climits>
@@ -442,10 +443,30 @@ void TestStringGridLabeled::slotGridConfiguration()
     QVERIFY(grid.doubleClickSizing());
     QCOMPARE(grid.baseNumber(), 1);
     QCOMPARE(grid.maxColWidth(), 0);
-    QCOMPARE(Widths(grid), (QList<int>{28, 116, 106, 56, 56, 56, 56, 56, 56}));
-
     const QStringList labels{"",           "Name",      "Font Name",  "Font Size", "Font Offset",
                              "Font Space", "Img Width", "Img Height", "Img Offset"};
+    // The row numbers and the number columns as wide as they were, or as their labels need; the
+    // names share the rest of the grid's width beside the scroll bar, 116 : 106.
+    const QList<int> widths = Widths(grid);
+    int numberWidths = 0;
+    for (int c : {0, 3, 4, 5, 6, 7, 8}) {
+        QCOMPARE(widths[c], std::max(c == 0 ? 28 : 56, grid.textWidth(labels[c]) + 4));
+        numberWidths += widths[c];
+    }
+    const int room = 617 - 2 * grid.frameWidth() - 9 - grid.verticalScrollBar()->sizeHint().width();
+    QCOMPARE(widths[1] + widths[2], std::max(room - numberWidths, 120));
+    QVERIFY(std::abs(widths[1] * 106 - widths[2] * 116) <= 116 + 106);
+
+    // A wider grid gives the names the width; a narrow one leaves them 60 each and scrolls sideways.
+    grid.resize(917, 412);
+    fitSlotGridColumns(grid);
+    QCOMPARE(Widths(grid)[1] + Widths(grid)[2], widths[1] + widths[2] + 300);
+    QCOMPARE(Widths(grid).mid(3), widths.mid(3));
+    grid.resize(300, 412);
+    fitSlotGridColumns(grid);
+    QCOMPARE(Widths(grid)[1], 60);
+    QCOMPARE(Widths(grid)[2], 60);
+    QCOMPARE(Widths(grid).mid(3), widths.mid(3));
     QCOMPARE(grid.labels(), labels);
     QCOMPARE(RowTexts(grid, 0), labels);
     QStringList numbers{""};

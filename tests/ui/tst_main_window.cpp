@@ -12,6 +12,7 @@
 #include "GameFolder.h"
 #include "Platform.h"
 #include "LabeledGrid.h"
+#include "WindowPlacement.h"
 
 #include "canvas/CanvasFont.h"
 #include "check/Fit.h"
@@ -39,6 +40,7 @@
 #include <QScrollBar>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSplitter>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,6 +50,7 @@
 #include <QtTest>
 
 #include <deque>
+#include <map>
 #include <random>
 #include <memory>
 
@@ -187,6 +190,9 @@ private slots:
 
     void layout_data();
     void layout();
+    void minimumSizeFitsASmallScreen();
+    void resizingGivesTheRoomToTheGridThePreviewAndTheBanner();
+    void placeAndSplittersComeBackFromTheSettings();
     void startsWithNothingRendered();
     void typingFiveIntoTheSizeEdit();
     void spinnerArrowsCommit();
@@ -395,18 +401,45 @@ void TestMain::ComparePagesWith(const qs::FontSlot& slot)
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The widths the buttons had in the window's first layout. A button is that wide, or wider where its
+// text needs it in the font at hand; the controls after it in its row move over by as much.
+const std::map<QString, int> kFirstButtonWidths{
+    {"Button2", 73}, {"Button4", 81},   {"Button3", 81},   {"Button1", 92},
+    {"Button5", 92}, {"GameViewButton", 92}, {"FitButton", 92}, {"CheckDetailsButton", 92},
+};
+
+// Where a control is seen: in its group box, or else in the window; a caption where its text starts.
+QRect shownGeometry(const QWidget* w, const QWidget* window)
+{
+    const QWidget* frame = window;
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
+        if (p->objectName() == "GroupBox1" || p->objectName() == "GroupBox2") {
+            frame = p;
+            break;
+        }
+    const QPoint origin = qobject_cast<const QLabel*>(w) ? w->contentsRect().topLeft() : QPoint();
+    return QRect(w->mapTo(frame, origin), w->size());
+}
+
+}  // namespace
+
 void TestMain::layout_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");  // an empty size: only the place is checked
+    QTest::addColumn<QRect>("geometry");  // a side of 0: that side is not checked
     QTest::addColumn<QString>("text");    // caption or text; "" when the control has none
+    QTest::addColumn<QStringList>("after");  // buttons whose widening moves the control right ("-": left)
+    QTest::addColumn<QStringList>("narrowedBy");  // buttons whose widening takes from its width
 
-    const auto row = [](const char* name, QRect r, const char* text) {
-        QTest::newRow(name) << QString(name) << r << QString(text);
+    const auto row = [](const char* name, QRect r, const char* text, QStringList after = {},
+                        QStringList narrowedBy = {}) {
+        QTest::newRow(name) << QString(name) << r << QString(text) << after << narrowedBy;
     };
     row("Label6", QRect(8, 10, 0, 0), "Font Name");
-    row("Edit4", QRect(6, 24, 147, 21), "UnrealFont");
-    row("Button2", QRect(160, 22, 73, 25), "Create Name");
+    row("Edit4", QRect(6, 24, 147, 21), "UnrealFont", {}, {"Button2"});
+    row("Button2", QRect(160, 22, 73, 25), "Create Name", {"-Button2"});
     row("GroupBox1", QRect(0, 48, 233, 345), "Font");
     row("Label2", QRect(8, 18, 0, 0), "Height");
     row("Edit2", QRect(8, 32, 29, 21), "24");
@@ -427,17 +460,23 @@ void TestMain::layout_data()
     row("Label1", QRect(136, 18, 0, 0), "Offset");
     row("Edit1", QRect(136, 32, 41, 21), "32");
     row("UpDown1", QRect(177, 32, 15, 21), "");
-    row("TrackBar1", QRect(192, 30, 81, 30), "");
+    row("TrackBar1", QRect(192, 30, 81, 28), "");
     row("Label11", QRect(8, 58, 0, 0), "Image");
-    row("ScrollBox1", QRect(8, 72, 260, 260), "");
+    row("ScrollBox1", QRect(8, 72, 265, 260), "");
     row("StringGridLabeled1", QRect(528, 10, 617, 412), "");
     row("Button4", QRect(528, 430, 81, 25), "Load Font List");
-    row("Button3", QRect(616, 430, 81, 25), "Save Font List");
-    row("Button1", QRect(715, 430, 92, 25), "Save UTX Fonts");
-    row("Button5", QRect(816, 430, 92, 25), "Help");
-    row("Label10", QRect(8, 404, 0, 0), "Sample Banner");
+    row("Button3", QRect(617, 430, 81, 25), "Save Font List", {"Button4"});
+    row("Button1", QRect(716, 430, 92, 25), "Save UTX Fonts", {"Button4", "Button3"});
+    row("Button5", QRect(816, 430, 92, 25), "Help", {"Button4", "Button3", "Button1"});
+    row("GameViewButton", QRect(916, 430, 92, 25), "Game View", {"Button4", "Button3", "Button1", "Button5"});
+    row("CheckSummary", QRect(528, 462, 517, 36), "");
+    row("OutlineCheck", QRect(528, 504, 0, 22), "Outline them in the preview");
+    row("FitButton", QRect(1053, 462, 92, 25), "Fit");
+    row("CheckDetailsButton", QRect(1053, 494, 92, 25), "Details...");
+    row("Label10", QRect(8, 402, 0, 0), "Sample Banner");
     row("Edit7", QRect(7, 416, 514, 21), "This is the sample text 123456789");
     row("PaintBox1", QRect(8, 441, 512, 64), "");
+    row("SlotOptions", QRect(0, 510, 521, 62), "Glyphs");
 }
 
 void TestMain::layout()
@@ -445,28 +484,151 @@ void TestMain::layout()
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, narrowedBy);
 
+    // The offscreen screen is smaller than the window's first size: the window is given it here.
+    form_->resize(1160, 580);
+    QCoreApplication::processEvents();
     QCOMPARE(form_->windowTitle(), QString("Wrenfold Quillstone"));
     QCOMPARE(form_->size(), QSize(1160, 580));
     QCOMPARE(form_->font().pixelSize(), 11);
 
+    const auto widening = [this](QString button) {
+        const auto* b = form_->findChild<QPushButton*>(button.remove('-'));
+        return b->width() - kFirstButtonWidths.at(button);
+    };
+    for (const QString& button : after)
+        geometry.translate(button.startsWith('-') ? -widening(button) : widening(button), 0);
+    for (const QString& button : narrowedBy)
+        geometry.setWidth(geometry.width() - widening(button));
+
     auto* w = form_->findChild<QWidget*>(name);
     QVERIFY2(w != nullptr, qPrintable(name));
-    QCOMPARE(w->pos(), geometry.topLeft());
-    if (!geometry.size().isEmpty())
-        QCOMPARE(w->size(), geometry.size());
-    QString shown;
-    if (auto* label = qobject_cast<QLabel*>(w))
-        shown = label->text();
+    const QRect shown = shownGeometry(w, form_.get());
+    QCOMPARE(shown.topLeft(), geometry.topLeft());
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        // As wide as it was, or as its text needs: the text is never cut.
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        QVERIFY2(button->width() >= geometry.width() && button->width() >= textWidth + 8, qPrintable(name));
+        if (textWidth + 16 <= geometry.width())
+            QCOMPARE(button->width(), geometry.width());
+        QCOMPARE(button->height(), geometry.height());
+    } else {
+        if (geometry.width() > 0)
+            QCOMPARE(shown.width(), geometry.width());
+        if (geometry.height() > 0)
+            QCOMPARE(shown.height(), geometry.height());
+    }
+    QString shownText;
+    if (auto* label = qobject_cast<QLabel*>(w); label && name != "CheckSummary")
+        shownText = label->text();
     else if (auto* edit = qobject_cast<QLineEdit*>(w))
-        shown = edit->text();
+        shownText = edit->text();
     else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !qobject_cast<QToolButton*>(w))
-        shown = button->text();
+        shownText = button->text();
     else if (auto* box = qobject_cast<QGroupBox*>(w))
-        shown = box->title();
+        shownText = box->title();
     else if (auto* combo = qobject_cast<QComboBox*>(w))
-        shown = combo->currentText();
-    QCOMPARE(shown, text);
+        shownText = combo->currentText();
+    QCOMPARE(shownText, text);
+}
+
+void TestMain::minimumSizeFitsASmallScreen()
+{
+    // A 1024 x 768 screen less a 40-pixel task bar, less the window's frame and title bar.
+    const QSize room = QSize(1024, 768 - 40).shrunkBy(kAssumedWindowFrame);
+    const QSize minimum = form_->minimumSizeHint().expandedTo(form_->minimumSize());
+    QVERIFY2(minimum.width() <= room.width() && minimum.height() <= room.height(),
+             qPrintable(QString("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+
+    // At that size nothing is cut: every control is inside the window and has its own size at least.
+    form_->resize(minimum);
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->size(), minimum);
+    for (QWidget* w : form_->findChildren<QWidget*>()) {
+        // (What scrolls inside a scroll area, such as the preview's picture, may be larger than it.)
+        if (w->objectName().isEmpty() || !w->isVisibleTo(form_.get()) || w->isWindow() ||
+            w->parentWidget()->objectName() == "qt_scrollarea_viewport")
+            continue;
+        const QRect inWindow(w->mapTo(form_.get(), QPoint()), w->size());
+        QVERIFY2(form_->rect().contains(inWindow), qPrintable(w->objectName()));
+        if (!qobject_cast<QLabel*>(w))  // captions may keep to their controls' width
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
+    }
+    // The buttons' texts show whole.
+    for (QPushButton* button : form_->findChildren<QPushButton*>())
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
+                 qPrintable(button->objectName()));
+}
+
+void TestMain::resizingGivesTheRoomToTheGridThePreviewAndTheBanner()
+{
+    form_->resize(1160, 580);
+    QCoreApplication::processEvents();
+    const QSize grid = form_->slotGrid->size();
+    const QSize preview = form_->previewScroll->size();
+    const QSize faces = form_->faceList->size();
+    const QSize banner = form_->banner->size();
+    const QSize options = form_->slotOptions->size();
+    const int names = form_->slotGrid->colWidth(1) + form_->slotGrid->colWidth(2);
+    const int number = form_->slotGrid->colWidth(4);
+
+    form_->resize(1160 + 300, 580 + 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->slotGrid->size(), grid + QSize(300, 200));
+    QCOMPARE(form_->previewScroll->size(), preview + QSize(0, 200));
+    QCOMPARE(form_->faceList->size(), faces + QSize(0, 200));
+    QCOMPARE(form_->banner->size(), banner);
+    QCOMPARE(form_->slotOptions->size(), options);
+    // The grid's name columns take the width; the number columns keep theirs.
+    QCOMPARE(form_->slotGrid->colWidth(1) + form_->slotGrid->colWidth(2), names + 300);
+    QCOMPARE(form_->slotGrid->colWidth(4), number);
+
+    // The splitter under the preview gives the banner height: its glyphs grow in whole steps.
+    const QList<int> parts = form_->editSplitter->sizes();
+    form_->editSplitter->setSizes({parts[0] - 40, parts[1] + 40});
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->banner->height(), banner.height() + 40);
+    QCOMPARE(form_->previewScroll->height(), preview.height() + 200 - 40);
+    QCOMPARE(form_->banner->height() / qs::kBannerHeight, 3);
+    TypeInto(form_->sizeEdit, "30");  // renders the slot: the banner shows its glyphs
+    const QImage shown = form_->banner->grab().toImage();
+    // Each banner pixel is a 3 x 3 square.
+    for (int y = 0; y < 96 && y < shown.height(); y += 3)
+        for (int x = 0; x < shown.width() - 3 && x < 3 * qs::kBannerWidth; x += 3) {
+            const QRgb corner = shown.pixel(x, y);
+            QVERIFY2(shown.pixel(x + 2, y + 2) == corner && shown.pixel(x + 2, y) == corner,
+                     qPrintable(QString("%1, %2").arg(x).arg(y)));
+        }
+}
+
+void TestMain::placeAndSplittersComeBackFromTheSettings()
+{
+    // The offscreen screen is 800 pixels wide: the window at its smallest width fits the test.
+    const QSize size(form_->minimumSizeHint().width(), 640);
+    form_->resize(size);
+    form_->move(0, 70);
+    QCoreApplication::processEvents();
+    form_->sideSplitter->setSizes({600, size.width() - 600 - form_->sideSplitter->handleWidth()});
+    form_->editSplitter->setSizes({300, 640 - 300 - form_->editSplitter->handleWidth()});
+    const QList<int> sides = form_->sideSplitter->sizes();
+    const QList<int> edits = form_->editSplitter->sizes();
+    QVERIFY(form_->close());  // hidden: the place is kept
+    form_.reset();
+
+    MainWindow again;
+    QCOMPARE(again.size(), size);
+    QCOMPARE(again.pos(), QPoint(0, 70));
+    QCOMPARE(again.sideSplitter->sizes(), sides);
+    QCOMPARE(again.editSplitter->sizes(), edits);
+
+    // Nothing stored: the first place and size, fitted into the screen.
+    QSettings(kSettingsOrganisation, kSettingsApplication).clear();
+    MainWindow fresh;
+    const QRect area = WindowPlacement::availableAreaFor(QRect(58, 331, 1160, 580));
+    QCOMPARE(QRect(fresh.pos(), fresh.size()),
+             fitWindowRect(QRect(58, 331, 1160, 580), area, fresh.minimumSizeHint()));
 }
 
 void TestMain::startsWithNothingRendered()
@@ -975,8 +1137,10 @@ void TestMain::helpWindowShownRaisedAndHidden()
     Press(form_->helpButton);
     QVERIFY(help.isVisible());
     QCOMPARE(help.windowTitle(), QString("Help"));
-    QCOMPARE(help.size(), QSize(860, 534));
-    QCOMPARE(help.minimumSize(), help.maximumSize());
+    // 860 x 534 where the screen has room (the offscreen screen is 800 pixels wide), and resizable.
+    const QRect area = WindowPlacement::availableAreaFor(help.frameGeometry());
+    QCOMPARE(help.size(), QSize(860, 534).boundedTo(area.size().shrunkBy(kAssumedWindowFrame)));
+    QVERIFY(help.minimumSize() != help.maximumSize());
     const QStringList lines = help.helpText->toPlainText().split('\n');
     QCOMPARE(lines, HelpWindow::helpLines(kDefaultHelpMailAddress, kDefaultHelpWebAddress));
     // After the first text, a section on each part of the editor it never named, reached by scrolling.
@@ -1016,6 +1180,18 @@ void TestMain::helpWindowShownRaisedAndHidden()
     QCOMPARE(opened[1], opened[0]);
     QCOMPARE(opened[2], QUrl(kDefaultHelpWebAddress));
     setAddressOpener({});
+
+    // The next run's help window opens where this one was left, at its size; its text grows with it.
+    help.resize(600, 400);
+    const int textHeight = help.helpText->height();
+    QVERIFY(help.close());
+    HelpWindow next;
+    QCOMPARE(next.pos(), place);
+    QCOMPARE(next.size(), QSize(600, 400));
+    next.resize(600, 500);
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    QCOMPARE(next.helpText->height(), textHeight + 100);
 }
 
 void TestMain::helpAddresses_data()
@@ -1521,8 +1697,7 @@ void TestMain::optionsRenderEveryPageAndStayWithTheSlot()
 {
     const auto* panel = form_->slotOptions;
     QVERIFY(panel != nullptr);
-    QCOMPARE(panel->geometry(), QRect(0, 510, 521, 62));
-    QCOMPARE(panel->title(), QString("Glyphs"));
+    QCOMPARE(panel->title(), QString("Glyphs"));  // its place: the layout test
 
     FillSlot(2, "Big", 48);
     TypeInto(form_->lineStepEdit, "76");

@@ -4,10 +4,13 @@
 #include "Dialogs.h"
 #include "SlotOptionsPanel.h"
 
+#include "Platform.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QFont>
 #include <QtTest>
 
 #include <deque>
@@ -78,6 +81,7 @@ private slots:
     void perPageTexts();
     void customCharacterSets_data();
     void customCharacterSets();
+    void longItemsShowWholeInTheTooltip();
 
 private:
     /// Picks item `index` of `list` from its open list with the keys, as a user does.
@@ -92,6 +96,7 @@ private:
 void TestSlotOptions::init()
 {
     panel_ = std::make_unique<SlotOptionsPanel>();
+    panel_->setFont(windowFont(11));
     panel_->resize(521, 62);
     received_.clear();
     connect(panel_.get(), &SlotOptionsPanel::optionsChanged, this,
@@ -306,4 +311,36 @@ void TestSlotOptions::customCharacterSets()
 }
 
 QTEST_MAIN(TestSlotOptions)
+void TestSlotOptions::longItemsShowWholeInTheTooltip()
+{
+    auto* perPage = qobject_cast<ElidingCombo*>(panel_->perPageList);
+    auto* characters = qobject_cast<ElidingCombo*>(panel_->charactersList);
+    QVERIFY(perPage != nullptr && characters != nullptr);
+    // Every item for the Windows-1252 set shows whole, and so does the first set's name.
+    for (int i = 0; i < perPage->count(); ++i) {
+        perPage->setCurrentIndex(i);
+        QVERIFY2(!perPage->elided(), qPrintable(perPage->currentText()));
+        QCOMPARE(perPage->shownToolTip(), perPage->toolTip());
+    }
+    QVERIFY(!characters->elided());
+
+    // Longer names and ranges are shortened: the tooltip gives them whole, then what it said.
+    qs::SlotOptions options;
+    options.characters = qs::CharacterSet::Unicode(qs::NamedCharacterSets().back().ranges);
+    panel_->setOptions(options);
+    QCOMPARE(characters->currentText(), QString("Latin-1, Central European, Cyrillic, Greek"));
+    QVERIFY(characters->elided());
+    QCOMPARE(characters->shownToolTip(), characters->currentText() + "\n\n" + characters->toolTip());
+    const auto parsed = qs::ParseCharacterSet("0000-00FF,0400-04FF,0370-03FF,2000-206F");
+    QVERIFY(parsed.set.has_value());
+    options.characters = *parsed.set;
+    panel_->setOptions(options);
+    QVERIFY(characters->elided());
+    QVERIFY(characters->shownToolTip().startsWith(characters->currentText() + "\n\n"));
+    // The open list is wide enough for its widest item.
+    characters->showPopup();
+    QVERIFY(characters->view()->width() >= characters->view()->sizeHintForColumn(0));
+    characters->hidePopup();
+}
+
 #include "tst_slot_options.moc"

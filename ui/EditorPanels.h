@@ -1,0 +1,119 @@
+#pragma once
+// The parts of the main window, each a widget with its own layout: the slot's name and face (the
+// Font group), its pages (the Image group with the preview), the sample banner, the slot list with
+// the file buttons, and the check of the current slot. They hold controls only; the main window
+// wires them to its handlers. Every control keeps its Qt object name from the window's first
+// layout ("Edit4", "UpDown2", ...).
+//
+// At the window's default size each part puts its controls where the first layout had them; from
+// there the face list, the preview, the banner and the slot list take the room a larger window gives,
+// and give it back down to a size that fits a 1024 x 768 screen.
+
+#include <QWidget>
+
+class LabeledGrid;
+class LimitedEdit;
+class PaintSurface;
+class PickCombo;
+class PickList;
+class PickSlider;
+class PictureView;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class SpinArrows;
+
+/// The slot's name with "Create Name", and the Font group: size, offset and spacing with their
+/// spinners, and the list of installed faces.
+class FontPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FontPanel(QWidget* parent = nullptr);
+
+    QLabel* nameLabel = nullptr;
+    LimitedEdit* nameEdit = nullptr;
+    QPushButton* createNameButton = nullptr;
+    QGroupBox* box = nullptr;
+    QLabel* sizeLabel = nullptr;
+    LimitedEdit* sizeEdit = nullptr;
+    SpinArrows* sizeSpin = nullptr;
+    QLabel* offsetLabel = nullptr;
+    LimitedEdit* offsetEdit = nullptr;
+    SpinArrows* offsetSpin = nullptr;
+    QLabel* spaceLabel = nullptr;
+    LimitedEdit* spaceEdit = nullptr;
+    SpinArrows* spaceSpin = nullptr;
+    QLabel* faceLabel = nullptr;
+    PickList* faceList = nullptr;
+};
+
+/// The Image group: the page size lists, the line step, the page slider and the preview of a page.
+class PagePanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PagePanel(QWidget* parent = nullptr);
+
+    QGroupBox* box = nullptr;
+    QLabel* widthLabel = nullptr;
+    PickCombo* widthList = nullptr;
+    QLabel* heightLabel = nullptr;
+    PickCombo* heightList = nullptr;
+    QLabel* lineStepLabel = nullptr;
+    LimitedEdit* lineStepEdit = nullptr;
+    SpinArrows* lineStepSpin = nullptr;
+    PickSlider* pageSlider = nullptr;
+    QLabel* previewLabel = nullptr;
+    QScrollArea* previewScroll = nullptr;
+    PictureView* preview = nullptr;  ///< inside previewScroll; shows no picture until given one
+};
+
+/// The sample banner: its text and the strip it scrolls across. The strip grows with the panel.
+class BannerPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BannerPanel(QWidget* parent = nullptr);
+
+    /// How many screen pixels a banner pixel takes: 2 at the strip's first height of 64, and more as
+    /// the strip grows taller (whole steps).
+    int bannerZoom() const;
+
+    QLabel* sampleLabel = nullptr;
+    LimitedEdit* sampleEdit = nullptr;
+    PaintSurface* banner = nullptr;
+};
+
+/// The slot grid and the buttons under it. The grid's columns follow its width (fitSlotGridColumns).
+class SlotListPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SlotListPanel(QWidget* parent = nullptr);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    LabeledGrid* grid = nullptr;
+    QPushButton* loadListButton = nullptr;
+    QPushButton* saveListButton = nullptr;
+    QPushButton* savePackageButton = nullptr;
+    QPushButton* helpButton = nullptr;
+    QPushButton* gameViewButton = nullptr;
+};
+
+/// The check of the current slot: its summary, whether the preview outlines what it concerns, Fit and
+/// Details...
+class CheckPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CheckPanel(QWidget* parent = nullptr);
+
+    QLabel* summary = nullptr;
+    QCheckBox* outlineCheck = nullptr;
+    QPushButton* fitButton = nullptr;
+    QPushButton* detailsButton = nullptr;
+};
