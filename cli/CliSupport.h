@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,10 @@ SlotTable LoadListFile(const std::filesystem::path& path);
 /// the .utfl list could not keep.
 void SaveListFile(const std::filesystem::path& path, const SlotTable& table);
 
+/// Refuses (Failure) slot `k` of the list `list` when it is empty: a slot without a name is no font
+/// to draw.
+void RequireFilledSlot(const SlotTable& table, int k, const std::filesystem::path& list);
+
 /// The slot as the editor's selection of it leaves it (spinner ranges, the preview's size rules;
 /// the line step within LineStepRange(options)), with its face as the face list spells it. When the
 /// face is not installed, the stored face name is kept (fontconfig's best match draws it) and a
@@ -51,6 +56,11 @@ FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std:
 /// want them.
 void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, int dpi,
                      const SlotOptions& options = {});
+
+/// Refuses to write `output` when it is one of `inputs` (SameFile: however either is spelled):
+/// throws Failure naming both, so that a command stops before it writes anything. Inputs that
+/// were not given (empty paths) are passed over.
+void RefuseToOverwriteInput(const std::filesystem::path& output, std::initializer_list<std::filesystem::path> inputs);
 
 /// A JSON string literal of UTF-8 text.
 std::string Json(const std::string& utf8);

@@ -265,7 +265,8 @@ void MainWindow::commitAndRender()
     options = slotOptions->options();
     slot.SetName(toCp1252(fontNameEdit->text()));
     const int face = faceList->selectedRow();
-    slot.SetFaceName(face >= 0 ? toCp1252(faceList->item(face)->text()) : std::string(qs::kFallbackFace));
+    qs::SetSlotFaceName(slot, options,
+                        face >= 0 ? faceList->item(face)->text().toStdString() : std::string(qs::kFallbackFace));
     slot.SetPointSize(sizeSpin->value());
     slot.SetOffset(offsetSpin->value());
     slot.SetSpacing(spaceSpin->value());
@@ -320,7 +321,7 @@ void MainWindow::selectSlot(int row)
     pageWidthList->setCurrentIndex(qs::SizeIndex(c.PageWidth()));
     pageHeightList->setCurrentIndex(qs::SizeIndex(c.PageHeight()));
     fontNameEdit->assignText(fromCp1252(c.Name()));
-    const std::string listed = qs::FindListedFace(st.faceNames, qs::Cp1252ToUtf8(c.FaceName()));
+    const std::string listed = qs::FindListedFace(st.faceNames, qs::SlotFaceName(c, st.slotTable.Options(row)));
     if (!listed.empty())
         faceList->selectRow(faceList->rowOf(QString::fromStdString(listed)));
     if (c.Filled()) {
@@ -683,6 +684,9 @@ void MainWindow::fillRow(int k)
     const std::array<std::string, 8> row = qs::RowForm(state_->slotTable.Slot(k));
     for (int col = 0; col < 8; ++col)
         slotGrid->setCell(col + 1, k, fromCp1252(row[static_cast<std::size_t>(col)]));
+    // The face as the slot names it, also one the record's Windows-1252 cannot spell.
+    const std::string face = qs::SlotFaceName(state_->slotTable.Slot(k), state_->slotTable.Options(k));
+    slotGrid->setCell(2, k, QString::fromStdString(face));
 }
 
 void MainWindow::drawBanner(QPainter& painter) const
