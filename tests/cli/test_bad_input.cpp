@@ -188,8 +188,8 @@ TEST(BadInput, AnOutputIsNeverOneOfTheInputsHoweverItIsNamed)
     // The package again, under the name extraction gives its first texture.
     std::filesystem::copy_file(dir / "p.utx", sub / "Small.Texture0.png");
     test::WriteBytes(dir / "back.png", {});  // stands for a picture: it is never read
-    std::filesystem::create_hard_link(sub / "x.qfl", dir / "hard.utx");
-    std::error_code linkError;
+    std::error_code hardError, linkError;
+    std::filesystem::create_hard_link(sub / "x.qfl", dir / "hard.utx", hardError);
     std::filesystem::create_symlink(sub / "x.qfl", dir / "soft.utx", linkError);
 
     const std::string qfl = (sub / "x.qfl").string();
@@ -202,7 +202,6 @@ TEST(BadInput, AnOutputIsNeverOneOfTheInputsHoweverItIsNamed)
         {{"build", qfl, "-o", qfl}, sub / "x.qfl"},
         {{"build", qfl, "-o", (sub / "." / "x.qfl").string()}, sub / "x.qfl"},
         {{"build", qfl, "-o", (dir / "sub" / ".." / "sub" / "x.qfl").string()}, sub / "x.qfl"},
-        {{"build", qfl, "-o", (dir / "hard.utx").string()}, sub / "x.qfl"},
         {{"preview", "--list", qfl, "--slot", "1", "--text", "A", "--out", qfl}, sub / "x.qfl"},
         {{"preview", "--package", pkg, "--font", "Small", "--text", "A", "--out", pkg}, dir / "p.utx"},
         {{"preview", "--package", pkg, "--font", "Small", "--text", "A", "--background", (dir / "back.png").string(),
@@ -212,6 +211,8 @@ TEST(BadInput, AnOutputIsNeverOneOfTheInputsHoweverItIsNamed)
         {{"render", "--list", qfl, "--slot", "1", "--out", qfl}, sub / "x.qfl"},
         {{"inspect", (sub / "Small.Texture0.png").string(), "--extract", sub.string()}, sub / "Small.Texture0.png"},
     };
+    if (!hardError)
+        cases.push_back({{"build", qfl, "-o", (dir / "hard.utx").string()}, sub / "x.qfl"});
     if (!linkError)
         cases.push_back({{"build", qfl, "-o", (dir / "soft.utx").string()}, sub / "x.qfl"});
     const auto filesBefore = TempDir::Names(dir.path());

@@ -171,7 +171,9 @@ TEST(SameFile, OneFileUnderEveryNameAndNoFileThatIsMissing)
     test::WriteBytes(dir / "sub" / "x.qfl", {1});
     test::WriteBytes(dir / "sub" / "y.qfl", {1});
     const fs::path x = dir / "sub" / "x.qfl";
-    fs::create_hard_link(x, dir / "hard.qfl");
+    std::error_code hardError;
+    fs::create_hard_link(x, dir / "hard.qfl", hardError);
+    const bool hard = !hardError;
     const bool links = CanMakeLinks(dir);
     if (links)
         fs::create_symlink(x, dir / "soft.utx");
@@ -183,7 +185,7 @@ TEST(SameFile, OneFileUnderEveryNameAndNoFileThatIsMissing)
         {x, true},
         {dir / "sub" / "." / "x.qfl", true},
         {dir / "sub" / ".." / "sub" / "x.qfl", true},
-        {dir / "hard.qfl", true},
+        {dir / "hard.qfl", hard},
         {dir / "soft.utx", links},
         {dir / "sub" / "y.qfl", false},    // the same bytes, another file
         {dir / "sub" / "new.qfl", false},  // not made yet
