@@ -6,7 +6,10 @@
 // --game-view             opens the Game View beside the main window.
 // --screenshot PATH       saves a picture of the main window to PATH once it is shown (and of the
 //                         Game View, when open, to PATH's name with "-game-view"), then quits.
+//                         Nobody is there to answer: an error or warning goes to stderr instead
+//                         of a box, and a list that cannot be loaded ends the program with exit 1.
 
+#include "Dialogs.h"
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
@@ -19,6 +22,29 @@
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+/// The editor's questions and boxes when no person is there (a screenshot run): messages go to
+/// stderr, and every question is answered as cancelled without waiting.
+class UnattendedDialogs : public Dialogs {
+public:
+    QString getSaveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    QString getOpenFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    void critical(QWidget*, const QString&, const QString& text) override { print("error", text); }
+    void warning(QWidget*, const QString&, const QString& text) override { print("warning", text); }
+    SaveChoice askToSave(QWidget*, const QString&, const QString&) override { return SaveChoice::Cancel; }
+    bool confirm(QWidget*, const QString&, const QString&) override { return false; }
+    Answer ask(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
+
+private:
+    static void print(const char* kind, const QString& text)
+    {
+        std::fprintf(stderr, "quillstone: %s: %s\n", kind, text.toUtf8().constData());
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,12 +69,16 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    UnattendedDialogs unattended;
+    if (parser.isSet(screenshot))
+        installDialogs(&unattended);
     MainWindow window;
     HelpWindow help;
     window.setHelpWindow(&help);
     window.show();
-    if (!parser.positionalArguments().isEmpty())
-        window.openFontList(parser.positionalArguments().first());
+    if (!parser.positionalArguments().isEmpty() && !window.openFontList(parser.positionalArguments().first()) &&
+        parser.isSet(screenshot))
+        return 1;  // a picture of a list that did not load would show the wrong list
     if (parser.isSet(gameView))
         window.showGameView();
 

@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 
 #include "glyphs/CodePage.h"
+#include "io/SafeSave.h"
 #include "io/Utf8Path.h"
 #include "slots/SlotRules.h"
 
@@ -34,9 +35,17 @@ void SaveListFile(const std::filesystem::path& path, const SlotTable& table)
             Warn(line);
 }
 
-FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what)
+void RequireFilledSlot(const SlotTable& table, int k, const std::filesystem::path& list)
 {
-    const std::string face = Cp1252ToUtf8(stored.FaceName());
+    if (!table.Slot(k).Filled())
+        throw Failure("Slot " + std::to_string(k) + " of " + DisplayPath(list) +
+                      " is empty: a slot needs a name to be a font");
+}
+
+FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
+                          const SlotOptions& options)
+{
+    const std::string face = SlotFaceName(stored, options);
     std::string listed = FindListedFace(faces.FaceList(), face);
     if (listed.empty()) {
         const FaceMatch m = faces.Match(face);
@@ -50,6 +59,14 @@ void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, i
 {
     auto raster = faces.FontForSlot(slot, dpi, options);
     RenderGlyphPages(font, slot, *raster, options);
+}
+
+void RefuseToOverwriteInput(const std::filesystem::path& output, std::initializer_list<std::filesystem::path> inputs)
+{
+    for (const std::filesystem::path& input : inputs)
+        if (!input.empty() && SameFile(output, input))
+            throw Failure("Cannot write \"" + DisplayPath(output) + "\": it is the same file as the input \"" +
+                          DisplayPath(input) + "\"; nothing was written");
 }
 
 std::string Json(const std::string& utf8)

@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -39,17 +40,27 @@ SlotTable LoadListFile(const std::filesystem::path& path);
 /// the .utfl list could not keep.
 void SaveListFile(const std::filesystem::path& path, const SlotTable& table);
 
+/// Refuses (Failure) slot `k` of the list `list` when it is empty: a slot without a name is no font
+/// to draw.
+void RequireFilledSlot(const SlotTable& table, int k, const std::filesystem::path& list);
+
 /// The slot as the editor draws it (SlotAsDrawn: the spinners' ranges, a line step of 16..256,
-/// the preview's size rules), with its face as the face list spells it. When the face is not
-/// installed, the stored face name is kept (the system's best match draws it, as in the editor)
-/// and a warning names `what` (e.g. "slot 3") and the face that draws instead.
-FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what);
+/// the preview's size rules), with its face (SlotFaceName) as the face list spells it. When the
+/// face is not installed, the stored face name is kept (the system's best match draws it, as in
+/// the editor) and a warning names `what` (e.g. "slot 3") and the face that draws instead.
+FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
+                          const SlotOptions& options = {});
 
 /// Renders `slot` with its `options` into `font` (whose pages must exist: see InitGameFont) at
 /// `dpi`: options.PageCount() pages of options.CharactersPerPage() glyphs, drawn as the options
 /// want them.
 void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, int dpi,
                      const SlotOptions& options = {});
+
+/// Refuses to write `output` when it is one of `inputs` (SameFile: however either is spelled):
+/// throws Failure naming both, so that a command stops before it writes anything. Inputs that
+/// were not given (empty paths) are passed over.
+void RefuseToOverwriteInput(const std::filesystem::path& output, std::initializer_list<std::filesystem::path> inputs);
 
 /// A JSON string literal of UTF-8 text.
 std::string Json(const std::string& utf8);

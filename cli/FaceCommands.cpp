@@ -47,8 +47,9 @@ void RunRender(const RenderOptions& o, bool fromList)
     SlotOptions options;
     if (fromList) {
         const SlotTable table = LoadListFile(o.list);
+        RequireFilledSlot(table, o.slot, o.list);
         options = table.Options(o.slot);
-        slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot));
+        slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot), options);
     } else {
         slot.SetName(kInitialSlotName);
         slot.SetFaceName(Utf8ToCp1252(o.face));
@@ -68,21 +69,26 @@ void RunRender(const RenderOptions& o, bool fromList)
     RenderSlotPages(atlas->font, slot, faces, o.dpi, options);
 
     const fs::path dir = o.out;
+    const int pages = font.pageCount;
+    const auto pageFile = [&dir](int p) { return dir / ("page" + std::to_string(p) + ".png"); };
+    const fs::path glyphs = dir / "glyphs.txt";
+    // No file is made before every name is known not to be the list read.
+    RefuseToOverwriteInput(dir, {o.list});
+    RefuseToOverwriteInput(glyphs, {o.list});
+    for (int p = 0; p < pages; ++p)
+        RefuseToOverwriteInput(pageFile(p), {o.list});
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir))
         throw Failure("Cannot create folder \"" + Utf8OfPath(dir) + "\"" + (ec ? ". " + ec.message() : std::string()));
-    const int pages = font.pageCount;
     for (int p = 0; p < pages; ++p) {
         const GrayBitmap& bm = font.pages[static_cast<std::size_t>(p)].bitmap;
-        const std::string err = WriteGrayPng(dir / ("page" + std::to_string(p) + ".png"), bm.Width(), bm.Height(),
-                                             bm.Pixels().data());
+        const std::string err = WriteGrayPng(pageFile(p), bm.Width(), bm.Height(), bm.Pixels().data());
         if (!err.empty())
             throw Failure(err);
     }
     // One line per code: the code, its page and its place on the page, and its rectangle.
     const int perPage = font.CharactersPerPage();
-    const fs::path glyphs = dir / "glyphs.txt";
     std::ofstream txt(glyphs);
     for (int code = 0; code < 256; ++code) {
         const int p = code / perPage;
@@ -107,7 +113,7 @@ void AddFaceCommands(CLI::App& app)
 
     auto o = std::make_shared<RenderOptions>();
     CLI::App* render = app.add_subcommand("render", "Render one slot's glyph pages (four unless its options say otherwise) as PNG files");
-    CLI::Option* list = AddPathOption(*render, "--list", o->list, "Font list file (.utfl) to take the slot from");
+    CLI::Option* list = AddPathOption(*render, "--list", o->list, "Font list file (.utfl or .qfl) to take the slot from");
     CLI::Option* slot = render->add_option("--slot", o->slot, "Slot number in the list, 1..50")->check(SlotNumber());
     list->needs(slot);
     slot->needs(list);

@@ -56,8 +56,9 @@ bool NeverWritten(const FontSlot& s)
            s.PageHeight() == 0 && s.LineStep() == 0;
 }
 
-/// Refuses what a .utfl list cannot hold: the options (a failure, exit 1) and line steps above 128
-/// (a value out of range, exit 2).
+/// Refuses what a .utfl list cannot hold: the options and line steps above 128. The values are
+/// good ones; the list named cannot keep them, so this is a failure (exit 1), as every refusal of
+/// what a list's format cannot hold is.
 void RefuseWhatUtflCannotHold(const SetOptions& o)
 {
     std::string flags;
@@ -74,12 +75,37 @@ void RefuseWhatUtflCannotHold(const SetOptions& o)
     const std::string qfl = Utf8OfPath(fs::path(o.list).replace_extension(".qfl").filename());
     if (!flags.empty())
         throw Failure(flags + ": a .utfl list keeps no such settings; use a .qfl list (" + qfl + ")");
-    // A line step out of a .utfl's range is a value out of range, as it always was: a usage error.
     if (o.line && !kLineStepRange.Contains(*o.line))
-        throw CLI::ValidationError("--line", std::to_string(*o.line) + " is above " +
-                                                 std::to_string(kLineStepRange.max) + ", the most a .utfl list holds; a "
-                                                 ".qfl list (" + qfl + ") holds up to " +
-                                                 std::to_string(kWideLineStepRange.max));
+        throw Failure("--line: " + std::to_string(*o.line) + " is above " + std::to_string(kLineStepRange.max) +
+                      ", the most a .utfl list holds; a .qfl list (" + qfl + ") holds up to " +
+                      std::to_string(kWideLineStepRange.max));
+}
+
+std::string UnicodeLabel(char32_t c)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+/// The Windows-1252 bytes of the font name `utf8`, or a Failure: a package names a font with
+/// Windows-1252 text of at most 63 characters, ended by a zero byte (so none inside it).
+std::string GameNameBytes(const std::string& utf8, int slot)
+{
+    const std::string where = "slot " + std::to_string(slot) + ": --name: \"" + utf8 + "\" ";
+    const std::string rule = "; a font name in a package is Windows-1252 text of at most " +
+                             std::to_string(kMaxGameNameLength) + " characters";
+    if (!IsUtf8(utf8))
+        throw Failure("slot " + std::to_string(slot) + ": --name: is not UTF-8 text" + rule);
+    char32_t refused = 0;
+    const std::optional<std::string> bytes = Utf8ToCp1252Exact(utf8, &refused);
+    if (!bytes)
+        throw Failure(where + "holds " + UnicodeLabel(refused) + ", which Windows-1252 cannot hold" + rule);
+    if (bytes->find('\0') != std::string::npos)
+        throw Failure(where + "holds U+0000, which ends a name in a package" + rule);
+    if (bytes->size() > kMaxGameNameLength)
+        throw Failure(where + "is " + std::to_string(bytes->size()) + " characters long" + rule);
+    return *bytes;
 }
 
 void RunSet(const SetOptions& o)
@@ -87,13 +113,17 @@ void RunSet(const SetOptions& o)
     const bool qfl = FontListFormatOf(o.list) == FontListFormat::Qfl;
     if (!qfl)
         RefuseWhatUtflCannotHold(o);
+    const std::optional<std::string> nameBytes = o.name ? std::optional(GameNameBytes(*o.name, o.slot)) : std::nullopt;
+    if (o.face && !IsUtf8(*o.face))
+        throw Failure("slot " + std::to_string(o.slot) + ": --face: is not UTF-8 text");
     std::error_code ec;
     SlotTable table = fs::exists(o.list, ec) ? LoadList(o.list) : SlotTable{};
     FontSlot& slot = table.Slot(o.slot);
+    SlotOptions& options = table.Options(o.slot);
     if (NeverWritten(slot))
         SetInitialValues(slot);
-    if (o.name)
-        slot.SetName(Utf8ToCp1252(*o.name));  // cut to the record's 80 characters
+    if (nameBytes)
+        slot.SetName(*nameBytes);
     if (o.face) {
         FaceLibrary faces;
         std::string listed = FindListedFace(faces.FaceList(), *o.face);
@@ -101,7 +131,8 @@ void RunSet(const SetOptions& o)
             Warn("face \"" + *o.face + "\" is not installed; it is written as given");
             listed = *o.face;
         }
-        slot.SetFaceName(Utf8ToCp1252(listed));
+        // A .qfl list keeps any face name; a .utfl list refuses, on saving, one its record cannot hold.
+        SetSlotFaceName(slot, options, listed);
     }
     if (o.size)
         slot.SetPointSize(*o.size);
@@ -115,7 +146,6 @@ void RunSet(const SetOptions& o)
         slot.SetPageHeight(*o.height);
     if (o.line)
         slot.SetLineStep(*o.line);
-    SlotOptions& options = table.Options(o.slot);
     if (o.perPage)
         options.perPage = *o.perPage;
     if (o.edges)
@@ -154,7 +184,7 @@ void RunList(const fs::path& path)
         const auto row = RowForm(table.Slot(k));
         std::cout << k;
         for (std::size_t c = 0; c < row.size(); ++c)
-            std::cout << '\t' << (c < 2 ? Cp1252ToUtf8(row[c]) : row[c]);
+            std::cout << '\t' << (c == 1 ? SlotFaceName(table.Slot(k), table.Options(k)) : c == 0 ? Cp1252ToUtf8(row[c]) : row[c]);
         if (qfl) {
             const SlotOptions& options = table.Options(k);
             std::cout << '\t' << options.perPage << '\t' << EdgesKey(options.edges) << '\t'
@@ -453,29 +483,48 @@ void WriteFontRects(const Package& pkg, const FontObject& f, const fs::path& fil
         throw Failure("Cannot write \"" + DisplayPath(file) + "\"");
 }
 
-/// Writes every texture's first mip as a PNG and every font's rectangles as JSON into `dir`, one
-/// file per export. Says what it wrote on stdout, or, when `quiet` (stdout holds JSON), says only
-/// the renaming of repeated names, as a warning.
-void Extract(const Package& pkg, const fs::path& dir, bool quiet)
-{
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir))
-        throw Failure("Cannot create folder \"" + DisplayPath(dir) + "\"" + (ec ? ". " + ec.message() : std::string()));
+/// What extraction writes: one file per export, each with its own name.
+struct ExtractPlan {
+    std::vector<ExtractFile> files;  ///< the textures with pixels in package order, then the fonts
+    int repeated = 0;                ///< files that carry their export index
+    int changed = 0;                 ///< files with '_' for what a file system refuses
+};
 
-    std::vector<ExtractFile> files;
-    int changed = 0;
+/// The files extracting `pkg` writes into `dir`. Refuses (Failure) when `dir` or one of them is
+/// `packageFile`, the package read: nothing has been written then.
+ExtractPlan PlanExtract(const Package& pkg, const fs::path& packageFile, const fs::path& dir)
+{
+    ExtractPlan plan;
     const auto add = [&](std::int32_t exportIndex, const char* suffix) {
         const std::string path = Text(pkg.ObjectPath(exportIndex));
-        files.push_back({exportIndex, FileNameOf(path), suffix, {}});
-        changed += files.back().stem != path;
+        plan.files.push_back({exportIndex, FileNameOf(path), suffix, {}});
+        plan.changed += plan.files.back().stem != path;
     };
     for (const TextureObject& t : pkg.textures)
         if (!t.mips.empty())
             add(t.exportIndex, ".png");
     for (const FontObject& f : pkg.fonts)
         add(f.exportIndex, ".font.json");
-    const int repeated = NameExtractFiles(files);
+    plan.repeated = NameExtractFiles(plan.files);
+
+    RefuseToOverwriteInput(dir, {packageFile});
+    for (const ExtractFile& f : plan.files)
+        RefuseToOverwriteInput(dir / PathFromUtf8(f.name), {packageFile});
+    return plan;
+}
+
+/// Writes every texture's first mip as a PNG and every font's rectangles as JSON into `dir`, one
+/// file per export, as `plan` names them. Says what it wrote on stdout, or, when `quiet` (stdout
+/// holds JSON), says only the renaming of repeated names, as a warning.
+void Extract(const Package& pkg, const ExtractPlan& plan, const fs::path& dir, bool quiet)
+{
+    const std::vector<ExtractFile>& files = plan.files;
+    const int repeated = plan.repeated;
+    const int changed = plan.changed;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir))
+        throw Failure("Cannot create folder \"" + DisplayPath(dir) + "\"" + (ec ? ". " + ec.message() : std::string()));
 
     std::size_t next = 0;
     for (const TextureObject& t : pkg.textures) {
@@ -515,18 +564,21 @@ void RunInspect(const InspectOptions& o)
     const PackageReadResult r = ReadPackageFile(o.package);
     if (!r.Ok())
         throw Failure(r.fault->offset < 0 ? r.fault->Describe() : Utf8OfPath(o.package) + ": " + r.fault->Describe());
+    // The extraction is refused, when it must be, before anything is printed or written.
+    const ExtractPlan plan = o.extract.empty() ? ExtractPlan{} : PlanExtract(r.package, o.package, o.extract);
     if (o.json)
         PrintJson(Utf8OfPath(o.package), r.package);
     else
         PrintSummary(Utf8OfPath(o.package), r.package);
     if (!o.extract.empty())
-        Extract(r.package, o.extract, o.json);
+        Extract(r.package, plan, o.extract, o.json);
 }
 
 }  // namespace
 
 BuildSummary BuildPackageFile(const std::filesystem::path& list, const std::filesystem::path& out, int dpi)
 {
+    RefuseToOverwriteInput(out, {list});
     return BuildPackage(LoadList(list), out, dpi);
 }
 
@@ -549,7 +601,7 @@ BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& o
         if (k < 1 || k > SlotTable::kSlotCount || !table.Slot(k).Filled())
             return {};
         const SlotOptions& options = table.Options(k);
-        const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k));
+        const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k), options);
         RenderSlotPages(font, s, faces, dpi, options);
         const std::string errors =
             ErrorMessages(CheckSlotInList(table, k, s, *faces.FontForSlot(s, dpi, options)));
@@ -581,8 +633,9 @@ void AddPackageCommands(CLI::App& app)
                                               "editor's values)");
     AddPathOption(*set, "list", s->list, "Font list file (.utfl or .qfl)")->required();
     set->add_option("slot", s->slot, "Slot number, 1..50")->required()->check(SlotNumber());
-    set->add_option("--name", s->name, "Game font name (at most 80 characters are kept)");
-    set->add_option("--face", s->face, "TrueType face");
+    set->add_option("--name", s->name, "Game font name: Windows-1252 text of at most 63 characters");
+    set->add_option("--face", s->face, "TrueType face (a .utfl list holds Windows-1252 names of at most 80 characters, "
+                                       "a .qfl list any)");
     set->add_option("--size", s->size, "Size in points, 10..100")->check(CLI::Range(kPointSizeRange.min, kPointSizeRange.max));
     set->add_option("--offset", s->offset, "Vertical offset, -100..100")
         ->check(CLI::Range(kOffsetRange.min, kOffsetRange.max));

@@ -118,13 +118,11 @@ struct FontSource {
 void LoadFromList(const PreviewOptions& o, FontSource& source)
 {
     const SlotTable table = LoadListFile(o.list);
+    RequireFilledSlot(table, o.slot, o.list);
     const FontSlot& stored = table.Slot(o.slot);
-    if (!stored.Filled())
-        throw Failure("Slot " + std::to_string(o.slot) + " of " + DisplayPath(o.list) +
-                      " is empty: a slot needs a name to be a font");
     FaceLibrary faces;
     const SlotOptions& options = table.Options(o.slot);
-    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot));
+    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot), options);
     source.atlas = std::make_unique<GlyphAtlas>();
     RenderSlotPages(source.atlas->font, slot, faces, o.dpi, options);
     source.font = CanvasFontOf(source.atlas->font);
@@ -154,6 +152,9 @@ void LoadFromPackage(const PreviewOptions& o, FontSource& source)
 
 void RunPreview(const PreviewOptions& o, bool fromList)
 {
+    const std::filesystem::path backgroundPicture =
+        ParseColor(o.background) ? std::filesystem::path() : PathFromUtf8(o.background);
+    RefuseToOverwriteInput(o.out, {o.list, o.package, backgroundPicture});
     FontSource source;
     if (fromList)
         LoadFromList(o, source);
@@ -217,7 +218,7 @@ void AddPreviewCommand(CLI::App& app)
 {
     auto o = std::make_shared<PreviewOptions>();
     CLI::App* preview = app.add_subcommand("preview", "Draw a text as the game's canvas draws it with a font, as a PNG");
-    CLI::Option* list = AddPathOption(*preview, "--list", o->list, "Font list file (.utfl) to take the slot from");
+    CLI::Option* list = AddPathOption(*preview, "--list", o->list, "Font list file (.utfl or .qfl) to take the slot from");
     CLI::Option* slot = preview->add_option("--slot", o->slot, "Slot number in the list, 1..50")->check(SlotNumber());
     CLI::Option* package = AddPathOption(*preview, "--package", o->package, "Package (.utx) to take the font from");
     CLI::Option* font = preview->add_option("--font", o->font, "Name of the font in the package");

@@ -1,5 +1,7 @@
-// quillstone-cli: the command line over the core. Usage errors: one line on stderr, exit 2.
-// Failures (files that cannot be read or written, a damaged package): one line on stderr, exit 1.
+// quillstone-cli: the command line over the core. Usage errors (an unknown command or option, a
+// value outside what the option takes): one line on stderr, exit 2. Failures (files that cannot be
+// read or written, a damaged package, a value the list's format or the game cannot hold, an output
+// that is one of the inputs): one line on stderr, exit 1.
 
 #include "CliSupport.h"
 #include "Commands.h"

@@ -267,19 +267,30 @@ void MainWindow::commitAndRender()
     const qs::SlotOptions optionsBefore = options;
     const qs::FontSlot edited = slotFromControls();
     const qs::SlotOptions editedOptions = slotOptions->options();
+    const QString face = selectedFace();
+    // The panel's options, with the face name (a name Windows-1252 cannot spell) the slot keeps.
+    const auto takeOptions = [&options, &editedOptions] {
+        const std::string faceName = options.faceName;
+        options = editedOptions;
+        options.faceName = faceName;
+    };
     if (before.Filled()) {
         // Only what the user changed reaches the slot; every other value stays as stored, also one
         // the controls can only show within their ranges (a face that is not installed, say).
         qs::ApplyEdits(slot, shownSlot_, edited);
         if (editedOptions != shownOptions_)
-            options = editedOptions;
+            takeOptions();
+        if (face != shownFace_)
+            qs::SetSlotFaceName(slot, options, face.toStdString());
     } else {
         // A slot without a name takes everything the controls show.
         qs::AssignValues(slot, edited);
-        options = editedOptions;
+        takeOptions();
+        qs::SetSlotFaceName(slot, options, face.toStdString());
     }
     shownSlot_ = edited;
     shownOptions_ = editedOptions;
+    shownFace_ = face;
     // An edit is a commit that changes a filled slot (or fills or empties one); the values that
     // editing an empty slot writes into it mean nothing while it has no name.
     if (!st.modified && (slot.Filled() || before.Filled()) &&
@@ -289,7 +300,7 @@ void MainWindow::commitAndRender()
     }
 
     fillRow(s);
-    renderSlot(drawnSlot(slot), options);
+    renderSlot(drawnSlot(slot, options), options);
 }
 
 void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& options)
@@ -321,10 +332,12 @@ qs::FontSlot MainWindow::slotFromControls() const
     return slot;
 }
 
-qs::FontSlot MainWindow::drawnSlot(const qs::FontSlot& stored) const
+qs::FontSlot MainWindow::drawnSlot(const qs::FontSlot& stored, const qs::SlotOptions& options) const
 {
-    const std::string listed = qs::FindListedFace(state_->faceNames, qs::Cp1252ToUtf8(stored.FaceName()));
-    return qs::SlotAsDrawn(stored, listed.empty() ? stored.FaceName() : qs::Utf8ToCp1252(listed),
+    // A face name Windows-1252 cannot spell is drawn from the options, whatever the record holds.
+    const std::string listed = qs::FindListedFace(state_->faceNames, qs::SlotFaceName(stored, options));
+    const bool recordNamesFace = options.faceName.empty() && !listed.empty();
+    return qs::SlotAsDrawn(stored, recordNamesFace ? qs::Utf8ToCp1252(listed) : stored.FaceName(),
                            preview->pictureWidth(), preview->pictureHeight());
 }
 
@@ -337,12 +350,12 @@ QString MainWindow::selectedFace() const
                                                    : faceList->item(row)->text();
 }
 
-void MainWindow::showFace(const qs::FontSlot& slot)
+void MainWindow::showFace(const qs::FontSlot& slot, const qs::SlotOptions& options)
 {
     EditorState& st = *state_;
     delete missingFaceItem_;
     missingFaceItem_ = nullptr;
-    const std::string stored = qs::Cp1252ToUtf8(slot.FaceName());
+    const std::string stored = qs::SlotFaceName(slot, options);
     const std::string listed = qs::FindListedFace(st.faceNames, stored);
     if (!listed.empty()) {
         faceList->selectRow(faceList->rowOf(QString::fromStdString(listed)));
@@ -425,7 +438,7 @@ void MainWindow::selectSlot(int row)
         pageWidthList->setCurrentIndex(qs::SizeIndex(c.PageWidth()));
         pageHeightList->setCurrentIndex(qs::SizeIndex(c.PageHeight()));
         fontNameEdit->assignText(fromCp1252(c.Name()));
-        showFace(c);
+        showFace(c, options);
         if (c.Filled()) {
             sizeSpin->setValue(low16(c.PointSize()));
             offsetSpin->setValue(low16(c.Offset()));
@@ -435,8 +448,9 @@ void MainWindow::selectSlot(int row)
     }
     shownSlot_ = slotFromControls();
     shownOptions_ = slotOptions->options();
+    shownFace_ = selectedFace();
     if (c.Filled()) {
-        renderSlot(drawnSlot(c), options);
+        renderSlot(drawnSlot(c, options), options);
     } else {
         // The pages keep what they showed; naming the slot fills it with what the controls show.
         checkSummary->setText(QStringLiteral("Slot %1 is empty: type a font name to fill it with these settings.").arg(row));
@@ -499,7 +513,7 @@ void MainWindow::savePackage()
             const qs::SlotOptions& options = st.slotTable.Options(k);
             const bool keepsOptions =
                 qs::FontListFormatOf(toPath(st.listFile)) == qs::FontListFormat::Qfl || !options.IsDefault();
-            const qs::FontSlot drawn = drawnSlot(slot);
+            const qs::FontSlot drawn = drawnSlot(slot, options);
             const auto raster = st.faces.FontForSlot(drawn, st.dpi, options);
             fitMends = fitMends || qs::FitMendsSome(st.check, drawn, *raster, options,
                                                     keepsOptions ? qs::PerPageFit::Fewer : qs::PerPageFit::Own);
@@ -761,8 +775,8 @@ void MainWindow::showCheckDetails()
 void MainWindow::fitCurrentSlot()
 {
     EditorState& st = *state_;
-    const qs::FontSlot slot = drawnSlot(st.slotTable.Slot(st.currentSlot));
     const qs::SlotOptions options = st.slotTable.Options(st.currentSlot);
+    const qs::FontSlot slot = drawnSlot(st.slotTable.Slot(st.currentSlot), options);
     // Fewer characters per page only where they are kept: a .qfl list, or a slot that already
     // uses options only a .qfl list keeps.
     const bool keepsOptions =
@@ -815,6 +829,9 @@ void MainWindow::fillRow(int k)
     const std::array<std::string, 8> row = qs::RowForm(state_->slotTable.Slot(k));
     for (int col = 0; col < 8; ++col)
         slotGrid->setCell(col + 1, k, fromCp1252(row[static_cast<std::size_t>(col)]));
+    // The face as the slot names it, also one the record's Windows-1252 cannot spell.
+    const std::string face = qs::SlotFaceName(state_->slotTable.Slot(k), state_->slotTable.Options(k));
+    slotGrid->setCell(2, k, QString::fromStdString(face));
 }
 
 void MainWindow::drawBanner(QPainter& painter) const

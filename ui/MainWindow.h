@@ -207,13 +207,13 @@ private:
     qs::FontSlot slotFromControls() const;
     /// The stored slot as it is drawn: SlotAsDrawn with its face as the face list spells it and the
     /// preview's size for a page size without pixels.
-    qs::FontSlot drawnSlot(const qs::FontSlot& stored) const;
+    qs::FontSlot drawnSlot(const qs::FontSlot& stored, const qs::SlotOptions& options) const;
     /// The face of the face list's selected entry (UTF-8 as a QString), "Arial" when none is selected.
     QString selectedFace() const;
     /// Selects the slot's face in the face list. A filled slot's face that is not installed gets an
     /// entry of its own at the top, "FACE (not installed: drawn with FAMILY)", for as long as the
     /// slot is current; an empty slot's unlisted face leaves the selection as it was.
-    void showFace(const qs::FontSlot& slot);
+    void showFace(const qs::FontSlot& slot, const qs::SlotOptions& options);
     /// The line step spinner's range: 16..256 in a .qfl list or with options, 16..128 otherwise, and
     /// 16..256 when `storedStep` (a step the slot holds) is above 128.
     qs::SpinRange lineStepRange(const qs::SlotOptions& options, std::int32_t storedStep) const;
@@ -249,5 +249,6 @@ private:
     /// options: a commit writes only the values that differ from these.
     qs::FontSlot shownSlot_;
     qs::SlotOptions shownOptions_;
+    QString shownFace_;  ///< the face list's face then (UTF-8 as a QString)
     QListWidgetItem* missingFaceItem_ = nullptr;  ///< the entry of a face that is not installed, or null
 };

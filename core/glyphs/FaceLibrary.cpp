@@ -512,7 +512,7 @@ std::shared_ptr<GlyphRasterizer> FaceLibrary::Font(const std::string& faceName, 
 
 std::shared_ptr<GlyphRasterizer> FaceLibrary::FontForSlot(const FontSlot& slot, int dpi, const SlotOptions& options)
 {
-    return Font(Cp1252ToUtf8(slot.FaceName()), EmPixels(slot.PointSize(), dpi), options);
+    return Font(SlotFaceName(slot, options), EmPixels(slot.PointSize(), dpi), options);
 }
 
 void FaceLibrary::SetCacheBudget(std::size_t bytes)

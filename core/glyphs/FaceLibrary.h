@@ -63,8 +63,8 @@ public:
     /// cache lets go of it.
     std::shared_ptr<GlyphRasterizer> Font(const std::string& faceName, int emPixels, const SlotOptions& options = {});
 
-    /// The rasteriser for a slot: its FaceName (Windows-1252) at EmPixels(PointSize, dpi), drawn as
-    /// `options` want.
+    /// The rasteriser for a slot: its face (SlotFaceName: the record's FaceName, or the UTF-8 name
+    /// `options` keep beside it) at EmPixels(PointSize, dpi), drawn as `options` want.
     std::shared_ptr<GlyphRasterizer> FontForSlot(const FontSlot& slot, int dpi, const SlotOptions& options = {});
 
     /// Upper bound, in bytes, of the glyph images kept between look-ups (default 64 MiB).

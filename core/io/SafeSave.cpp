@@ -55,6 +55,15 @@ std::unique_ptr<ByteStream> OpenFileForWriting(const fs::path& path, std::string
     return std::make_unique<FileStream>(file);
 }
 
+bool SameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    if (!fs::exists(a, ec) || !fs::exists(b, ec))
+        return false;
+    const bool same = fs::equivalent(a, b, ec);
+    return !ec && same;
+}
+
 std::string DisplayPath(const fs::path& path)
 {
     std::error_code ec;

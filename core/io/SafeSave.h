@@ -43,6 +43,11 @@ SaveStatus SaveAtomically(const std::filesystem::path& target,
                           const std::function<std::string(ByteStream&)>& writeBody,
                           const StreamOpener& opener = OpenFileForWriting);
 
+/// True when `a` and `b` name one existing file, however each is spelled: through symbolic links,
+/// with "." and "..", as two hard links, or in another case on a file system that ignores case.
+/// False when either does not exist (a file about to be made is no file that is read).
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 /// The absolute, normalised form of `path` as the messages show it.
 std::string DisplayPath(const std::filesystem::path& path);
 

@@ -126,6 +126,14 @@ std::string Cp1252ToUtf8Exact(std::string_view bytes)
     return out;
 }
 
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();)
+        if (!NextUtf8(text, i))
+            return false;
+    return true;
+}
+
 std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8, char32_t* refused)
 {
     std::string out;

@@ -23,6 +23,10 @@ std::string Utf8ToCp1252(std::string_view utf8);
 /// U+0090, U+009D), as Windows converts them. Utf8ToCp1252Exact gives the bytes back.
 std::string Cp1252ToUtf8Exact(std::string_view bytes);
 
+/// True when `text` is well-formed UTF-8 (no stray or missing continuation byte, overlong form,
+/// surrogate, or value above U+10FFFF).
+bool IsUtf8(std::string_view text);
+
 /// UTF-8 to Windows-1252 bytes, refusing what the code page cannot hold: std::nullopt when `utf8`
 /// is not well-formed UTF-8 or holds a character outside Windows-1252 (the five control characters
 /// Cp1252ToUtf8Exact makes of undefined bytes are taken back as those bytes). `refused`, when given,

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,28 @@ SaveStatus SaveFontList(const std::filesystem::path& path, const SlotTable& tabl
         opener);
 }
 
+namespace {
+
+/// Why a .utfl list of `size` bytes is refused: "" for 9400 bytes, else what is wrong. A list of any
+/// other size is damaged or is not a list: it is never read as slots, however many it would fill.
+std::string UtflSizeError(std::uintmax_t size)
+{
+    if (size == SlotTable::kBlockSize)
+        return {};
+    return "is " + std::to_string(size) + (size == 1 ? " byte" : " bytes") +
+           "; a .utfl font list is 9400 bytes (50 slots of 188 bytes), so this one is damaged or not a font list";
+}
+
+/// The size of the file `path` when it holds more than `read` bytes, else `read`.
+std::uintmax_t FileSizeAtLeast(const std::filesystem::path& path, std::size_t read)
+{
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return ec || size < read ? read : size;
+}
+
+}  // namespace
+
 LoadStatus LoadFontList(const std::filesystem::path& path, SlotTable& table)
 {
     auto fail = [&path](const std::string& reason) {
@@ -36,16 +59,20 @@ LoadStatus LoadFontList(const std::filesystem::path& path, SlotTable& table)
     std::FILE* file = OpenCFile(path, "rb");
     if (file == nullptr)
         return fail(std::strerror(errno));
-    // Read into a buffer first so that a read error part-way changes nothing.
-    std::vector<std::uint8_t> buffer(SlotTable::kBlockSize);
+    // Read into a buffer first so that a read error part-way changes nothing; one byte more than a
+    // list tells a longer file.
+    std::vector<std::uint8_t> buffer(SlotTable::kBlockSize + 1);
     const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
     const bool readError = std::ferror(file) != 0;
     const int err = errno;
     std::fclose(file);
     if (readError)
         return fail(std::strerror(err));
-    std::memcpy(table.Data(), buffer.data(), got);
-    return LoadStatus{true, got, {}, {}};
+    if (std::string wrong = UtflSizeError(got > SlotTable::kBlockSize ? FileSizeAtLeast(path, got) : got);
+        !wrong.empty())
+        return LoadStatus{false, 0, DisplayPath(path) + ": " + wrong, {}};
+    std::memcpy(table.Data(), buffer.data(), SlotTable::kBlockSize);
+    return LoadStatus{true, SlotTable::kBlockSize, {}, {}};
 }
 
 FontListFormat FontListFormatOf(const std::filesystem::path& path)
@@ -155,16 +182,45 @@ LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table)
 
     if (std::string refused = JsonInUtfl(bytes); !refused.empty())
         return LoadStatus{false, 0, file + ": " + refused, {}};
-    const std::size_t got = std::min(bytes.size(), SlotTable::kBlockSize);
-    std::memcpy(table.Data(), bytes.data(), got);
+    const std::uintmax_t size = bytes.size() > kMostListBytes ? FileSizeAtLeast(path, bytes.size()) : bytes.size();
+    if (std::string wrong = UtflSizeError(size); !wrong.empty())
+        return LoadStatus{false, 0, file + ": " + wrong, {}};
+    std::memcpy(table.Data(), bytes.data(), SlotTable::kBlockSize);
     table.ResetOptions();
-    return LoadStatus{true, got, {}, {}};
+    return LoadStatus{true, SlotTable::kBlockSize, {}, {}};
 }
+
+namespace {
+
+/// Why the table cannot be saved as a .utfl list: "" when every filled slot's face fits the
+/// record, else `slot N: face: what`.
+std::string FaceNotInUtfl(const SlotTable& table)
+{
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        const std::string& face = table.Options(k).faceName;
+        if (!table.Slot(k).Filled() || face.empty())
+            continue;
+        char32_t refused = 0;
+        const std::optional<std::string> bytes = Utf8ToCp1252Exact(face, &refused);
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(refused));
+        const std::string why = bytes ? "is " + std::to_string(bytes->size()) + " characters long"
+                                      : std::string("holds ") + code + ", which Windows-1252 cannot hold";
+        return "slot " + std::to_string(k) + ": face: \"" + face + "\" " + why +
+               "; a .utfl list holds face names of at most 80 Windows-1252 characters (a .qfl list holds any)";
+    }
+    return {};
+}
+
+}  // namespace
 
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table, const StreamOpener& opener)
 {
-    if (FontListFormatOf(path) == FontListFormat::Utfl)
+    if (FontListFormatOf(path) == FontListFormat::Utfl) {
+        if (std::string refused = FaceNotInUtfl(table); !refused.empty())
+            return SaveStatus{false, DisplayPath(path) + ": " + refused};
         return SaveFontList(path, table, opener);
+    }
     // Every value is looked at before a file is made: a refused save leaves no trace.
     const FontListJsonWrite doc = WriteFontListJson(table);
     if (!doc.error.empty())

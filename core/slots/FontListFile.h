@@ -20,15 +20,16 @@ SaveStatus SaveFontList(const std::filesystem::path& path, const SlotTable& tabl
 
 struct LoadStatus {
     bool ok = true;
-    std::size_t bytesRead = 0;  ///< how many bytes of the table were replaced (0..9400)
+    std::size_t bytesRead = 0;  ///< how many bytes of the table were replaced (9400 when loaded, else 0)
     std::string message;        ///< empty on success, else one line: `Cannot open file "PATH". REASON`
     std::vector<std::string> warnings;  ///< lines about what was loaded but ignored (a .qfl's unknown keys)
     explicit operator bool() const { return ok; }
 };
 
-/// Reads up to 9400 bytes of the file into the table from its first byte: a shorter file replaces
-/// only what it holds (a record it cuts through is part new, part old), a longer one is read to
-/// 9400 bytes. Nothing in the bytes is checked. A file that cannot be opened or read changes nothing.
+/// Reads the file's 9400 bytes into the table. A file of any other size is refused (`FILE: is N
+/// bytes; a .utfl font list is 9400 bytes ...`): it is damaged or no list, and is never read as
+/// slots. Nothing in the bytes themselves is checked. A file that cannot be opened or read, or is
+/// refused, changes nothing.
 LoadStatus LoadFontList(const std::filesystem::path& path, SlotTable& table);
 
 /// The two kinds of font list.
@@ -40,16 +41,19 @@ enum class FontListFormat {
 /// The format a path names: .qfl (in any case) is a Quillstone font list, anything else a .utfl.
 FontListFormat FontListFormatOf(const std::filesystem::path& path);
 
-/// Loads a font list in the format its extension names. A .utfl loads as LoadFontList does and gives
-/// every slot the default options; a .qfl replaces the whole table (slots it does not list become
-/// empty; see ReadFontListJson) and puts the keys it ignored in `warnings`. Content that is plainly
-/// the other format (JSON in a .utfl: a .utfl starts with a length byte 0..80, never '{'; binary
-/// data or 9400 bytes of records in a .qfl), or a .qfl with any error, is refused with one line
-/// naming the file (and slot, key, line and column where they apply) and changes nothing.
+/// Loads a font list in the format its extension names. A .utfl loads as LoadFontList does (a size
+/// other than 9400 bytes refused) and gives every slot the default options; a .qfl replaces the
+/// whole table (slots it does not list become empty; see ReadFontListJson) and puts the keys it
+/// ignored in `warnings`. Content that is plainly the other format (JSON in a .utfl: a .utfl starts
+/// with a length byte 0..80, never '{'; binary data or 9400 bytes of records in a .qfl), or a .qfl
+/// with any error, is refused with one line naming the file (and slot, key, line and column where
+/// they apply) and changes nothing.
 LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table);
 
 /// Saves the table in the format its extension names, through SaveAtomically. A .utfl gets exactly
-/// the 9400 bytes SaveFontList writes: options are lost (see OptionsLostInUtfl). A .qfl gets
+/// the 9400 bytes SaveFontList writes: options are lost (see OptionsLostInUtfl), but a filled slot
+/// whose face name the record cannot hold (SlotOptions::faceName) refuses the save
+/// (`FILE: slot N: face: what`) before any file is made. A .qfl gets
 /// WriteFontListJson's document; a filled slot holding a value a .qfl cannot hold refuses the save
 /// (`FILE: slot N: key: what`) before any file is made.
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table,

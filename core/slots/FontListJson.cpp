@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace qs {
@@ -127,7 +129,7 @@ std::string Unicode(char32_t c)
     return buf;
 }
 
-/// A name or face: UTF-8 in the document, at most 80 Windows-1252 characters in the record.
+/// A name: UTF-8 in the document, at most 80 Windows-1252 characters in the record.
 std::string RecordText(const Json& v, const std::string& key)
 {
     if (!v.is_string())
@@ -171,7 +173,7 @@ void to_json(Json& j, const FontListEntry& e)
     j = Json::object();
     j["slot"] = e.number;
     j["name"] = Cp1252ToUtf8Exact(e.record.Name());
-    j["face"] = Cp1252ToUtf8Exact(e.record.FaceName());
+    j["face"] = e.options.faceName.empty() ? Cp1252ToUtf8Exact(e.record.FaceName()) : e.options.faceName;
     for (const NumberKey& k : kNumberKeys) {
         if (std::string_view(k.key) == "per_page") {
             j["per_page"] = e.options.perPage;
@@ -226,8 +228,12 @@ void from_json(const Json& j, FontListEntry& e)
     if (nameBytes.empty())
         throw KeyError{"name", "is empty (a slot without a name is an empty slot; leave it out)"};
     e.record.SetName(nameBytes);
-    if (const auto face = j.find("face"); face != j.end())
-        e.record.SetFaceName(RecordText(*face, "face"));
+    // Any text names a face: the record holds what Windows-1252 spells, the options the rest.
+    if (const auto face = j.find("face"); face != j.end()) {
+        if (!face->is_string())
+            throw KeyError{"face", "expected a text, found " + Shown(*face)};
+        SetSlotFaceName(e.record, e.options, face->get_ref<const std::string&>());
+    }
 
     for (const NumberKey& k : kNumberKeys) {
         const auto it = j.find(k.key);
@@ -274,6 +280,137 @@ std::string SyntaxErrorText(const std::string& what)
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+/// An iterator over the document's bytes that records how far the JSON reader has read: at each
+/// key the reader has just read its closing quote, which is how a repeated key is placed.
+class TrackedByte {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackedByte(const char* at, const char** reached) : at_(at), reached_(reached) {}
+    reference operator*() const { return *at_; }
+    TrackedByte& operator++()
+    {
+        *reached_ = ++at_;
+        return *this;
+    }
+    TrackedByte operator++(int)
+    {
+        TrackedByte before = *this;
+        ++*this;
+        return before;
+    }
+    friend bool operator==(const TrackedByte& a, const TrackedByte& b) { return a.at_ == b.at_; }
+    friend bool operator!=(const TrackedByte& a, const TrackedByte& b) { return a.at_ != b.at_; }
+
+private:
+    const char* at_;
+    const char** reached_;
+};
+
+/// A key given twice in one object: at the top of the document or in a slot.
+struct RepeatedKey {
+    std::string key;
+    std::size_t first = 0;  ///< byte of the first one's opening quote
+    std::size_t again = 0;  ///< byte of the repeated one's opening quote
+    int entry = 0;          ///< the entry of "slots" it is in (from 1), 0 at the top
+};
+
+/// The byte of the opening quote of the key whose closing quote is the byte before `end`.
+std::size_t KeyStart(std::string_view text, std::size_t end)
+{
+    for (std::size_t j = end - 1; j > 0;) {
+        --j;
+        if (text[j] != '"')
+            continue;
+        std::size_t slashes = 0;
+        while (slashes < j && text[j - slashes - 1] == '\\')
+            ++slashes;
+        if (slashes % 2 == 0)
+            return j;
+    }
+    return 0;
+}
+
+/// Reads a document (already known to be JSON) for the first key given twice in the top object or
+/// in an object of its "slots" array; the JSON reader itself keeps the last value without a word.
+class RepeatedKeyFinder : public nlohmann::json_sax<Json> {
+public:
+    RepeatedKeyFinder(std::string_view text, const char** reached) : text_(text), reached_(reached) {}
+
+    std::optional<RepeatedKey> found;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override
+    {
+        const bool slotEntry = frames_.size() == 2 && frames_[1].slots;
+        if (slotEntry)
+            ++entry_;
+        frames_.push_back({true, false, slotEntry, {}, {}});
+        return true;
+    }
+    bool key(string_t& key) override
+    {
+        Frame& frame = frames_.back();
+        frame.lastKey = key;
+        if (frames_.size() != 1 && !frame.slotEntry)
+            return true;
+        const std::size_t at = KeyStart(text_, static_cast<std::size_t>(*reached_ - text_.data()));
+        const auto [it, added] = frame.keys.emplace(key, at);
+        if (added)
+            return true;
+        found = RepeatedKey{key, it->second, at, frame.slotEntry ? entry_ : 0};
+        return false;  // the first one found is the one reported
+    }
+    bool end_object() override { return End(); }
+    bool start_array(std::size_t) override
+    {
+        const bool slots = frames_.size() == 1 && frames_[0].lastKey == "slots";
+        frames_.push_back({false, slots, false, {}, {}});
+        return true;
+    }
+    bool end_array() override { return End(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Frame {
+        bool object;
+        bool slots;      ///< the "slots" array of the top object
+        bool slotEntry;  ///< an object in that array
+        std::string lastKey;
+        std::map<std::string, std::size_t> keys;  ///< each key read, and where
+    };
+    bool Value() { return true; }
+    bool End()
+    {
+        frames_.pop_back();
+        return true;
+    }
+
+    std::string_view text_;
+    const char** reached_;
+    std::vector<Frame> frames_;
+    int entry_ = 0;
+};
+
+/// The first key given twice in the top object or in a slot of `text` (a JSON document), if any.
+std::optional<RepeatedKey> FindRepeatedKey(std::string_view text)
+{
+    const char* reached = text.data();
+    RepeatedKeyFinder finder(text, &reached);
+    Json::sax_parse(TrackedByte(text.data(), &reached), TrackedByte(text.data() + text.size(), &reached), &finder);
+    return finder.found;
+}
+
 }  // namespace
 
 FontListJsonRead ReadFontListJson(std::string_view text, const std::string& file, SlotTable& table)
@@ -295,6 +432,25 @@ FontListJsonRead ReadFontListJson(std::string_view text, const std::string& file
         result.error = file + ": " + where + ": " + what;
         return result;
     };
+    // A key given twice would silently take its last value: it is refused where the second one stands.
+    if (const std::optional<RepeatedKey> twice = FindRepeatedKey(text)) {
+        std::string where;
+        if (twice->entry > 0) {
+            where = "slots entry " + std::to_string(twice->entry) + ": ";
+            const Json& item = doc.at("slots").at(static_cast<std::size_t>(twice->entry - 1));
+            try {
+                where = "slot " + std::to_string(SlotNumberOf(item)) + ": ";
+            } catch (const KeyError&) {
+                // named by its place in "slots"
+            }
+        }
+        const std::string first = LineAndColumn(text, twice->first + 1);
+        result.error = file + ":" + LineAndColumn(text, twice->again + 1) + ": " + where + twice->key +
+                       ": given twice (first at line " + first.substr(0, first.find(':')) + ", column " +
+                       first.substr(first.find(':') + 1) + "); a key may be given once" +
+                       (twice->entry > 0 ? " in a slot" : "");
+        return result;
+    }
     if (!doc.is_object()) {
         result.error = file + ": holds JSON, but not a Quillstone font list (an object with \"format\": \"" +
                        kFontListFormatName + "\")";

@@ -7,7 +7,8 @@
 //               "space": 3, "width": 256, "height": 256, "line": 60, "per_page": 16,
 //               "edges": "crisp", "overhangs": "kept", "outline": 1, "shadow": 0}]}
 //
-// Texts are UTF-8 in the document and Windows-1252 bytes in the records. A key a slot leaves out
+// Texts are UTF-8 in the document and Windows-1252 bytes in the records; a face name Windows-1252
+// cannot hold (in 80 characters) is kept whole in the slot's options (SetSlotFaceName). A key a slot leaves out
 // takes the value a new slot gets (SetInitialValues, SlotOptions{}); `slot` and `name` are required.
 
 #include "slots/FontSlots.h"

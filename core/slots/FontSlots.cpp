@@ -1,8 +1,11 @@
 #include "FontSlots.h"
 
+#include "slots/CodePage.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <optional>
 
 namespace qs {
 
@@ -58,6 +61,23 @@ const SlotOptions& SlotTable::Options(int k) const
 {
     assert(k >= 1 && k <= kSlotCount);
     return options_[static_cast<std::size_t>(k - 1)];
+}
+
+std::string SlotFaceName(const FontSlot& slot, const SlotOptions& options)
+{
+    return options.faceName.empty() ? Cp1252ToUtf8(slot.FaceName()) : options.faceName;
+}
+
+void SetSlotFaceName(FontSlot& slot, SlotOptions& options, std::string_view utf8)
+{
+    const std::optional<std::string> bytes = Utf8ToCp1252Exact(utf8);
+    if (bytes && bytes->size() <= FontSlot::kTextCapacity) {
+        slot.SetFaceName(*bytes);
+        options.faceName.clear();
+    } else {
+        slot.SetFaceName(Utf8ToCp1252(utf8));
+        options.faceName = std::string(utf8);
+    }
 }
 
 std::array<std::string, 8> RowForm(const FontSlot& slot)

@@ -107,6 +107,18 @@ private:
 static_assert(sizeof(std::array<FontSlot, SlotTable::kSlotCount>) == SlotTable::kBlockSize,
               "the records are one 9400-byte block");
 
+/// The face slot `slot` is drawn with, as UTF-8: `options.faceName` when it is set, else the
+/// record's FaceName (Windows-1252; an undefined byte becomes U+FFFD).
+std::string SlotFaceName(const FontSlot& slot, const SlotOptions& options);
+
+/// Gives the slot the face `utf8` (UTF-8). A name Windows-1252 holds in at most 80 characters is
+/// stored in the record's FaceName exactly as SetFaceName stores its bytes (the five control
+/// characters U+0081, U+008D, U+008F, U+0090, U+009D as the bytes of their number), and
+/// `options.faceName` is emptied. Any other name is kept whole in `options.faceName`, and the
+/// record's FaceName gets its Windows-1252 form, '?' for each character the code page lacks, cut
+/// to 80 characters (which only shows where the record is read on its own).
+void SetSlotFaceName(FontSlot& slot, SlotOptions& options, std::string_view utf8);
+
 /// The grid row of a slot: Name, FaceName, PointSize, Offset, Spacing, PageWidth, PageHeight,
 /// LineStep, texts as stored (Windows-1252 bytes), numbers in plain signed decimal.
 std::array<std::string, 8> RowForm(const FontSlot& slot);

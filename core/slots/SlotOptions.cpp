@@ -65,6 +65,7 @@ std::string NonDefaultOptionKeys(const SlotOptions& options)
     add(options.outline != defaults.outline, "outline");
     add(options.shadow != defaults.shadow, "shadow");
     add(options.characters != defaults.characters, "characters");
+    add(!options.faceName.empty(), "face");
     return keys;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The settings of a slot that its 188-byte record cannot hold: how many characters a glyph page
-// carries, how glyph edges are drawn, whether ink outside a glyph's advance is kept, and an
-// outline and a shadow drawn into the glyphs. A slot whose options are all at their defaults
+// carries, how glyph edges are drawn, whether ink outside a glyph's advance is kept, an outline and
+// a shadow drawn into the glyphs, and a face name the record's Windows-1252 bytes cannot spell. A slot whose options are all at their defaults
 // renders, checks and saves exactly as a slot of a .utfl list does. Only a .qfl list keeps them.
 
 #include "slots/CharacterSet.h"
@@ -43,6 +43,9 @@ struct SlotOptions {
     std::int32_t outline = 0;  ///< 0..kMaxOutline: ring of kDecorationLevel this many pixels around the ink
     std::int32_t shadow = 0;   ///< 0..kMaxShadow: copy of the ink this many pixels right and down
     CharacterSet characters;   ///< Windows-1252 (the default) or Unicode ranges
+    /// The face's name (UTF-8) when the record's FaceName cannot hold it (a character Windows-1252
+    /// lacks, or more than 80 characters); empty otherwise. See SlotFaceName and SetSlotFaceName.
+    std::string faceName{};
 
     /// True when every option is at its default: the slot is what a .utfl list holds.
     bool IsDefault() const { return *this == SlotOptions{}; }
@@ -66,8 +69,8 @@ std::optional<GlyphEdges> ParseEdges(std::string_view word);
 std::optional<Overhangs> ParseOverhangs(std::string_view word);
 
 /// The options of `options` that differ from their defaults, by their .qfl keys ("per_page",
-/// "edges", "overhangs", "outline", "shadow", "characters"), joined by ", "; "" when none does. What a .utfl save
-/// of the slot loses.
+/// "edges", "overhangs", "outline", "shadow", "characters", and "face" for a face name kept beside
+/// the record), joined by ", "; "" when none does. What a .utfl list cannot keep of the slot.
 std::string NonDefaultOptionKeys(const SlotOptions& options);
 
 }  // namespace qs

@@ -2,6 +2,7 @@
 // disk — gets a clear answer: the documented normalisation, or one line on stderr and exit 1.
 // Never a crash, a hang or a lost file.
 
+#include "io/SafeSave.h"
 #include "package/PackageReader.h"
 #include "slots/FontListFile.h"
 #include "support/RunCli.h"
@@ -68,13 +69,7 @@ std::vector<std::uint8_t> OneSlot(const std::function<void(FontSlot&)>& change)
 std::vector<ListCase> ListCases()
 {
     return {
-        {"0 bytes", [] { return Sized(0); }, 0, "", 0},
-        {"1 byte", [] { return Sized(1); }, 0, "slot 1: face \"\" is not installed", 1},  // slot 1's name length byte: filled, name "\0"-cut
-        {"187 bytes", [] { return Sized(187); }, 0, "", 1},
-        {"188 bytes", [] { return Sized(188); }, 0, "", 1},
-        {"9399 bytes", [] { return Sized(9399); }, 0, "", 50},
         {"9400 bytes", [] { return Sized(9400); }, 0, "", 50},
-        {"20000 bytes", [] { return Sized(20000); }, 0, "", 50},
         {"name length byte 81", [] { return OneSlot([](FontSlot& s) { s.Bytes()[0] = 81; }); }, 1,
          "Slot 1: the name is 80 characters long", 0},
         {"name length byte 255", [] { return OneSlot([](FontSlot& s) { s.Bytes()[0] = 255; }); }, 1,
@@ -117,7 +112,7 @@ TEST(BadInput, FontListsAreListedBuiltAndRenderedOrRefusedClearly)
         EXPECT_EQ(test::LineCount(listed.out), 50);
 
         const CliResult rendered = RunCli({"render", "--list", list, "--slot", "1", "--out", (dir / "pages").string()});
-        EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+        EXPECT_EQ(rendered.exitCode, 0) << rendered.err;  // every list here has slot 1 filled
 
         const CliResult built = RunCli({"build", list, "-o", pkg});
         EXPECT_EQ(built.exitCode, c.buildExit) << built.err;
@@ -143,6 +138,107 @@ TEST(BadInput, FontListsAreListedBuiltAndRenderedOrRefusedClearly)
             EXPECT_EQ(dir.Files().size(), 2u) << "a refused build writes nothing";  // in.utfl and pages/
         }
     }
+}
+
+TEST(BadInput, AUtflOfAnyOtherSizeIsRefusedByEveryCommandNamingItsSize)
+{
+    // Cut or padded copies of a list of 50 filled slots: none is read as slots, however many it holds.
+    const std::size_t sizes[] = {0, 1, 187, 188, 9399, 9401, 20000};
+    for (std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        const std::string list = (dir / "in.utfl").string();
+        test::WriteBytes(list, Sized(size));
+        const std::string says = "quillstone-cli: " + DisplayPath(list) + ": is " + std::to_string(size) +
+                                 (size == 1 ? " byte" : " bytes") + "; a .utfl font list is 9400 bytes";
+        const std::vector<std::vector<std::string>> commands = {
+            {"list", list},
+            {"check", list},
+            {"fit", list, "1"},
+            {"set", list, "1", "--size", "20"},
+            {"build", list, "-o", (dir / "out.utx").string()},
+            {"render", "--list", list, "--slot", "1", "--out", (dir / "pages").string()},
+            {"preview", "--list", list, "--slot", "1", "--text", "A", "--out", (dir / "a.png").string()},
+        };
+        for (const auto& args : commands) {
+            SCOPED_TRACE(args[0]);
+            const CliResult r = RunCli(args);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
+            EXPECT_EQ(r.err.rfind(says, 0), 0u) << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_EQ(test::ReadBytes(list), Sized(size));
+        EXPECT_EQ(dir.Files(), std::vector<std::string>{"in.utfl"});
+    }
+}
+
+TEST(BadInput, AnOutputIsNeverOneOfTheInputsHoweverItIsNamed)
+{
+    TempDir dir;
+    SlotTable t;
+    t.Slot(1) = GoodSlot("Small");
+    t.Slot(1).SetPageWidth(32);
+    t.Slot(1).SetPageHeight(32);
+    const std::filesystem::path sub = dir / "sub";
+    std::filesystem::create_directories(sub);
+    ASSERT_TRUE(SaveAnyFontList(sub / "x.qfl", t).ok);
+    ASSERT_TRUE(SaveFontList(sub / "glyphs.txt", t).ok);  // a .utfl list by any other name
+    ASSERT_EQ(RunCli({"build", (sub / "x.qfl").string(), "-o", (dir / "p.utx").string()}).exitCode, 0);
+    // The package again, under the name extraction gives its first texture.
+    std::filesystem::copy_file(dir / "p.utx", sub / "Small.Texture0.png");
+    test::WriteBytes(dir / "back.png", {});  // stands for a picture: it is never read
+    std::error_code hardError, linkError;
+    std::filesystem::create_hard_link(sub / "x.qfl", dir / "hard.utx", hardError);
+    std::filesystem::create_symlink(sub / "x.qfl", dir / "soft.utx", linkError);
+
+    const std::string qfl = (sub / "x.qfl").string();
+    const std::string pkg = (dir / "p.utx").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::filesystem::path input;  // named by the message
+    };
+    std::vector<Case> cases = {
+        {{"build", qfl, "-o", qfl}, sub / "x.qfl"},
+        {{"build", qfl, "-o", (sub / "." / "x.qfl").string()}, sub / "x.qfl"},
+        {{"build", qfl, "-o", (dir / "sub" / ".." / "sub" / "x.qfl").string()}, sub / "x.qfl"},
+        {{"preview", "--list", qfl, "--slot", "1", "--text", "A", "--out", qfl}, sub / "x.qfl"},
+        {{"preview", "--package", pkg, "--font", "Small", "--text", "A", "--out", pkg}, dir / "p.utx"},
+        {{"preview", "--package", pkg, "--font", "Small", "--text", "A", "--background", (dir / "back.png").string(),
+          "--out", (dir / "back.png").string()},
+         dir / "back.png"},
+        {{"render", "--list", (sub / "glyphs.txt").string(), "--slot", "1", "--out", sub.string()}, sub / "glyphs.txt"},
+        {{"render", "--list", qfl, "--slot", "1", "--out", qfl}, sub / "x.qfl"},
+        {{"inspect", (sub / "Small.Texture0.png").string(), "--extract", sub.string()}, sub / "Small.Texture0.png"},
+    };
+    if (!hardError)
+        cases.push_back({{"build", qfl, "-o", (dir / "hard.utx").string()}, sub / "x.qfl"});
+    if (!linkError)
+        cases.push_back({{"build", qfl, "-o", (dir / "soft.utx").string()}, sub / "x.qfl"});
+    const auto filesBefore = TempDir::Names(dir.path());
+    const auto subBefore = TempDir::Names(sub);
+    const auto listBefore = test::ReadBytes(sub / "x.qfl");
+    const auto pkgBefore = test::ReadBytes(dir / "p.utx");
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("\": it is the same file as the input \"" + DisplayPath(c.input) + "\"; nothing was written"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(test::ReadBytes(sub / "x.qfl"), listBefore);
+    EXPECT_EQ(test::ReadBytes(sub / "glyphs.txt"), std::vector<std::uint8_t>(t.Data(), t.Data() + SlotTable::kBlockSize));
+    EXPECT_EQ(test::ReadBytes(sub / "Small.Texture0.png"), pkgBefore);
+    EXPECT_EQ(test::ReadBytes(dir / "p.utx"), pkgBefore);
+    EXPECT_TRUE(test::ReadBytes(dir / "back.png").empty());
+    EXPECT_EQ(TempDir::Names(dir.path()), filesBefore);
+    EXPECT_EQ(TempDir::Names(sub), subBefore);
 }
 
 // A small package and the offsets where its sections begin and end.

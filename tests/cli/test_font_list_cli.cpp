@@ -59,21 +59,19 @@ TEST(FontListCli, SetRefusesWhatAUtflCannotHoldAndWritesNothing)
     ASSERT_EQ(RunCli({"set", list, "1", "--name", "Old"}).exitCode, 0);
     const auto before = test::ReadBytes(list);
 
-    // The options are refused as failures; a line step above 128 stays a value out of range.
-    const struct {
-        std::vector<std::string> flag;
-        int exitCode;
-    } refused[] = {
-        {{"--per-page", "16"}, 1}, {{"--edges", "smooth"}, 1}, {{"--overhangs", "kept"}, 1},
-        {{"--outline", "1"}, 1},   {{"--shadow", "0"}, 1},     {{"--line", "129"}, 2},
+    // Good values that the list's format cannot hold: one failure each, exit 1 as for every such
+    // refusal (a value no list takes, such as --line 257, is a usage error: exit 2).
+    const std::vector<std::string> refused[] = {
+        {"--per-page", "16"}, {"--edges", "smooth"}, {"--overhangs", "kept"},
+        {"--outline", "1"},   {"--shadow", "0"},     {"--line", "129"},
     };
-    for (const auto& [flag, exitCode] : refused) {
+    for (const auto& flag : refused) {
         for (const std::string& target : {list, (dir / "new.utfl").string()}) {
             std::vector<std::string> args = {"set", target, "1", "--size", "30"};
             args.insert(args.end(), flag.begin(), flag.end());
             const CliResult r = RunCli(args);
             SCOPED_TRACE(flag[0] + " on " + target);
-            EXPECT_EQ(r.exitCode, exitCode);
+            EXPECT_EQ(r.exitCode, 1);
             EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
             EXPECT_NE(r.err.find(flag[0] + ":"), std::string::npos) << r.err;
             EXPECT_NE(r.err.find(".qfl"), std::string::npos) << r.err;
@@ -107,6 +105,11 @@ TEST(FontListCli, EveryCommandRefusesABadOrMistakenListWithOneLineAndWritesNothi
     std::filesystem::copy_file(dir / "good.utfl", dir / "records.qfl");
     WriteText(dir / "syntax.qfl", "{\"format\": \"quillstone-font-list\",\n\"version\": 1,\n\"slots\": [}\n");
     WriteText(dir / "range.qfl", R"({"format": "quillstone-font-list", "version": 1, "slots": [{"slot": 1, "name": "A", "outline": 9}]})");
+    WriteText(dir / "twice.qfl", "{\"format\": \"quillstone-font-list\", \"version\": 1, \"slots\": [\n"
+                                 "  {\"slot\": 1, \"name\": \"A\", \"size\": 20, \"size\": 30}]}");
+    std::vector<std::uint8_t> cut = test::ReadBytes(dir / "good.utfl");
+    cut.pop_back();
+    test::WriteBytes(dir / "short.utfl", cut);
 
     const struct {
         const char* file;
@@ -116,6 +119,8 @@ TEST(FontListCli, EveryCommandRefusesABadOrMistakenListWithOneLineAndWritesNothi
         {"records.qfl", "holds 9400 bytes of slot records"},
         {"syntax.qfl", "syntax.qfl:3:11: syntax error"},
         {"range.qfl", "range.qfl: slot 1: outline: 9 is outside 0..4"},
+        {"twice.qfl", "twice.qfl:2:40: slot 1: size: given twice (first at line 2, column 28)"},
+        {"short.utfl", "short.utfl: is 9399 bytes; a .utfl font list is 9400 bytes"},
     };
     const std::string out = (dir / "out").string();
     for (const auto& l : lists) {
@@ -140,7 +145,81 @@ TEST(FontListCli, EveryCommandRefusesABadOrMistakenListWithOneLineAndWritesNothi
         }
     }
     EXPECT_EQ(dir.Files(), (std::vector<std::string>{"good.qfl", "good.utfl", "json.utfl", "range.qfl", "records.qfl",
-                                                     "syntax.qfl"}));
+                                                     "short.utfl", "syntax.qfl", "twice.qfl"}));
+}
+
+TEST(FontListCli, SetTakesTheNamesAPackageHoldsAndInAQflAFaceOfAnyText)
+{
+    TempDir dir;
+    const std::string cyrillic = "\xD0\xA8\xD1\x80\xD0\xB8\xD1\x84\xD1\x82";  // Шрифт
+    const std::string face = cyrillic + " Sans";
+    const std::string qfl = (dir / "n.qfl").string();
+    const std::string utfl = (dir / "n.utfl").string();
+    ASSERT_EQ(RunCli({"set", qfl, "1", "--name", "Old"}).exitCode, 0);
+    ASSERT_EQ(RunCli({"set", utfl, "1", "--name", "Old"}).exitCode, 0);
+    const auto qflBefore = test::ReadBytes(qfl);
+    const auto utflBefore = test::ReadBytes(utfl);
+
+    // Refused in both formats, before anything is written.
+    const struct {
+        std::vector<std::string> flags;
+        std::string says;
+    } refused[] = {
+        {{"--name", cyrillic, "--face", face}, "slot 1: --name: \"" + cyrillic + "\" holds U+0428, which Windows-1252 "
+                                               "cannot hold; a font name in a package is Windows-1252 text of at most 63 "
+                                               "characters"},
+        {{"--name", std::string(64, 'n')}, "\" is 64 characters long; a font name in a package is"},
+        {{"--name", "Caf\xE9"}, "slot 1: --name: is not UTF-8 text"},
+        {{"--face", "Caf\xE9"}, "slot 1: --face: is not UTF-8 text"},
+    };
+    for (const auto& c : refused) {
+        for (const std::string& list : {qfl, utfl}) {
+            std::vector<std::string> args = {"set", list, "1"};
+            args.insert(args.end(), c.flags.begin(), c.flags.end());
+            SCOPED_TRACE(c.flags[0] + " " + c.flags[1] + " on " + list);
+            const CliResult r = RunCli(args);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        }
+    }
+    // A .utfl record holds neither a face Windows-1252 lacks nor one of more than 80 characters.
+    for (const std::string& tooMuch : {face, std::string(81, 'f')}) {
+        const CliResult r = RunCli({"set", utfl, "1", "--face", tooMuch});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(DisplayPath(utfl) + ": slot 1: face: \"" + tooMuch + "\" "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("a .utfl list holds face names of at most 80 Windows-1252 characters"), std::string::npos);
+    }
+    EXPECT_EQ(test::ReadBytes(qfl), qflBefore);
+    EXPECT_EQ(test::ReadBytes(utfl), utflBefore);
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"n.qfl", "n.utfl"}));
+
+    // A .qfl keeps the face as given, and the face is looked for by that name.
+    const CliResult set = RunCli({"set", qfl, "1", "--name", std::string(63, 'n'), "--face", face});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_NE(test::ReadText(qfl).find("\"face\": \"" + face + "\""), std::string::npos);
+    EXPECT_EQ(Lines(RunCli({"list", qfl}).out)[0].rfind("1\t" + std::string(63, 'n') + "\t" + face + "\t", 0), 0u);
+    const CliResult rendered = RunCli({"render", "--list", qfl, "--slot", "1", "--out", (dir / "pages").string()});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    EXPECT_NE(rendered.err.find("slot 1: face \"" + face + "\" is not installed"), std::string::npos) << rendered.err;
+}
+
+TEST(FontListCli, EveryHelpThatTakesAListNamesBothFormats)
+{
+    for (const char* command : {"set", "list", "build", "check", "fit", "render", "preview"}) {
+        SCOPED_TRACE(command);
+        const CliResult r = RunCli({command, "--help"});
+        EXPECT_EQ(r.exitCode, 0);
+        int lists = 0;
+        for (const std::string& line : Lines(r.out)) {
+            if (line.find("Font list file") == std::string::npos)
+                continue;
+            ++lists;
+            EXPECT_NE(line.find(".utfl"), std::string::npos) << line;
+            EXPECT_NE(line.find(".qfl"), std::string::npos) << line;
+        }
+        EXPECT_EQ(lists, 1) << r.out;
+    }
 }
 
 TEST(FontListCli, UnknownKeysAreWarnedAboutAndTheListIsUsed)

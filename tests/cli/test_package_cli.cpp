@@ -6,6 +6,7 @@
 #include "package/PackageReader.h"
 #include "slots/FontListFile.h"
 #include "support/RunCli.h"
+#include "support/SlotFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -194,8 +195,8 @@ TEST(PackageCli, SetWritesOnlyTheFieldsGivenAsTheEditorWouldStoreThem)
     TempDir dir;
     const std::string list = (dir / "l.utfl").string();
     std::string longName;
-    for (int i = 0; i < 85; ++i)
-        longName += "\xC3\xA9";  // é, one Windows-1252 character each
+    for (int i = 0; i < 63; ++i)
+        longName += "\xC3\xA9";  // é, one Windows-1252 character each: the most a package holds
 
     struct Step {
         std::vector<std::string> args;
@@ -213,7 +214,7 @@ TEST(PackageCli, SetWritesOnlyTheFieldsGivenAsTheEditorWouldStoreThem)
     SlotTable table;
     ASSERT_TRUE(LoadFontList(list, table).ok);
     const FontSlot& four = table.Slot(4);
-    EXPECT_EQ(four.Name(), std::string(80, '\xE9'));  // cut to 80 characters, not 16
+    EXPECT_EQ(four.Name(), std::string(63, '\xE9'));  // 63 characters, not 126 bytes
     EXPECT_EQ(four.FaceName(), "Liberation Sans");   // as the face list spells it
     EXPECT_EQ(four.PointSize(), 12);
     EXPECT_EQ(four.LineStep(), 40);
@@ -334,7 +335,7 @@ TEST(PackageCli, UsageErrorsExitTwoWithOneLine)
         {"set", list, "1", "--size", "9"},       {"set", list, "1", "--size", "101"},
         {"set", list, "1", "--offset", "-101"},  {"set", list, "1", "--space", "101"},
         {"set", list, "1", "--width", "100"},    {"set", list, "1", "--height", "48"},
-        {"set", list, "1", "--line", "15"},      {"set", list, "1", "--line", "129"},
+        {"set", list, "1", "--line", "15"},      {"set", list, "1", "--line", "257"},
         {"set", list},                           {"set", list, "1", "--colour", "red"},
         {"list"},                                {"build", list},
         {"build", list, "-o", "x.utx", "--dpi", "0"},
@@ -352,7 +353,9 @@ TEST(PackageCli, FailuresExitOneWithOneLine)
 {
     TempDir dir;
     const std::string list = (dir / "l.utfl").string();
-    ASSERT_EQ(RunCli({"set", list, "1", "--name", std::string(64, 'n'), "--face", "Liberation Sans"}).exitCode, 0);
+    SlotTable longName;  // a name the game cannot hold, as another tool may write it
+    longName.Slot(1) = test::MakeSlot(std::string(64, 'n'), "Liberation Sans", 24, 0, 3, 256, 256, 32);
+    ASSERT_TRUE(SaveFontList(list, longName).ok);
     std::vector<std::uint8_t> cut(100, 0);
     cut[0] = 0xC1, cut[1] = 0x83, cut[2] = 0x2A, cut[3] = 0x9E, cut[4] = 68;
     cut[20] = 1, cut[24] = 90;  // one export, whose entry would start 10 bytes before the end

@@ -3,8 +3,10 @@
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
 #include "io/Png.h"
+#include "io/SafeSave.h"
 #include "slots/FontListFile.h"
 #include "support/RunCli.h"
+#include "support/SlotFixtures.h"
 #include "support/TempDir.h"
 #include "support/UncachedFreeType.h"
 
@@ -128,6 +130,30 @@ TEST(RenderCli, UsageErrorsExitTwoAndFailuresExitOneWithOneLine)
         EXPECT_EQ(r.exitCode, c.exit) << joined << "\n" << r.err;
         EXPECT_EQ(test::LineCount(r.err), 1) << joined << "\n" << r.err;
     }
+}
+
+TEST(RenderCli, AnEmptySlotIsRefusedAsPreviewRefusesIt)
+{
+    TempDir dir;
+    SlotTable table;
+    table.Slot(1) = test::MakeSlot("Only", "Liberation Sans", 12, 0, 1, 64, 64, 16);
+    for (const char* name : {"l.utfl", "l.qfl"}) {
+        const std::string list = (dir / name).string();
+        ASSERT_TRUE(SaveAnyFontList(list, table).ok);
+        const std::string says =
+            "quillstone-cli: Slot 2 of " + DisplayPath(list) + " is empty: a slot needs a name to be a font\n";
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"render", "--list", list, "--slot", "2", "--out", (dir / "pages").string()},
+              std::vector<std::string>{"preview", "--list", list, "--slot", "2", "--text", "A", "--out",
+                                       (dir / "a.png").string()}}) {
+            SCOPED_TRACE(args[0] + " " + name);
+            const CliResult r = RunCli(args);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.err, says);
+            EXPECT_EQ(r.out, "");
+        }
+    }
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"l.qfl", "l.utfl"}));
 }
 
 TEST(FacesCli, PrintsTheFaceListWithDefault)

@@ -164,6 +164,47 @@ TEST(SafeSave, SavesThroughSymbolicLinksAndKeepsThem)
     }
 }
 
+TEST(SameFile, OneFileUnderEveryNameAndNoFileThatIsMissing)
+{
+    TempDir dir;
+    fs::create_directories(dir / "sub");
+    test::WriteBytes(dir / "sub" / "x.qfl", {1});
+    test::WriteBytes(dir / "sub" / "y.qfl", {1});
+    const fs::path x = dir / "sub" / "x.qfl";
+    std::error_code hardError;
+    fs::create_hard_link(x, dir / "hard.qfl", hardError);
+    const bool hard = !hardError;
+    const bool links = CanMakeLinks(dir);
+    if (links)
+        fs::create_symlink(x, dir / "soft.utx");
+    struct Case {
+        fs::path other;
+        bool same;
+    };
+    const Case cases[] = {
+        {x, true},
+        {dir / "sub" / "." / "x.qfl", true},
+        {dir / "sub" / ".." / "sub" / "x.qfl", true},
+        {dir / "hard.qfl", hard},
+        {dir / "soft.utx", links},
+        {dir / "sub" / "y.qfl", false},    // the same bytes, another file
+        {dir / "sub" / "new.qfl", false},  // not made yet
+        {dir / "sub", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other.string());
+        EXPECT_EQ(SameFile(x, c.other), c.same);
+        EXPECT_EQ(SameFile(c.other, x), c.same);
+    }
+    // Relative to the working folder.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "sub");
+    EXPECT_TRUE(SameFile("./x.qfl", x));
+    EXPECT_TRUE(SameFile("../sub/x.qfl", "x.qfl"));
+    fs::current_path(before);
+    EXPECT_FALSE(SameFile(dir / "missing", dir / "missing"));
+}
+
 TEST(SafeSave, ALoopOfLinksIsReportedAndLeftAlone)
 {
     TempDir dir;

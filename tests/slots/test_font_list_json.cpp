@@ -148,6 +148,42 @@ TEST(QuillstoneFontList, ARangeOfLettersAloneIsARange)
     EXPECT_EQ(t.Options(9).characters.Text(), "FFFD");
 }
 
+TEST(QuillstoneFontList, AFaceNameOfAnyTextIsKeptWholeAndAUtflRefusesIt)
+{
+    const std::string cyrillic = "\xD0\xA8\xD1\x80\xD0\xB8\xD1\x84\xD1\x82 Sans";  // Шрифт Sans
+    const std::string longFace(81, 'f');
+    SlotTable t;
+    const FontListJsonRead r = ReadFontListJson(
+        kHead + R"("slots": [{"slot": 2, "name": "Cyr", "face": ")" + cyrillic + R"("}, {"slot": 3, "name": "Lat", "face": "Caf\u00e9"}, {"slot": 4, "name": "Long", "face": ")" + longFace + "\"}]}",
+        "x.qfl", t);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(SlotFaceName(t.Slot(2), t.Options(2)), cyrillic);
+    EXPECT_EQ(t.Options(2).faceName, cyrillic);
+    EXPECT_EQ(SlotFaceName(t.Slot(4), t.Options(4)), longFace);
+    // A face Windows-1252 holds lives in the record, byte for byte as before.
+    EXPECT_EQ(t.Slot(3).FaceName(), "Caf\xE9");
+    EXPECT_TRUE(t.Options(3).IsDefault());
+
+    TempDir dir;
+    ASSERT_TRUE(SaveAnyFontList(dir / "a.qfl", t).ok);
+    EXPECT_NE(ReadText(dir / "a.qfl").find("\"face\": \"" + cyrillic + "\""), std::string::npos);
+    SlotTable back;
+    ASSERT_TRUE(LoadAnyFontList(dir / "a.qfl", back).ok);
+    EXPECT_TRUE(SameTable(back, t));
+
+    // A .utfl record cannot hold either face: the save is refused before any file is made.
+    SaveStatus st = SaveAnyFontList(dir / "a.utfl", t);
+    EXPECT_FALSE(st.ok);
+    EXPECT_EQ(st.message, DisplayPath(dir / "a.utfl") + ": slot 2: face: \"" + cyrillic +
+                              "\" holds U+0428, which Windows-1252 cannot hold; a .utfl list holds face names of at "
+                              "most 80 Windows-1252 characters (a .qfl list holds any)");
+    t.Slot(2) = FontSlot{};
+    st = SaveAnyFontList(dir / "a.utfl", t);
+    EXPECT_NE(st.message.find(": slot 4: face: \"" + longFace + "\" is 81 characters long; "), std::string::npos)
+        << st.message;
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"a.qfl"});
+}
+
 TEST(QuillstoneFontList, UnknownKeysAreIgnoredWithAWarning)
 {
     TempDir dir;
@@ -223,8 +259,16 @@ TEST(QuillstoneFontList, BadFilesAreRefusedNamingTheSlotAndTheKeyAndChangeNothin
          ": slot 8: name: is empty (a slot without a name is an empty slot; leave it out)"},
         {"long name", kHead + R"("slots": [{"slot": 8, "name": ")" + std::string(81, 'x') + "\"}]}",
          ": slot 8: name: \"" + std::string(40, 'x') + "\"... is 81 characters long; a slot holds at most 80"},
-        {"outside Windows-1252", Slot2("\"face\": \"Noto \xE4\xB8\xAD\""),
-         ": slot 2: face: \"Noto \xE4\xB8\xAD\" holds U+4E2D, which Windows-1252 cannot hold"},
+        {"name outside Windows-1252", kHead + "\"slots\": [{\"slot\": 2, \"name\": \"Noto \xE4\xB8\xAD\"}]}",
+         ": slot 2: name: \"Noto \xE4\xB8\xAD\" holds U+4E2D, which Windows-1252 cannot hold"},
+        {"key twice in a slot", kHead + "\"slots\": [\n{\"slot\": 1, \"name\": \"A\"},\n{\"name\": \"B\", \"size\": 20,\n \"size\": 30, \"slot\": 2}]}",
+         ":4:2: slot 2: size: given twice (first at line 3, column 15); a key may be given once in a slot"},
+        {"key twice in a slot without a number", kHead + "\"slots\": [\n{\"name\": \"A\", \"name\": \"B\"}]}",
+         ":2:15: slots entry 1: name: given twice (first at line 2, column 2); a key may be given once in a slot"},
+        {"unknown key with a quote twice", kHead + "\"slots\": [\n{\"slot\": 3, \"name\": \"A\", \"x\\\"y\": 1, \"x\\\"y\": 2}]}",
+         ":2:37: slot 3: x\"y: given twice (first at line 2, column 26); a key may be given once in a slot"},
+        {"key twice at the top", "{\"format\": \"quillstone-font-list\",\n\"version\": 1,\n\"slots\": [],\n\"version\": 1}",
+         ":4:1: version: given twice (first at line 2, column 1); a key may be given once"},
         {"slot not an object", kHead + R"("slots": [[1]]})", ": slots entry 1: expected an object, found an array"},
         {"slots not an array", kHead + R"("slots": {"slot": 1}})", ": slots: expected an array of slots, found an object"},
         {"no format", R"({"version": 1, "slots": []})",

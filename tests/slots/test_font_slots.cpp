@@ -1,3 +1,4 @@
+#include "io/SafeSave.h"
 #include "slots/FontListFile.h"
 #include "slots/FontSlots.h"
 #include "slots/SlotRules.h"
@@ -121,24 +122,28 @@ TEST(FontListFile, RoundTripsEveryByte)
     EXPECT_TRUE(std::equal(loaded.Data(), loaded.Data() + 9400, saved.Data()));
 }
 
-TEST(FontListFile, ShortFilesReplaceWhatTheyHoldAndLongOnesAreReadTo9400)
+TEST(FontListFile, AUtflOfAnyOtherSizeIsRefusedNamingItsSize)
 {
+    // A damaged list is not an empty or a part-filled one: whatever it would fill, nothing is read.
     TempDir dir;
-    const std::size_t sizes[] = {0, 1, 187, 188, 9399, 9400, 20000};
+    const std::size_t sizes[] = {0, 1, 187, 188, 9399, 9401, 18800, 20000};
     for (std::size_t size : sizes) {
         SCOPED_TRACE(size);
         std::vector<std::uint8_t> file(size);
         std::iota(file.begin(), file.end(), std::uint8_t{1});
         test::WriteBytes(dir / "f.utfl", file);
-
-        SlotTable t = PatternTable();
-        const SlotTable before = t;
-        const LoadStatus st = LoadFontList(dir / "f.utfl", t);
-        ASSERT_TRUE(st.ok);
-        const std::size_t n = std::min<std::size_t>(size, 9400);
-        EXPECT_EQ(st.bytesRead, n);
-        EXPECT_TRUE(std::equal(t.Data(), t.Data() + n, file.begin()));
-        EXPECT_TRUE(std::equal(t.Data() + n, t.Data() + 9400, before.Data() + n));
+        const std::string says = DisplayPath(dir / "f.utfl") + ": is " + std::to_string(size) +
+                                 (size == 1 ? " byte" : " bytes") + "; a .utfl font list is 9400 bytes";
+        for (const bool any : {false, true}) {
+            SlotTable t = PatternTable();
+            t.Options(3).outline = 2;
+            const LoadStatus st = any ? LoadAnyFontList(dir / "f.utfl", t) : LoadFontList(dir / "f.utfl", t);
+            EXPECT_FALSE(st.ok);
+            EXPECT_EQ(st.bytesRead, 0u);
+            EXPECT_EQ(st.message.rfind(says, 0), 0u) << st.message;
+            EXPECT_TRUE(std::equal(t.Data(), t.Data() + 9400, PatternTable().Data()));
+            EXPECT_EQ(t.Options(3).outline, 2);
+        }
     }
 }
 

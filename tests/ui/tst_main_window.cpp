@@ -224,6 +224,9 @@ private slots:
     void helpAddresses();
     void damagedListsKeepEveryRowTrue_data();
     void damagedListsKeepEveryRowTrue();
+    void aUtflOfAnyOtherSizeIsRefused_data();
+    void aUtflOfAnyOtherSizeIsRefused();
+    void aQflFaceOfAnyTextShowsInTheGrid();
     void captionFollowsTheListAndItsEdits();
     void unsavedEditsAskFirst_data();
     void unsavedEditsAskFirst();
@@ -1255,7 +1258,7 @@ void TestMain::damagedListsKeepEveryRowTrue_data()
         QTest::newRow(qPrintable(QString("random %1").arg(seed))) << random;
     }
     QTest::newRow("all 0xFF") << QByteArray(9400, '\xFF');
-    // Filled slots with every number out of range, and a slot cut by the file's end.
+    // Filled slots with every number out of range.
     qs::SlotTable odd;
     const std::int32_t values[] = {0, -5, INT32_MAX, INT32_MIN, 65536, 100, -1, -100};
     for (int k = 1; k <= 50; ++k) {
@@ -1270,7 +1273,7 @@ void TestMain::damagedListsKeepEveryRowTrue_data()
         s.SetLineStep(values[(k + 5) % 8]);
         s.Bytes()[81] = static_cast<std::uint8_t>(k % 2 ? 81 : 255);  // face lengths over 80
     }
-    QTest::newRow("out of range") << QByteArray(reinterpret_cast<const char*>(odd.Data()), 9400 - 100);
+    QTest::newRow("out of range") << QByteArray(reinterpret_cast<const char*>(odd.Data()), 9400);
 }
 
 void TestMain::damagedListsKeepEveryRowTrue()
@@ -1298,6 +1301,66 @@ void TestMain::damagedListsKeepEveryRowTrue()
         QCOMPARE(RowTexts(*grid, k), RowFormTexts(St().slotTable.Slot(k)));
     QVERIFY(dialogs_.errors.isEmpty());
     QVERIFY(form_->isVisible());
+}
+
+void TestMain::aUtflOfAnyOtherSizeIsRefused_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("dialog");  // loaded through "Load Font List", else opened from outside
+    for (const int size : {0, 188, 9399, 9401}) {
+        QTest::newRow(qPrintable(QString("%1 bytes, loaded").arg(size))) << size << true;
+        QTest::newRow(qPrintable(QString("%1 bytes, opened").arg(size))) << size << false;
+    }
+}
+
+void TestMain::aUtflOfAnyOtherSizeIsRefused()
+{
+    QFETCH(int, size);
+    QFETCH(bool, dialog);
+    qs::SlotTable first;
+    first.Slot(5) = MakeSlot("Before", "DejaVu Sans", 20, 0, 1, 128, 128, 32);
+    LoadTable(first);
+    const qs::SlotTable before = St().slotTable;
+
+    // Whole slots of a real list, cut or lengthened: a damaged list is not a shorter one.
+    qs::SlotTable table;
+    for (int k = 1; k <= 50; ++k)
+        table.Slot(k) = MakeSlot(("S" + std::to_string(k)).c_str(), "DejaVu Sans", 12, 0, 1, 64, 64, 16);
+    QByteArray bytes(reinterpret_cast<const char*>(table.Data()), 9400);
+    bytes.resize(size, 'A');
+    const QString file = dir_->filePath("damaged.utfl");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    if (dialog) {
+        dialogs_.answers.push_back(file);
+        Press(form_->loadListButton);
+    } else {
+        QVERIFY(!form_->openFontList(file));
+    }
+
+    QCOMPARE(dialogs_.errors.size(), 1);
+    QVERIFY2(dialogs_.errors[0].contains(QString("damaged.utfl: is %1 bytes; a .utfl font list is 9400 bytes").arg(size)),
+             qPrintable(dialogs_.errors[0]));
+    QVERIFY(std::equal(before.Data(), before.Data() + qs::SlotTable::kBlockSize, St().slotTable.Data()));
+    QCOMPARE(form_->slotGrid->cell(1, 5), QString("Before"));
+    QVERIFY(!form_->windowTitle().contains("damaged"));
+}
+
+void TestMain::aQflFaceOfAnyTextShowsInTheGrid()
+{
+    const QString file = dir_->filePath("cyrillic.qfl");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(R"({"format": "quillstone-font-list", "version": 1,
+                 "slots": [{"slot": 7, "name": "Ru", "face": "Шрифт Sans"}]})");
+    out.close();
+    SelectRow(1);
+    QVERIFY(form_->openFontList(file));
+    QCOMPARE(form_->slotGrid->cell(2, 7), QString("Шрифт Sans"));
+    QCOMPARE(QString::fromStdString(qs::SlotFaceName(St().slotTable.Slot(7), St().slotTable.Options(7))),
+             QString("Шрифт Sans"));
 }
 
 void TestMain::captionFollowsTheListAndItsEdits()
