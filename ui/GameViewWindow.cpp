@@ -5,7 +5,6 @@
 #include "Platform.h"
 
 #include "canvas/CanvasFont.h"
-#include "glyphs/CodePage.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -82,6 +81,15 @@ GameViewWindow::GameViewWindow(const qs::GameFont* font, QWidget* parent)
     textEdit->setGeometry(8, 22, 684, 84);
     textEdit->setPlainText(defaultText());
     connect(textEdit, &QPlainTextEdit::textChanged, this, &GameViewWindow::redraw);
+    windows1252Check = new QCheckBox(QStringLiteral("Text from a Windows-1252 file"), this);
+    windows1252Check->setObjectName(QStringLiteral("GameViewWindows1252Text"));
+    windows1252Check->setGeometry(472, 3, 220, 18);
+    windows1252Check->setToolTip(QStringLiteral(
+        "Draw the text as the original release read a Windows-1252 .int file: each character becomes its "
+        "Windows-1252 byte (\"?\" when it has none). Off: as the 469 release holds typed text and UTF-8 or "
+        "UTF-16 files, where a Windows-1252 font draws nothing for characters beyond 255 (the euro sign, "
+        "dashes, curly quotes...)."));
+    connect(windows1252Check, &QCheckBox::toggled, this, &GameViewWindow::redraw);
 
     placeLabel(this, QStringLiteral("Style"), 8, 114);
     styleList = new PickCombo(this);
@@ -188,10 +196,9 @@ qs::CanvasTextOptions GameViewWindow::options() const
 
 std::string GameViewWindow::textCodes() const
 {
-    const std::string utf8 = textEdit->toPlainText().toStdString();
-    if (font_ != nullptr && !font_->charCodes.empty())
-        return utf8;  // a Unicode font draws the text as it is
-    return qs::Utf8ToCp1252(utf8);
+    return qs::CanvasTextFor(textEdit->toPlainText().toStdString(), windows1252Check->isChecked()
+                                                                        ? qs::CanvasTextSource::Windows1252File
+                                                                        : qs::CanvasTextSource::Unicode);
 }
 
 bool GameViewWindow::setBackgroundPicture(const QString& file)
