@@ -8,7 +8,7 @@
 #include "BenchTiming.h"
 #include "check/Fit.h"
 #include "check/SlotCheck.h"
-#include "glyphs/Banner.h"
+#include "canvas/Banner.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
 #include "slots/CharacterSet.h"

@@ -39,6 +39,7 @@ struct PreviewOptions {
     int clipWidth = 0;
     bool center = false;
     int scale = 1;
+    bool windows1252Text = false;
     bool json = false;
     std::filesystem::path out;
 };
@@ -83,7 +84,7 @@ CLI::Validator BackgroundValidator()
 
 /// The text of --text as character codes: the two characters "\n" and a real line break each
 /// start a new line (drawn as a HUD draws several lines: see DrawCanvasText), "\\" stands for
-/// one backslash. The result is still UTF-8: CanvasTextFor makes it what the font takes.
+/// one backslash. The result is still UTF-8: CanvasTextFor makes it the codes the game holds.
 std::string PreviewText(const std::string& utf8)
 {
     std::string s;
@@ -161,7 +162,8 @@ void RunPreview(const PreviewOptions& o, bool fromList)
     else
         LoadFromPackage(o, source);
 
-    const std::string text = CanvasTextFor(source.font, PreviewText(o.text));
+    const std::string text = CanvasTextFor(
+        PreviewText(o.text), o.windows1252Text ? CanvasTextSource::Windows1252File : CanvasTextSource::Unicode);
     CanvasTextOptions opt;
     opt.style = StyleOf(o.style);
     opt.renderer = o.renderer == "469-opengl" ? CanvasRenderer::OpenGL469 : CanvasRenderer::Classic;
@@ -206,7 +208,11 @@ void RunPreview(const PreviewOptions& o, bool fromList)
         std::cout << "{\"file\": " << Json(DisplayPath(o.out)) << ", \"picture\": {\"width\": " << out.Width()
                   << ", \"height\": " << out.Height() << "}, \"text\": {\"width\": " << size.width
                   << ", \"text_size_width\": " << size.textSizeWidth << ", \"height\": " << size.height
-                  << ", \"lines\": " << size.lines << "}}\n";
+                  << ", \"lines\": " << size.lines << "}, \"codes_drawing_nothing\": [";
+        const std::vector<std::uint16_t> missing = MissingCanvasCodes(source.font, text);
+        for (std::size_t i = 0; i < missing.size(); ++i)
+            std::cout << (i > 0 ? ", " : "") << missing[i];
+        std::cout << "]}\n";
         return;
     }
     std::cout << "Wrote " << DisplayPath(o.out) << ": " << out.Width() << " x " << out.Height() << " pixels\n";
@@ -232,6 +238,10 @@ void AddPreviewCommand(CLI::App& app)
     preview->add_option("--text", o->text,
                         "Text (UTF-8); \\n starts a new line (its own DrawText, one line lower), \\\\ is a backslash")
         ->required();
+    preview->add_flag("--windows-1252-text", o->windows1252Text,
+                      "Draw the text as the original release read a Windows-1252 .int file: each character's "
+                      "Windows-1252 byte is its code (\"?\" for a character the code page lacks). Without it each "
+                      "character's code is its code point, as the 469 release holds typed text and UTF-8/UTF-16 files");
     preview->add_option("--style", o->style, "normal (masked), translucent or modulated")
         ->check(CLI::IsMember({"normal", "translucent", "modulated"}))
         ->default_str("normal");
@@ -254,7 +264,8 @@ void AddPreviewCommand(CLI::App& app)
     preview->add_option("--scale", o->scale, "Enlarge the picture K times without smoothing, 1..16")
         ->check(CLI::Range(1, 16));
     preview->add_flag("--json", o->json,
-                      "Print the sizes as JSON, the text's width with and without SpaceX (as TextSize reports it)");
+                      "Print the sizes as JSON, the text's width with and without SpaceX (as TextSize reports it), and "
+                      "the codes the font has no character for (they draw nothing)");
     AddPathOption(*preview, "--out", o->out, "PNG file to write")->required();
     preview->footer("A text of several lines is drawn as a HUD draws it: each line with its own DrawText, the pen one "
                     "line height (the line's tallest character plus --space-y) lower. One DrawText in the game draws "

@@ -6,7 +6,6 @@
 #include "WindowPlacement.h"
 
 #include "canvas/CanvasFont.h"
-#include "glyphs/CodePage.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -78,6 +77,15 @@ GameViewWindow::GameViewWindow(const qs::GameFont* font, QWidget* parent)
     // Room for the sample's three lines and more; a longer text scrolls. The view takes the height.
     textEdit->setFixedHeight(std::max(84, textEdit->fontMetrics().lineSpacing() * 4 + 2 * textEdit->frameWidth()));
     connect(textEdit, &QPlainTextEdit::textChanged, this, &GameViewWindow::redraw);
+    windows1252Check = new QCheckBox(QStringLiteral("Text from a Windows-1252 file"), this);
+    windows1252Check->setObjectName(QStringLiteral("GameViewWindows1252Text"));
+    windows1252Check->setGeometry(472, 3, 220, 18);
+    windows1252Check->setToolTip(QStringLiteral(
+        "Draw the text as the original release read a Windows-1252 .int file: each character becomes its "
+        "Windows-1252 byte (\"?\" when it has none). Off: as the 469 release holds typed text and UTF-8 or "
+        "UTF-16 files, where a Windows-1252 font draws nothing for characters beyond 255 (the euro sign, "
+        "dashes, curly quotes...)."));
+    connect(windows1252Check, &QCheckBox::toggled, this, &GameViewWindow::redraw);
 
     styleList = new PickCombo(this);
     styleList->setObjectName(QStringLiteral("GameViewStyle"));
@@ -210,10 +218,9 @@ qs::CanvasTextOptions GameViewWindow::options() const
 
 std::string GameViewWindow::textCodes() const
 {
-    const std::string utf8 = textEdit->toPlainText().toStdString();
-    if (font_ != nullptr && !font_->charCodes.empty())
-        return utf8;  // a Unicode font draws the text as it is
-    return qs::Utf8ToCp1252(utf8);
+    return qs::CanvasTextFor(textEdit->toPlainText().toStdString(), windows1252Check->isChecked()
+                                                                        ? qs::CanvasTextSource::Windows1252File
+                                                                        : qs::CanvasTextSource::Unicode);
 }
 
 QImage GameViewWindow::readPicture(const QString& file, QString& error)

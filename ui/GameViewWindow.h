@@ -53,8 +53,9 @@ public:
 
     /// What the view draws with now, read from its controls.
     qs::CanvasTextOptions options() const;
-    /// The text to draw, as the font takes it: UTF-8 for a Unicode font, else Windows-1252 ("?" for
-    /// characters without a code).
+    /// The text to draw, as the game holds it (CanvasTextFor): each character's code point is its
+    /// code, or, with windows1252Check ticked, its Windows-1252 byte ("?" for characters the code
+    /// page lacks), as the original release read a Windows-1252 text file.
     std::string textCodes() const;
     /// Uses the picture in `file` as the background (scaled to cover the canvas); false, with the
     /// background unchanged, when it cannot be read, `error` (when given) then saying why
@@ -75,6 +76,7 @@ public:
     const QImage& picture() const { return picture_; }
 
     QPlainTextEdit* textEdit = nullptr;
+    QCheckBox* windows1252Check = nullptr;
     PickCombo* styleList = nullptr;
     PickCombo* colorList = nullptr;
     QPushButton* customColorButton = nullptr;

@@ -818,10 +818,9 @@ void MainWindow::stepBanner()
 
 std::string MainWindow::bannerText() const
 {
-    // A Unicode font takes its text as UTF-8, a Windows-1252 font as bytes.
-    if (!state_->gameFont.charCodes.empty())
-        return sampleEdit->text().toStdString();
-    return toCp1252(sampleEdit->text());
+    // The sample as the game holds typed text: every character's code point is its code, for
+    // either kind of font (ComposeBanner looks the codes up as the game does).
+    return sampleEdit->text().toStdString();
 }
 
 void MainWindow::fillRow(int k)

@@ -9,7 +9,7 @@
 // list that is only looked at stays as it was loaded.
 
 #include "check/SlotCheck.h"
-#include "glyphs/Banner.h"
+#include "canvas/Banner.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
 #include "glyphs/GrayBitmap.h"
@@ -233,7 +233,7 @@ private:
     void fillRow(int k);
     /// Paints the banner composed last, scaled by 2 without smoothing.
     void drawBanner(QPainter& painter) const;
-    /// The sample text as the rendered font takes it: UTF-8 for a Unicode font, else Windows-1252.
+    /// The sample text as UTF-8: the banner draws it as the game draws typed text.
     std::string bannerText() const;
     /// Sizes the preview picture (a side outside 1..4096 gives it no pixels) and lets the view follow.
     void sizePreview(int width, int height);

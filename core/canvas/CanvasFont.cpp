@@ -117,9 +117,37 @@ std::uint32_t CanvasFont::GlyphIndex(std::uint16_t code) const
     return it != remap.end() && it->first == code ? it->second : 32;
 }
 
-std::string CanvasTextFor(const CanvasFont& font, std::string_view utf8)
+CanvasGlyph CanvasFont::GlyphOf(std::uint16_t code) const
 {
-    return font.isRemapped ? std::string(utf8) : Utf8ToCp1252(utf8);
+    const std::uint32_t index = GlyphIndex(code);
+    if (charactersPerPage <= 0)
+        return {};
+    const auto per = static_cast<std::uint32_t>(charactersPerPage);
+    const std::size_t p = index / per;
+    const auto i = static_cast<int>(index % per);
+    if (p >= pages.size() || i >= pages[p].count || pages[p].glyphs == nullptr)
+        return {};
+    return {&pages[p], &pages[p].glyphs[i]};
+}
+
+CanvasChar CanvasCharAt(std::string_view text, std::size_t k)
+{
+    const auto b = static_cast<unsigned char>(text[k]);
+    if (b < 0x80)
+        return {b, 1};
+    const Utf8Char c = Utf8CharAt(text, k);
+    return {static_cast<std::uint16_t>(c.code & 0xFFFFu), c.length};
+}
+
+std::string CanvasTextFor(std::string_view utf8, CanvasTextSource source)
+{
+    if (source == CanvasTextSource::Unicode)
+        return std::string(utf8);
+    std::string text;
+    text.reserve(utf8.size());
+    for (const char byte : Utf8ToCp1252(utf8))
+        AppendUtf8(text, static_cast<unsigned char>(byte));
+    return text;
 }
 
 const FontObject* FindPackageFont(const Package& package, std::string_view name)

@@ -34,26 +34,60 @@ struct CanvasPage {
     int paletteSize = 0;
 };
 
+/// Where the canvas finds a code's character: its page and its rectangle, both null for a missing
+/// character.
+struct CanvasGlyph {
+    const CanvasPage* page = nullptr;
+    const GlyphRect* rect = nullptr;
+};
+
 /// A font for the canvas. Code c (16 bits) stands for glyph index c, or, when the font is
 /// remapped, for the index the remap gives it (index 32 when the remap has no entry for c). Glyph
 /// index i is character i mod P of page i div P, P = charactersPerPage (64 unless the font says
 /// otherwise). An index whose page does not exist, or that is at or past its page's count, or
-/// every index when P <= 0, is a missing character: see DrawCanvasText.
+/// every index when P <= 0, is a missing character: see DrawCanvasText. A font of the 256
+/// Windows-1252 codes (not remapped, 4 pages of 64) thus draws glyph c for codes below 256 and
+/// nothing for every other code, as the game's 469 engine does.
 struct CanvasFont {
     std::vector<CanvasPage> pages;
     int charactersPerPage = GameFont::kGlyphsPerPage;
-    /// True when codes go through `remap`; the text drawn is then UTF-8 (see DrawCanvasText).
+    /// True when codes go through `remap`.
     bool isRemapped = false;
     /// (code, glyph index) pairs sorted by code, each code once (the first of a package's pairs).
     std::vector<std::pair<std::uint16_t, std::uint16_t>> remap;
 
     /// The glyph index code `code` draws: the code itself, or through the remap (32 when absent).
     std::uint32_t GlyphIndex(std::uint16_t code) const;
+    /// The character code `code` draws: the page and rectangle of GlyphIndex(code), or a missing
+    /// character. The one lookup of a code that the canvas and the banner make.
+    CanvasGlyph GlyphOf(std::uint16_t code) const;
 };
 
-/// The text to give the canvas for a UTF-8 text with `font`: the UTF-8 itself for a remapped font,
-/// else its Windows-1252 bytes (characters the code page lacks become '?').
-std::string CanvasTextFor(const CanvasFont& font, std::string_view utf8);
+/// How the text the game holds was read, which makes its characters into codes.
+enum class CanvasTextSource {
+    /// Typed, or read from a UTF-8 or UTF-16 file by the 469 release: a character's code is its
+    /// code point cut to 16 bits (U+20AC is code 0x20AC, U+10041 is code 0x0041).
+    Unicode,
+    /// Read from a Windows-1252 file by the original release, byte for byte: a character's code is
+    /// its Windows-1252 byte ("€" is code 0x80); a character the code page lacks is "?".
+    Windows1252File,
+};
+
+/// One character of a canvas text: its code and the bytes it takes.
+struct CanvasChar {
+    std::uint16_t code = 0;
+    std::size_t length = 1;
+};
+
+/// The character at byte `k` (< text.size()) of a canvas text, which is UTF-8: its code point cut
+/// to 16 bits, as the game holds text. A byte that does not start a well-formed sequence stands
+/// for itself (code 0x80..0xFF) and takes one byte.
+CanvasChar CanvasCharAt(std::string_view text, std::size_t k);
+
+/// The text to give the canvas for a UTF-8 text read as `source` says: `utf8` itself for Unicode;
+/// for a Windows-1252 file, each character's Windows-1252 byte b ("?" for a character the code
+/// page lacks) written as U+00bb, so that its code is b.
+std::string CanvasTextFor(std::string_view utf8, CanvasTextSource source);
 
 /// The canvas view of the glyph font being built: its pages (pageCount of them) with their
 /// bitmaps, `count` rectangles each, the grey ramp, the font's characters per page, and for a

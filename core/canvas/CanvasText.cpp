@@ -65,8 +65,8 @@ struct CharGlyph {
     i64 height = 0;                   ///< max(H, 0)
 };
 
-/// What the layout needs of each code: codes 0..255 looked up once per call, the others (which
-/// only a remapped font has) when they are met.
+/// What the layout needs of each code: codes 0..255 looked up once per call, the others when
+/// they are met.
 struct CodeTable {
     const CanvasFont& font;
     int spaceX;
@@ -75,24 +75,19 @@ struct CodeTable {
     CodeTable(const CanvasFont& f, int sx) : font(f), spaceX(sx)
     {
         for (std::uint16_t c = 0; c < 256; ++c)
-            low[c] = Resolve(font.GlyphIndex(c));
+            low[c] = Resolve(c);
     }
 
-    CharGlyph Resolve(std::uint32_t index) const
+    CharGlyph Resolve(std::uint16_t code) const
     {
         CharGlyph g;
-        const int per = font.charactersPerPage;
-        if (per <= 0)
+        const CanvasGlyph found = font.GlyphOf(code);
+        if (found.rect == nullptr)
             return g;
-        const std::size_t p = index / static_cast<std::uint32_t>(per);
-        const int i = static_cast<int>(index % static_cast<std::uint32_t>(per));
-        if (p >= font.pages.size() || i >= font.pages[p].count || font.pages[p].glyphs == nullptr)
-            return g;
-        const GlyphRect& r = font.pages[p].glyphs[i];
-        g.page = &font.pages[p];
-        g.rect = &r;
-        g.advance = std::max<i64>(r.width, 0) + spaceX;
-        g.height = std::max<i64>(r.height, 0);
+        g.page = found.page;
+        g.rect = found.rect;
+        g.advance = std::max<i64>(found.rect->width, 0) + spaceX;
+        g.height = std::max<i64>(found.rect->height, 0);
         return g;
     }
 
@@ -100,27 +95,10 @@ struct CodeTable {
     {
         if (code < 256)
             return low[code];
-        scratch = Resolve(font.GlyphIndex(code));
+        scratch = Resolve(code);
         return scratch;
     }
 };
-
-/// One character of the text: its code and how many bytes it takes.
-struct TextChar {
-    std::uint16_t code = 0;
-    std::size_t length = 1;
-};
-
-/// The character at byte k: a byte of its own, or for a remapped font a UTF-8 sequence whose code
-/// point is cut to 16 bits (as the game does); a malformed byte stands for itself.
-inline TextChar CharAt(std::string_view text, std::size_t k, bool utf8)
-{
-    const auto b = static_cast<unsigned char>(text[k]);
-    if (!utf8 || b < 0x80)
-        return {b, 1};
-    const Utf8Char c = Utf8CharAt(text, k);
-    return {static_cast<std::uint16_t>(c.code & 0xFFFFu), c.length};
-}
 
 /// One laid-out line: characters [begin, end) of the text.
 struct Line {
@@ -134,7 +112,6 @@ struct Line {
 
 Line NextLine(const CodeTable& t, std::string_view text, std::size_t pos, bool wrapped, i64 clip)
 {
-    const bool utf8 = t.font.isRemapped;
     if (wrapped)
         while (pos < text.size() && text[pos] == ' ')
             ++pos;
@@ -146,7 +123,7 @@ Line NextLine(const CodeTable& t, std::string_view text, std::size_t pos, bool w
     std::size_t k = pos;
     CharGlyph scratch;
     for (; k < text.size() && text[k] != '\n';) {
-        const TextChar ch = CharAt(text, k, utf8);
+        const CanvasChar ch = CanvasCharAt(text, k);
         const CharGlyph& g = t.Of(ch.code, scratch);
         if (clip > 0 && ch.code != ' ' && k > pos && pen + g.advance > clip) {
             if (wordEnd != kNone)
@@ -398,7 +375,7 @@ CanvasTextSize DrawBlended(RgbImageRef target, const CanvasFont& font, std::stri
         const i64 y = i64{o.startY} + top;
         CharGlyph scratch;
         for (std::size_t k = line.begin; k < line.end;) {
-            const TextChar ch = CharAt(text, k, font.isRemapped);
+            const CanvasChar ch = CanvasCharAt(text, k);
             k += ch.length;
             const CharGlyph& g = table.Of(ch.code, scratch);
             const GlyphRect* r = g.rect;
@@ -426,6 +403,21 @@ CanvasTextSize MeasureCanvasText(const CanvasFont& font, std::string_view text, 
 {
     const CodeTable table(font, options.spaceX);
     return Layout(table, text, options, [](const Line&, i64) {});
+}
+
+std::vector<std::uint16_t> MissingCanvasCodes(const CanvasFont& font, std::string_view text)
+{
+    std::vector<std::uint16_t> missing;
+    const CodeTable table(font, 0);
+    CharGlyph scratch;
+    for (std::size_t k = 0; k < text.size();) {
+        const CanvasChar ch = CanvasCharAt(text, k);
+        k += ch.length;
+        if (ch.code != '\n' && table.Of(ch.code, scratch).rect == nullptr &&
+            std::find(missing.begin(), missing.end(), ch.code) == missing.end())
+            missing.push_back(ch.code);
+    }
+    return missing;
 }
 
 CanvasTextSize DrawCanvasText(RgbImageRef target, const CanvasFont& font, std::string_view text,

@@ -2,8 +2,9 @@
 // Text as the game's canvas draws it with a bitmap font, onto an RGB picture.
 //
 // The rules, in canvas pixels:
-//   - Codes: a character's code is its byte, or, for a remapped font (one of Unicode characters),
-//     its UTF-8 sequence's code point cut to 16 bits (a malformed byte stands for itself).
+//   - Codes: the text is UTF-8, and a character's code is its code point cut to 16 bits, for
+//     every font (a malformed byte stands for itself). CanvasTextFor makes the text of a
+//     Windows-1252 file, whose codes are its bytes.
 //   - Lookup: code c is glyph index c, or for a remapped font the index its remap gives (index 32
 //     when the remap has no entry for c); index i is character i mod P of page i div P (P = the
 //     font's charactersPerPage). A character is only a rectangle (X, Y, W, H) on its page's
@@ -51,7 +52,9 @@
 #include "canvas/CanvasFont.h"
 #include "canvas/RgbImage.h"
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace qs {
 
@@ -107,10 +110,9 @@ struct CanvasTextSize {
     friend bool operator==(const CanvasTextSize&, const CanvasTextSize&) = default;
 };
 
-/// Lays out `text` (bytes, one character code each: Windows-1252 for our fonts; UTF-8 for a remapped
-/// font, see CanvasTextFor) with `font` by the
-/// rules above and returns its size. Uses style, renderer, colour, startX, startY and scale not
-/// at all. Allocates nothing.
+/// Lays out `text` (UTF-8, each character's code point cut to 16 bits its code: see CanvasTextFor)
+/// with `font` by the rules above and returns its size. Uses style, renderer, colour, startX,
+/// startY and scale not at all. Allocates nothing.
 CanvasTextSize MeasureCanvasText(const CanvasFont& font, std::string_view text, const CanvasTextOptions& options);
 
 /// Draws `text` with `font` onto `target` by the rules above, over what `target` already holds
@@ -122,5 +124,11 @@ CanvasTextSize MeasureCanvasText(const CanvasFont& font, std::string_view text, 
 /// besides the pixels drawn, so it can run after every render.
 CanvasTextSize DrawCanvasText(RgbImageRef target, const CanvasFont& font, std::string_view text,
                               const CanvasTextOptions& options);
+
+/// The codes of `text` (as MeasureCanvasText reads it) that `font` has no character for, so that
+/// they draw nothing and move the pen by 0: each once, in the order they first come. A line
+/// break is not one of them. With a Windows-1252 font, every code from 256 up; with a remapped
+/// font, only a code whose index (the space's, when the remap lacks it) is missing.
+std::vector<std::uint16_t> MissingCanvasCodes(const CanvasFont& font, std::string_view text);
 
 }  // namespace qs

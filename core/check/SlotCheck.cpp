@@ -346,6 +346,24 @@ bool SameNameNoCase(const std::string& a, const std::string& b)
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+// The note of a Windows-1252 slot: which of its characters the 469 release draws only from
+// Windows-1252 text files (those of bytes 0x80..0x9F, whose code points lie past 255).
+std::string Cp1252TextNote()
+{
+    std::string chars;
+    for (int b = 0x80; b < 0xA0; ++b) {
+        const char32_t c = Cp1252ToUnicode(static_cast<unsigned char>(b));
+        if (c == 0xFFFF)
+            continue;
+        if (!chars.empty())
+            chars += ' ';
+        AppendUtf8(chars, c);
+    }
+    return "In the 469 release the characters " + chars +
+           " are drawn only from Windows-1252 text files; a Unicode set that holds them (latin1, or european) "
+           "draws them from any text";
+}
+
 }  // namespace
 
 const char* KindKey(FindingKind kind)
@@ -357,6 +375,7 @@ const char* KindKey(FindingKind kind)
     case FindingKind::OffPage: return "off-page";
     case FindingKind::Missing: return "missing";
     case FindingKind::Unicode: return "unicode";
+    case FindingKind::Cp1252Text: return "cp1252-text";
     case FindingKind::Name: return "name";
     case FindingKind::DuplicateName: return "duplicate-name";
     }
@@ -537,6 +556,10 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
         out.push_back(Make(FindingKind::Unicode, Severity::Warning, {},
                            "Characters beyond 255 are drawn by the game's 469 release; older releases load the "
                            "package but draw them as nothing or spaces"));
+
+    if (!unicode)
+        out.push_back(Make(FindingKind::Cp1252Text, Severity::Warning, {}, Cp1252TextNote()));
+
     for (Finding& f : CheckName(slot))
         out.push_back(std::move(f));
     return result;

@@ -26,6 +26,8 @@ enum class FindingKind {
                    ///< of U+0020..U+00FF or of its ranges) that the face has no glyph for
     Unicode,       ///< "unicode": the slot draws characters beyond 255, which only the game's 469
                    ///< release draws
+    Cp1252Text,    ///< "cp1252-text": a Windows-1252 slot's characters of bytes 0x80..0x9F, which the
+                   ///< 469 release draws only from Windows-1252 text files
     Name,          ///< "name": the slot's own name (empty, too long, not a plain identifier)
     DuplicateName, ///< "duplicate-name": another filled slot of the list has the same name
 };
@@ -35,7 +37,8 @@ enum class Severity {
     Warning,  ///< "warning": worth knowing; the game shows what the user expects
 };
 
-/// "cut-bottom", "cut-top", "cut-side", "off-page", "missing", "unicode", "name", "duplicate-name".
+/// "cut-bottom", "cut-top", "cut-side", "off-page", "missing", "unicode", "cp1252-text", "name",
+/// "duplicate-name".
 const char* KindKey(FindingKind kind);
 /// "error", "warning".
 const char* SeverityKey(Severity severity);
@@ -53,7 +56,7 @@ struct Suggestion {
 };
 
 /// One finding: a kind, a severity, the character codes it concerns (ascending, each once; empty
-/// for the name kinds and the unicode warning), one plain sentence (UTF-8, no final full stop) and
+/// for the name kinds and the unicode and cp1252-text warnings), one plain sentence (UTF-8, no final full stop) and
 /// what would mend it.
 struct Finding {
     FindingKind kind = FindingKind::CutBottom;

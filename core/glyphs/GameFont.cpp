@@ -4,14 +4,6 @@
 
 namespace qs {
 
-std::uint32_t GameFont::GlyphIndexOf(std::uint16_t code) const
-{
-    if (charCodes.empty())
-        return code;
-    const auto it = std::lower_bound(charCodes.begin(), charCodes.end(), CharCode{code});
-    return it != charCodes.end() && *it == code ? static_cast<std::uint32_t>(it - charCodes.begin()) : 32;
-}
-
 void InitGameFont(GameFont& font, GrayBitmap& preview, GrayPalette& palette)
 {
     palette.version = 0x300;

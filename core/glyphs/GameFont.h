@@ -41,10 +41,6 @@ struct GameFont {
     /// rest ascending): what the font's map from code to glyph holds. Empty for a font of the 256
     /// Windows-1252 codes, whose glyph index is the code itself.
     std::vector<CharCode> charCodes;
-    /// The glyph index the game draws for 16-bit code `code`: the code itself for a Windows-1252
-    /// font; for a Unicode font the index of the code among charCodes (which ascend), or 32 (the
-    /// space) when the font has no such code.
-    std::uint32_t GlyphIndexOf(std::uint16_t code) const;
     /// Characters per page: the count of every page but the last.
     std::int32_t CharactersPerPage() const { return pageCount > 0 && !pages.empty() ? pages[0].count : 0; }
 };

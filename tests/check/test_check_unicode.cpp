@@ -3,6 +3,7 @@
 
 #include "check/Fit.h"
 #include "check/SlotCheck.h"
+#include "glyphs/CodePage.h"
 #include "glyphs/FaceLibrary.h"
 #include "slots/CharacterSet.h"
 #include "support/SlotFixtures.h"
@@ -92,6 +93,37 @@ TEST(UnicodeCheck, CyrillicSlotAfterFitHasNoErrorsAndSaysWhichReleaseDrawsIt)
     // A Windows-1252 slot gets no such warning.
     const SlotCheck plain = CheckSlot(fitted, *faces.FontForSlot(fitted, 96, {}), {});
     EXPECT_EQ(plain.Find(FindingKind::Unicode, Severity::Warning), nullptr);
+}
+
+TEST(UnicodeCheck, AWindows1252SlotIsToldOnceWhichCharactersOnlyWindows1252TextFilesDraw)
+{
+    FaceLibrary faces;
+    const FontSlot slot = test::MakeSlot("Hud", "DejaVu Sans", 12, 0, 0, 256, 256, 20);
+    const SlotCheck plain = CheckSlot(slot, *faces.FontForSlot(slot, 96, {}), {});
+    const auto notes = std::count_if(plain.findings.begin(), plain.findings.end(),
+                                     [](const Finding& f) { return f.kind == FindingKind::Cp1252Text; });
+    EXPECT_EQ(notes, 1);
+    const Finding* note = plain.Find(FindingKind::Cp1252Text, Severity::Warning);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->codePoints.empty());
+    EXPECT_EQ(note->message,
+              "In the 469 release the characters \u20AC \u201A \u0192 \u201E \u2026 \u2020 \u2021 \u02C6 \u2030 "
+              "\u0160 \u2039 \u0152 \u017D \u2018 \u2019 \u201C \u201D \u2022 \u2013 \u2014 \u02DC \u2122 \u0161 "
+              "\u203A \u0153 \u017E \u0178 are drawn only from Windows-1252 text files; a Unicode set that holds "
+              "them (latin1, or european) draws them from any text");
+    EXPECT_EQ(plain.Errors(), 0) << ErrorMessages(plain);
+    EXPECT_STREQ(KindKey(FindingKind::Cp1252Text), "cp1252-text");
+
+    // The sets the note names hold every one of those characters, so a Unicode slot gets no note.
+    for (const char* set : {"latin1", "european"}) {
+        const SlotOptions options = NamedSet(set);
+        for (int b = 0x80; b < 0xA0; ++b) {
+            const char32_t c = Cp1252ToUnicode(static_cast<unsigned char>(b));
+            EXPECT_TRUE(c == 0xFFFF || options.characters.Contains(c)) << set << " " << b;
+        }
+        const SlotCheck unicode = CheckSlot(slot, *faces.FontForSlot(slot, 96, options), options);
+        EXPECT_EQ(unicode.Find(FindingKind::Cp1252Text, Severity::Warning), nullptr) << set;
+    }
 }
 
 TEST(UnicodeCheck, FaceWithoutCyrillicIsMissingEveryCyrillicCodePointByName)

@@ -161,9 +161,13 @@ TEST(CheckCli, TheInitialValuesFailTheCheckAndFitMendsThem)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("Checked 1 slot: 0 errors, ", 0), 0u) << after.out;
     EXPECT_EQ(lines.back().find(", 0 warnings"), std::string::npos) << after.out;
-    EXPECT_EQ(lines.size(), 2u) << after.out;  // the side overhangs: one warning
+    // Two warnings: the side overhangs, and the note on the characters the 469 release draws only
+    // from Windows-1252 text files.
+    EXPECT_EQ(lines.size(), 3u) << after.out;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
         EXPECT_EQ(lines[i].rfind("slot 1 Title: warning: ", 0), 0u) << lines[i];
+    EXPECT_EQ(lines[1].rfind("slot 1 Title: warning: In the 469 release the characters \xE2\x82\xAC ", 0), 0u)
+        << lines[1];
 
     const auto fitted = test::ReadBytes(list);
     const CliResult again = RunCli({"fit", list, "1"});
@@ -234,8 +238,8 @@ TEST(CheckCli, JsonKeepsItsShape)
     ASSERT_TRUE(doc["slots"].Is(Type::Array));
     ASSERT_EQ(doc["slots"].array.size(), 4u);  // every filled slot, in order
 
-    const std::set<std::string> kinds = {"cut-bottom", "cut-top", "cut-side", "off-page", "missing", "name",
-                                         "duplicate-name"};
+    const std::set<std::string> kinds = {"cut-bottom", "cut-top", "cut-side", "off-page", "missing", "cp1252-text",
+                                         "name", "duplicate-name"};
     const std::set<std::string> suggestKeys = {"offset", "line", "space", "width", "height"};
     int errors = 0, warnings = 0;
     std::map<int, std::set<std::string>> kindsOf;
@@ -263,7 +267,8 @@ TEST(CheckCli, JsonKeepsItsShape)
             if (f["kind"].string == "cut-bottom") {
                 EXPECT_TRUE(f["suggest"].Has("line"));
             }
-            if (f["kind"].string == "name" || f["kind"].string == "duplicate-name") {
+            if (f["kind"].string == "name" || f["kind"].string == "duplicate-name" ||
+                f["kind"].string == "cp1252-text") {
                 EXPECT_TRUE(f["codes"].array.empty());
             }
         }
@@ -275,6 +280,8 @@ TEST(CheckCli, JsonKeepsItsShape)
     EXPECT_EQ(kindsOf[3].count("name"), 1u);
     EXPECT_EQ(kindsOf[4].count("duplicate-name"), 1u);
     EXPECT_EQ(kindsOf[7].count("duplicate-name"), 1u);
+    for (const int k : {1, 3, 4, 7})
+        EXPECT_EQ(kindsOf[k].count("cp1252-text"), 1u) << "every Windows-1252 slot has the note, slot " << k;
 
     // The lines say the same: one per finding, then the summary.
     const CliResult text = RunCli({"check", list});

@@ -6,7 +6,9 @@
 #include "canvas/RgbImage.h"
 #include "io/Png.h"
 #include "package/PackageReader.h"
+#include "slots/CharacterSet.h"
 #include "slots/FontListFile.h"
+#include "support/JsonValue.h"
 #include "support/Pictures.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
@@ -25,6 +27,8 @@ using test::CliResult;
 using test::RunCli;
 using test::TempDir;
 using test::ReadPicture;
+using test::JsonValue;
+using test::ParseJson;
 
 void WritePicture(const fs::path& path, const RgbImage& image)
 {
@@ -119,7 +123,7 @@ TEST_F(PreviewCli, ThePictureIsTheBackgroundWithTheCanvasDrawingOnItEnlarged)
     const CanvasFont font = CanvasFontOf(r.package, *FindPackageFont(r.package, "LibSans"));
     struct Case {
         std::vector<std::string> args;
-        std::string text;  // Windows-1252, as the canvas gets it
+        std::string text;  // as the canvas gets it
         CanvasTextOptions options;
         int clipWidth;  // of the picture; 0: the widest line
         RgbColor background;
@@ -136,9 +140,13 @@ TEST_F(PreviewCli, ThePictureIsTheBackgroundWithTheCanvasDrawingOnItEnlarged)
     hud.renderer = CanvasRenderer::OpenGL469;
     const Case cases[] = {
         {{"--text", "Hello"}, "Hello", {}, 0, {0, 0, 0}, 1, 32},
-        // "\n" and a real line break both start a line; "\\" is one backslash; UTF-8 becomes
-        // Windows-1252 and a character it has no code for becomes "?".
-        {{"--text", "caf\xC3\xA9\\nline\ntwo \\\\n \xD0\x96"}, "caf\xE9\nline\ntwo \\n ?", {}, 0, {0, 0, 0}, 1, 3 * 32},
+        // "\n" and a real line break both start a line; "\\" is one backslash; the rest stays as
+        // it is (the Windows-1252 font draws nothing for Ж, code 0x0416).
+        {{"--text", "caf\xC3\xA9\\nline\ntwo \\\\n \xD0\x96"}, "caf\xC3\xA9\nline\ntwo \\n \xD0\x96", {}, 0, {0, 0, 0}, 1,
+         3 * 32},
+        // From a Windows-1252 file: each character's byte is its code, "?" for one it lacks.
+        {{"--text", "caf\xC3\xA9 \xE2\x82\xAC \xD0\x96", "--windows-1252-text"}, "caf\xC3\xA9 \xC2\x80 ?", {}, 0, {0, 0, 0},
+         1, 32},
         {{"--text", "Wide line here\\nshort", "--center", "--space-y", "4", "--scale", "3"},
          "Wide line here\nshort", centred, 0, {0, 0, 0}, 3, 3 * 2 * (32 + 4)},
         {{"--text", "Red team wins the match", "--clip-width", "100", "--color", "255,255,255", "--style",
@@ -209,7 +217,7 @@ TEST_F(PreviewCli, JsonGivesTheSizesWithTheWidthTextSizeReports)
                            ", \"height\": " + std::to_string(2 * size.height) + "}, \"text\": {\"width\": " +
                            std::to_string(size.width) + ", \"text_size_width\": " +
                            std::to_string(size.textSizeWidth) + ", \"height\": " + std::to_string(size.height) +
-                           ", \"lines\": 2}}\n");
+                           ", \"lines\": 2}, \"codes_drawing_nothing\": []}\n");
 }
 
 TEST_F(PreviewCli, ABackgroundPictureIsScaledToCoverThePicture)
@@ -304,6 +312,150 @@ TEST_F(PreviewCli, UsageErrorsExitTwoAndFailuresExitOneWithOneLine)
     const CliResult r = RunCli({"preview", "--list", l, "--slot", "1", "--text", "Hi", "--out", (dir / "no" / "o.png").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
+}
+
+
+// Text as the game holds it: a character's code is its code point cut to 16 bits (or, with
+// --windows-1252-text, its Windows-1252 byte). A Windows-1252 font draws glyph c for codes below 256
+// and nothing for the others; a Unicode font looks every code up through its map.
+class PreviewCodes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SlotTable table;
+        for (int k = 1; k <= 2; ++k) {
+            FontSlot& s = table.Slot(k);
+            s.SetName(k == 1 ? "Latin" : "Uni");
+            s.SetFaceName("DejaVu Sans");
+            s.SetPointSize(18);
+            s.SetSpacing(1);
+            s.SetPageWidth(256);
+            s.SetPageHeight(256);
+            s.SetLineStep(24);
+        }
+        table.Options(2).characters = *ParseCharacterSet("latin1").set;
+        ASSERT_TRUE(SaveAnyFontList(list, table).ok);
+        const CliResult r = RunCli({"build", list.string(), "-o", package.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+
+    struct Drawn {
+        RgbImage picture;
+        JsonValue json;
+    };
+
+    // The picture and the JSON of `text` drawn with `font`.
+    Drawn Draw(const std::string& font, const std::string& text, bool windows1252Text = false)
+    {
+        std::vector<std::string> args = {"preview", "--package", package.string(), "--font", font, "--text", text,
+                                         "--color", "255,255,255", "--json", "--out", (dir / "p.png").string()};
+        if (windows1252Text)
+            args.push_back("--windows-1252-text");
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return {ReadPicture(dir / "p.png"), ParseJson(r.out)};
+    }
+
+    static std::vector<int> NothingCodes(const JsonValue& json)
+    {
+        std::vector<int> codes;
+        for (const JsonValue& v : json["codes_drawing_nothing"].array)
+            codes.push_back(static_cast<int>(v.number));
+        return codes;
+    }
+
+    static int Lit(const RgbImage& picture)
+    {
+        int lit = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                lit += picture.Pixel(x, y) != RgbColor{0, 0, 0};
+        return lit;
+    }
+
+    TempDir dir;
+    fs::path list = dir / "codes.qfl";  // a Unicode set needs the JSON list
+    fs::path package = dir / "codes.utx";
+};
+
+TEST_F(PreviewCodes, EachCharacterDrawsWhatTheGameDrawsForItsCode)
+{
+    struct Case {
+        const char* name;
+        std::string font;
+        std::string character;  // drawn between two "x"
+        bool windows1252Text;
+        std::string drawsAs;  // drawn as this character (without --windows-1252-text); "" for nothing
+        std::vector<int> nothing;  // the codes that draw nothing
+    };
+    const std::string euro = "\xE2\x82\xAC", c80 = "\xC2\x80", zhe = "\xD0\x96", a10041 = "\xF0\x90\x81\x81";
+    const std::string enDash = "\xE2\x80\x93", c96 = "\xC2\x96";
+    const Case cases[] = {
+        {"Windows-1252 font, euro sign: code 0x20AC, no such page", "Latin", euro, false, "", {0x20AC}},
+        {"Windows-1252 font, euro sign from a Windows-1252 file: byte 0x80", "Latin", euro, true, c80, {}},
+        {"Windows-1252 font, en dash: code 0x2013", "Latin", enDash, false, "", {0x2013}},
+        {"Windows-1252 font, en dash from a Windows-1252 file: byte 0x96", "Latin", enDash, true, c96, {}},
+        {"Windows-1252 font, Cyrillic: code 0x0416", "Latin", zhe, false, "", {0x0416}},
+        {"Windows-1252 font, Cyrillic from a Windows-1252 file: ?", "Latin", zhe, true, "?", {}},
+        {"Windows-1252 font, U+10041 cut to 0x0041", "Latin", a10041, false, "A", {}},
+        {"Windows-1252 font, U+10041 from a Windows-1252 file: ?", "Latin", a10041, true, "?", {}},
+        {"Unicode font, euro sign through the map", "Uni", euro, false, euro, {}},
+        {"Unicode font, euro sign from a Windows-1252 file: code 0x80", "Uni", euro, true, c80, {}},
+        {"Unicode font, Cyrillic not in the map: glyph 32", "Uni", zhe, false, " ", {}},
+        {"Unicode font, Cyrillic from a Windows-1252 file: ?", "Uni", zhe, true, "?", {}},
+        {"Unicode font, U+10041 cut to 0x0041", "Uni", a10041, false, "A", {}},
+    };
+    for (const Case& c : cases) {
+        const Drawn got = Draw(c.font, "x" + c.character + "x", c.windows1252Text);
+        const Drawn nothing = Draw(c.font, "xx");
+        EXPECT_EQ(NothingCodes(got.json), c.nothing) << c.name;
+        if (c.drawsAs.empty()) {
+            EXPECT_EQ(got.picture, nothing.picture) << c.name;
+        } else {
+            const Drawn expected = Draw(c.font, "x" + c.drawsAs + "x");
+            EXPECT_EQ(got.picture, expected.picture) << c.name;
+            EXPECT_GT(got.picture.Width(), nothing.picture.Width()) << c.name << ": the character moves the pen";
+        }
+    }
+    // U+0080 with the Windows-1252 font is byte 0x80: the euro sign the font holds there.
+    EXPECT_GT(Lit(Draw("Latin", c80).picture), Lit(Draw("Latin", "x").picture)) << "U+0080 draws ink";
+    EXPECT_NE(Draw("Uni", euro).picture, Draw("Uni", c80).picture) << "the map keeps the euro sign apart from U+0080";
+}
+
+TEST_F(PreviewCodes, AEuroSignDrawsNothingWithAWindows1252FontUnlessTheTextIsFromAWindows1252File)
+{
+    const std::string euro = "\xE2\x82\xAC";
+    const Drawn typed = Draw("Latin", euro);
+    EXPECT_EQ(Lit(typed.picture), 0);
+    EXPECT_EQ(typed.json["text"]["width"].number, 0);
+    EXPECT_EQ(NothingCodes(typed.json), (std::vector<int>{0x20AC}));
+
+    const Drawn fromFile = Draw("Latin", euro, true);
+    EXPECT_GT(Lit(fromFile.picture), 20);
+    EXPECT_EQ(NothingCodes(fromFile.json), (std::vector<int>{}));
+    const PackageReadResult r = ReadPackageFile(package);
+    ASSERT_TRUE(r.Ok());
+    const CanvasFont font = CanvasFontOf(r.package, *FindPackageFont(r.package, "Latin"));
+    CanvasTextOptions o;
+    o.drawColor = {255, 255, 255};
+    const CanvasTextSize size = MeasureCanvasText(font, "\xC2\x80", o);
+    RgbImage expected(size.width, size.height);
+    DrawCanvasText(expected.Ref(), font, "\xC2\x80", o);  // code 0x80, the font's euro sign
+    EXPECT_EQ(fromFile.picture, expected);
+
+    // Of a line of Windows-1252 punctuation the game draws the spaces and the "x" alone.
+    const Drawn line = Draw("Latin", "\xE2\x82\xAC \xE2\x80\x93 \xE2\x80\xA6 \xE2\x80\x9Ex\xE2\x80\x9C \xE2\x84\xA2 "
+                                     "\xC5\x92\xC5\x93 \xC5\xA0\xC5\xA1");
+    EXPECT_EQ(line.picture, Draw("Latin", "   x   ").picture);
+    EXPECT_EQ(NothingCodes(line.json),
+              (std::vector<int>{0x20AC, 0x2013, 0x2026, 0x201E, 0x201C, 0x2122, 0x0152, 0x0153, 0x0160, 0x0161}));
+    EXPECT_GT(Lit(Draw("Latin", "\xE2\x82\xAC \xE2\x80\x93 \xE2\x80\xA6 \xE2\x80\x9Ex\xE2\x80\x9C \xE2\x84\xA2 "
+                                "\xC5\x92\xC5\x93 \xC5\xA0\xC5\xA1",
+                       true)
+                      .picture),
+              Lit(line.picture) + 100)
+        << "from a Windows-1252 file every character draws";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "check/Fit.h"
 #include "check/SlotCheck.h"
 #include "canvas/CanvasText.h"
-#include "glyphs/Banner.h"
+#include "canvas/Banner.h"
 #include "glyphs/CodePage.h"
 #include "glyphs/GlyphRenderer.h"
 #include "package/PackageReader.h"
@@ -251,6 +251,7 @@ private slots:
     void cyrillicCharactersRenderEveryPageAndTheBanner();
     void customCharactersKeepTheSetOnABadAnswer();
     void cyrillicFontInTheEditorAndTheGameView();
+    void gameViewAndBannerDrawTextAsTheGameHoldsIt();
     void lookingAtAListChangesNothing();
     void savingFromTheQuestionKeepsTheListsOwnFile();
 
@@ -2145,6 +2146,55 @@ void TestMain::cyrillicFontInTheEditorAndTheGameView()
         QVERIFY(form_->grab().save(QDir(pictures).filePath("editor-cyrillic.png")));
         QVERIFY(view->grab().save(QDir(pictures).filePath("game-view-cyrillic.png")));
     }
+}
+
+void TestMain::gameViewAndBannerDrawTextAsTheGameHoldsIt()
+{
+    // A Windows-1252 font draws nothing for a code past 255: typed, the euro sign (U+20AC) and the
+    // en dash (U+2013) draw nothing, in the Game View and in the banner alike.
+    FillSlot(2, "Hud", 24);
+    Press(form_->gameViewButton);
+    GameViewWindow* view = form_->gameView();
+    QVERIFY(!view->windows1252Check->isChecked());
+    const auto pictureOf = [view](const QString& text) {
+        view->textEdit->setPlainText(text);
+        return view->picture().copy();
+    };
+    const QImage bare = pictureOf(QStringLiteral("x x"));
+    QCOMPARE(pictureOf(QStringLiteral("x\u20AC x\u2013")), bare);
+    QCOMPARE(view->textCodes(), std::string("x\xE2\x82\xAC x\xE2\x80\x93"));
+
+    // From a Windows-1252 file they are its bytes 0x80 and 0x96, drawn as U+0080 and U+0096 typed.
+    view->windows1252Check->setChecked(true);  // the view redraws at once
+    QCOMPARE(view->textCodes(), std::string("x\xC2\x80 x\xC2\x96"));
+    const QImage fromFile = view->picture().copy();
+    QVERIFY(fromFile != bare);
+    view->windows1252Check->setChecked(false);
+    QCOMPARE(pictureOf(QStringLiteral("x\u0080 x\u0096")), fromFile);
+
+    // The banner shows what the game shows: the same codes.
+    const auto bannerOf = [this](const QString& sample) {
+        form_->sampleEdit->setText(sample);
+        form_->stepBanner();
+        qs::BannerPixels expected;
+        qs::ComposeBanner(St().gameFont, sample.toStdString(), St().bannerScroll, expected);
+        const bool same = St().bannerPixels == expected;
+        return std::make_pair(same, St().bannerPixels);
+    };
+    const auto [typedSame, typedBanner] = bannerOf(QStringLiteral("x\u20AC x\u2013"));
+    QVERIFY(typedSame);
+    const int scroll = St().bannerScroll;
+    qs::BannerPixels bareBanner;
+    qs::ComposeBanner(St().gameFont, "x x", scroll, bareBanner);
+    QVERIFY(typedBanner == bareBanner);
+    qs::BannerPixels bytesBanner;
+    qs::ComposeBanner(St().gameFont, "x\xC2\x80 x\xC2\x96", scroll, bytesBanner);
+    QVERIFY(!(typedBanner == bytesBanner));
+
+    // The check says so once, as a note.
+    const qs::Finding* note = St().check.Find(qs::FindingKind::Cp1252Text, qs::Severity::Warning);
+    QVERIFY(note != nullptr);
+    QVERIFY(form_->checkLines().contains(QString::fromStdString(qs::FindingLine(*note))));
 }
 
 QTEST_MAIN(TestMain)

@@ -1,4 +1,4 @@
-#include "glyphs/Banner.h"
+#include "canvas/Banner.h"
 #include "glyphs/GameFont.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
         // "A  A  A  A": the first glyph starts at the scroll start, 5 of its 100 columns left of the
         // banner; the third glyph (a space) reaches column 256 and is the last one drawn, cut there.
         LayoutCase{"A", -5, 100, 32, {{L1, 95}, {L0, 161}}},
-        // Codes 0..63, 64..127, 128..191 and 192..255 come from pages 0, 1, 2 and 3.
-        LayoutCase{std::string("\x10\x50\x90\xD0", 4), 0, 64, 32, {{L0, 64}, {L1, 64}, {L2, 64}, {L3, 64}}},
+        // Codes 0..63, 64..127, 128..191 and 192..255 come from pages 0, 1, 2 and 3 (the sample is
+        // UTF-8: U+0090 and U+00D0 are codes 0x90 and 0xD0).
+        LayoutCase{"\x10\x50\xC2\x90\xC3\x90", 0, 64, 32, {{L0, 64}, {L1, 64}, {L2, 64}, {L3, 64}}},
+        // A code point is its code, as the game holds text: the euro sign is code 0x20AC, on no
+        // page of a Windows-1252 font, so it draws nothing and the spaces alone move the pen...
+        LayoutCase{"\xE2\x82\xAC", 0, 64, 32, {{L0, 256}}},
+        // ...while U+0080 is code 0x80, the euro sign's glyph (page 2), and U+10041 is code 0x41.
+        LayoutCase{"\xC2\x80", 0, 64, 32, {{L2, 64}, {L0, 128}, {L2, 64}}},
+        LayoutCase{"\xF0\x90\x81\x81", -5, 100, 32, {{L1, 95}, {L0, 161}}},
         // A text used up before column 256 starts again at its first character: "a  a  a  a" is
         // 10 glyphs of 20 pixels, then "a" (200..220) and a space that is cut at 256.
         LayoutCase{"a", 0, 20, 32, {{L1, 20}, {L0, 40}, {L1, 20}, {L0, 40}, {L1, 20}, {L0, 40}, {L1, 40}, {L0, 36}}},

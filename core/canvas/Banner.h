@@ -1,6 +1,8 @@
 #pragma once
 // The sample banner: a text laid out glyph by glyph from the game font's rectangles and page
-// bitmaps into a 256 x 32 grey image that scrolls 5 pixels to the left on every step.
+// bitmaps into a 256 x 32 grey image that scrolls 5 pixels to the left on every step. Its text is
+// looked up as the game's canvas looks it up (CanvasFont::GlyphOf), so it shows the characters
+// the game shows.
 
 #include "glyphs/GameFont.h"
 
@@ -27,24 +29,27 @@ using BannerPixels = std::array<std::array<std::uint8_t, kBannerWidth>, kBannerH
 int StepBannerScroll(int scroll);
 
 /// The text the banner draws from a sample: four copies of it with two spaces between copies
-/// (Windows-1252 bytes in, bytes out). An empty sample gives six spaces.
-std::string BannerText(std::string_view sampleCp1252);
+/// (UTF-8 in, UTF-8 out). An empty sample gives six spaces.
+std::string BannerText(std::string_view sample);
 
-/// Composes the banner for `sample` at `scroll` into `out`. The sample is Windows-1252 bytes for a
-/// font of the 256 Windows-1252 codes; for a Unicode font (charCodes not empty) it is UTF-8, each
-/// character standing for the glyph index of its code (16 bits) among the font's codes, index 32
-/// when the font has no such code, as the game looks it up.
+/// Composes the banner for `sample` (UTF-8) at `scroll` into `out`. Each character's code is its
+/// code point cut to 16 bits (CanvasCharAt), and the code is looked up as the game's canvas does
+/// (CanvasFont::GlyphOf of CanvasFontOf(font)): a font of the 256 Windows-1252 codes draws glyph c
+/// for codes below 256 and nothing for the others ("€", U+20AC, draws nothing; U+0080 draws the
+/// glyph at 0x80); a Unicode font finds the code among its codes, index 32 when it has no such code.
 ///   - `out` is cleared to black (0);
-///   - the pen starts at column `scroll`; each glyph index c of BannerText(sample) in order is
-///     the glyph c of the pages walked by their counts (c mod P of page c div P); its rectangle
-///     (x, y, width, height) of the page bitmap is copied unscaled to columns pen..pen+width of
-///     rows 0..height, and the pen moves by the glyph's Width (the slot's spacing is not added);
+///   - the pen starts at column `scroll`; the character of each code of BannerText(sample) in
+///     order has its rectangle (x, y, width, height) of its page bitmap copied unscaled to columns
+///     pen..pen+width of rows 0..height, and the pen moves by the glyph's Width (the slot's
+///     spacing is not added);
 ///   - what falls left of column 0, right of column 255 or below row 31 is cut off, and so is the
 ///     part of a rectangle that lies outside its page bitmap (the banner stays black there);
 ///   - the glyph that brings the pen to column 256 or beyond is the last one drawn;
-///   - a text used up before that starts again at its first byte, unless the whole pass moved the
-///     pen by nothing (every glyph of width 0): then the rest of the banner stays black.
-/// A byte whose page cannot be found (pages with count 0) draws nothing and does not move the pen.
+///   - a text used up before that starts again at its first character, unless the whole pass
+///     moved the pen by nothing (every glyph of width 0 or missing): then the rest of the banner
+///     stays black.
+/// A code the font has no character for (a missing page or rectangle) draws nothing and does not
+/// move the pen.
 void ComposeBanner(const GameFont& font, std::string_view sample, int scroll, BannerPixels& out);
 
 }  // namespace qs
