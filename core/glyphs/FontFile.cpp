@@ -1,22 +1,66 @@
 #include "FontFile.h"
 #include "io/Utf8Path.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qs {
 
 namespace {
 
 // A font file as FreeType reads it: the stream record and the file behind it, freed together
-// when FreeType closes the stream.
+// when FreeType closes the stream. FreeType reads a glyph's outline, its metrics and its table
+// entries from places all over the file, a few bytes at a time; each of those reads on the file
+// itself would seek, dropping the file's buffer, and cost a system call or two. The stream keeps
+// the blocks it read last instead, so reading glyph after glyph mostly copies from memory.
 struct FileStream {
+    static constexpr unsigned long kBlockSize = 32 * 1024;
+    static constexpr std::size_t kBlocks = 8;  // 256 KiB a face
+    struct Block {
+        unsigned long start = 0;  // offset of the block's first byte
+        unsigned long size = 0;   // bytes held (less than kBlockSize at the end of the file)
+        std::uint64_t used = 0;   // when it was read from last; 0: not filled
+        std::vector<unsigned char> bytes;
+    };
     FT_StreamRec record{};
     std::ifstream in;
-    unsigned long position = 0;  // where `in` stands, so that reads in sequence do not seek
+    std::array<Block, kBlocks> blocks;
+    std::uint64_t clock = 0;
+
+    // The block holding `offset` (< the file's size), read from the file when it is not held;
+    // null when the file cannot be read there.
+    const Block* BlockAt(unsigned long offset)
+    {
+        const unsigned long start = offset - offset % kBlockSize;
+        Block* oldest = &blocks[0];
+        for (Block& b : blocks) {
+            if (b.used != 0 && b.start == start) {
+                b.used = ++clock;
+                return &b;
+            }
+            if (b.used < oldest->used)
+                oldest = &b;
+        }
+        const unsigned long size = std::min<unsigned long>(kBlockSize, record.size - start);
+        oldest->bytes.resize(kBlockSize);
+        oldest->used = 0;
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(start));
+        in.read(reinterpret_cast<char*>(oldest->bytes.data()), static_cast<std::streamsize>(size));
+        if (static_cast<unsigned long>(in.gcount()) != size)
+            return nullptr;
+        oldest->start = start;
+        oldest->size = size;
+        oldest->used = ++clock;
+        return oldest;
+    }
 };
 
 unsigned long ReadFileStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
@@ -25,20 +69,23 @@ unsigned long ReadFileStream(FT_Stream stream, unsigned long offset, unsigned ch
     // A read of 0 bytes is a seek: 0 when it succeeds.
     if (offset > stream->size)
         return count == 0 ? 1 : 0;
-    if (offset != file->position) {
+    if (count > FileStream::kBlockSize) {
+        // A whole table at once: read past the blocks, which keep what is read a little at a time.
         file->in.clear();
         file->in.seekg(static_cast<std::streamoff>(offset));
-        if (!file->in) {
-            file->position = static_cast<unsigned long>(-1);
-            return count == 0 ? 1 : 0;
-        }
-        file->position = offset;
+        file->in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
+        return file->in.bad() ? 0 : static_cast<unsigned long>(file->in.gcount());
     }
-    if (count == 0)
-        return 0;
-    file->in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
-    const auto got = static_cast<unsigned long>(file->in.gcount());
-    file->position = file->in ? offset + got : static_cast<unsigned long>(-1);
+    unsigned long got = 0;
+    while (got < count && offset + got < stream->size) {
+        const FileStream::Block* block = file->BlockAt(offset + got);
+        if (block == nullptr)
+            break;
+        const unsigned long from = offset + got - block->start;
+        const unsigned long n = std::min(count - got, block->size - from);
+        std::memcpy(buffer + got, block->bytes.data() + from, n);
+        got += n;
+    }
     return got;
 }
 
