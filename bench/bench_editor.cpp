@@ -132,8 +132,9 @@ double ProcessCpuSeconds()
 // Runs the window's events until it has no work left.
 void Settle(MainWindow& form)
 {
-    (void)form;
-    QCoreApplication::processEvents();
+    do
+        QCoreApplication::processEvents();
+    while (form.renderPending());
 }
 
 // The list: slot 1 empty (opening the list renders nothing), 2 the whole set, 3 Windows-1252.
