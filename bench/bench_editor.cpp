@@ -1,17 +1,31 @@
 // What the editor's window costs: one selection of a filled slot at 24 points, with every render it
-// sets off, and one run of the banner. Runs on Qt's offscreen platform unless another is chosen.
+// sets off, and one run of the banner; and a slot of the whole 0000-FFFF set beside a Windows-1252
+// slot: its first selection and one size step, in time and memory. Runs on Qt's offscreen platform
+// unless another is chosen.
 
 #include "Controls.h"
 #include "GameViewWindow.h"
 #include "MainWindow.h"
 
+#include "slots/CharacterSet.h"
+#include "slots/FontListFile.h"
+#include "slots/SlotRules.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <time.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +92,149 @@ void BM_BannerRun(benchmark::State& state)
     benchmark::DoNotOptimize(form.state().bannerPixels[0][0]);
 }
 BENCHMARK(BM_BannerRun)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------------------------
+// A slot of the whole 0000-FFFF set (DejaVu Sans, 24 points, 256 characters a page) beside a
+// Windows-1252 slot of the same face and size. Each round opens the list in a fresh window (its
+// glyph cache cold, as after starting the editor), then selects the slot and steps its size once
+// (24 to 25). Each of the two is timed until the call returns (the window is blocked that long)
+// and until the window has no work left (what the window finishes later, between events,
+// included), in CPU time of the whole process. Memory: the process's peak resident size while
+// the two run (VmHWM, reset before the selection), and its resident size after them.
+
+// kB of the line `key` of /proc/self/status, in MiB.
+double StatusMiB(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == key) {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+    return 0;
+}
+
+// Starts the peak resident size again from the current one (Linux: clear_refs 5).
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Runs the window's events until it has no work left.
+void Settle(MainWindow& form)
+{
+    do
+        QCoreApplication::processEvents();
+    while (form.renderPending());
+}
+
+// The list: slot 1 empty (opening the list renders nothing), 2 the whole set, 3 Windows-1252.
+const QString& LargeSetList()
+{
+    static QTemporaryDir dir;
+    static const QString file = dir.filePath(QStringLiteral("large.qfl"));
+    static bool written = false;
+    if (!written) {
+        qs::SlotTable table;
+        const auto fill = [&](int k, const char* name) {
+            qs::FontSlot& slot = table.Slot(k);
+            qs::SetInitialValues(slot);
+            slot.SetName(name);
+            slot.SetFaceName("DejaVu Sans");
+            slot.SetPointSize(24);
+        };
+        fill(2, "Huge");
+        table.Options(2).perPage = 256;
+        table.Options(2).characters = qs::CharacterSet::Unicode({{0x0000, 0xFFFF}});
+        fill(3, "Small");
+        qs::SaveAnyFontList(file.toStdU16String(), table);
+        written = true;
+    }
+    return file;
+}
+
+struct SlotFigures {
+    double selectCpu = 0, selectIdleCpu = 0, stepCpu = 0, stepIdleCpu = 0;  // seconds
+    double peakMiB = 0, residentMiB = 0;
+};
+
+SlotFigures MeasureSlot(int row)
+{
+    auto form = std::make_unique<MainWindow>();
+    form->bannerTimer->stop();
+    form->openFontList(LargeSetList());
+    Settle(*form);
+    malloc_trim(0);
+    ResetPeakMemory();
+    SlotFigures f;
+    double start = ProcessCpuSeconds();
+    form->selectSlot(row);
+    f.selectCpu = ProcessCpuSeconds() - start;
+    Settle(*form);
+    f.selectIdleCpu = ProcessCpuSeconds() - start;
+    start = ProcessCpuSeconds();
+    form->sizeSpin->setValue(25);
+    f.stepCpu = ProcessCpuSeconds() - start;
+    Settle(*form);
+    f.stepIdleCpu = ProcessCpuSeconds() - start;
+    f.peakMiB = StatusMiB("VmHWM:");
+    f.residentMiB = StatusMiB("VmRSS:");
+    benchmark::DoNotOptimize(form->state().check.findings.size());
+    form.reset();
+    malloc_trim(0);
+    return f;
+}
+
+double MedianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void BM_LargeCharacterSet(benchmark::State& state)
+{
+    constexpr int kRounds = 3;
+    std::vector<SlotFigures> huge, small;
+    for (auto _ : state)
+        for (int round = 0; round < kRounds; ++round) {
+            small.push_back(MeasureSlot(3));
+            huge.push_back(MeasureSlot(2));
+        }
+    const auto report = [&](const std::string& name, const std::vector<SlotFigures>& figures) {
+        const auto median = [&](double SlotFigures::*field) {
+            std::vector<double> v;
+            for (const SlotFigures& f : figures)
+                v.push_back(f.*field);
+            return MedianOf(v);
+        };
+        state.counters[name + "_select_ms"] = 1e3 * median(&SlotFigures::selectCpu);
+        state.counters[name + "_select_idle_ms"] = 1e3 * median(&SlotFigures::selectIdleCpu);
+        state.counters[name + "_step_ms"] = 1e3 * median(&SlotFigures::stepCpu);
+        state.counters[name + "_step_idle_ms"] = 1e3 * median(&SlotFigures::stepIdleCpu);
+        state.counters[name + "_peak_MiB"] = median(&SlotFigures::peakMiB);
+        state.counters[name + "_rss_MiB"] = median(&SlotFigures::residentMiB);
+    };
+    report("Huge", huge);
+    report("Cp1252", small);
+    const auto cpu = [](const std::vector<SlotFigures>& figures) {
+        std::vector<double> v;
+        for (const SlotFigures& f : figures)
+            v.push_back(f.selectIdleCpu + f.stepIdleCpu);
+        return MedianOf(v);
+    };
+    state.counters["Huge_vs_Cp1252"] = cpu(huge) / cpu(small);
+    state.SetLabel("0000-FFFF at 256 a page vs Windows-1252, DejaVu Sans 24 pt: select, then one size step");
+}
+BENCHMARK(BM_LargeCharacterSet)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMimeData>
@@ -70,6 +71,27 @@ int low16(std::int32_t stored)
 }
 
 }  // namespace
+
+namespace {
+
+// Slots of up to this many characters are drawn and checked in one go; larger ones draw the page
+// shown first and the rest between events.
+constexpr int kGlyphsRenderedAtOnce = 4096;
+// The longest a slice of a pending render keeps the window from its events.
+constexpr int kRenderSliceMs = 20;
+
+}  // namespace
+
+/// A render of a large slot that is not done: the slot as drawn, with its options and face, the
+/// pages still to draw (in order) and the slot it was made for.
+struct MainWindow::PendingRender {
+    qs::FontSlot slot;
+    qs::SlotOptions options;
+    std::shared_ptr<qs::GlyphRasterizer> raster;
+    int slotNumber = 0;
+    std::vector<int> pagesLeft;
+    std::size_t nextPage = 0;  ///< index into pagesLeft
+};
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), state_(std::make_unique<EditorState>())
 {
@@ -306,16 +328,90 @@ void MainWindow::commitAndRender()
 void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& options)
 {
     EditorState& st = *state_;
+    pendingRender_.reset();
+    if (renderTimer_ != nullptr)
+        renderTimer_->stop();
     const auto raster = st.faces.FontForSlot(slot, st.dpi, options);
-    qs::RenderGlyphPages(st.gameFont, slot, *raster, options);
+    if (options.GlyphCount() <= kGlyphsRenderedAtOnce) {
+        qs::RenderGlyphPages(st.gameFont, slot, *raster, options);
+        pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
+        qs::DrawGlyphPage(st.previewPicture, pageSlider->value(), slot, *raster, options);
+        preview->pictureChanged();
+        checkSlot(slot, *raster);
+        if (gameView_ != nullptr)
+            gameView_->fontChanged();
+        stepBanner();
+        return;
+    }
+
+    // The page on screen now; page 0 (the ASCII letters of most samples) and the others after.
+    qs::PrepareGlyphPages(st.gameFont, options);
     pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
-    qs::DrawGlyphPage(st.previewPicture, pageSlider->value(), slot, *raster, options);
+    const int shown = pageSlider->value();
+    qs::RenderGlyphPage(st.gameFont, shown, slot, *raster, options);
+    qs::DrawGlyphPage(st.previewPicture, shown, slot, *raster, options);
     preview->pictureChanged();
-    checkSlot(slot, *raster);
+    auto pending = std::make_unique<PendingRender>();
+    pending->slot = slot;
+    pending->options = options;
+    pending->raster = raster;
+    pending->slotNumber = st.currentSlot;
+    for (int p = 0; p < st.gameFont.pageCount; ++p)
+        if (p != shown)
+            pending->pagesLeft.push_back(p);
+    pendingRender_ = std::move(pending);
+
+    st.check = qs::SlotCheck{};
+    const QString checking = QStringLiteral("Checking %1 characters...").arg(options.GlyphCount());
+    checkSummary->setText(checking);
+    checkSummary->setStyleSheet(QString());
+    markPreview();
+    if (checkDetails_ != nullptr && checkDetails_->isVisible())
+        checkDetails_->setPlainText(checking);
+    if (renderTimer_ == nullptr) {
+        renderTimer_ = new QTimer(this);
+        renderTimer_->setInterval(0);
+        connect(renderTimer_, &QTimer::timeout, this, &MainWindow::continueRender);
+    }
+    renderTimer_->start();
+    stepBanner();
+}
+
+void MainWindow::continueRender()
+{
+    if (!pendingRender_) {
+        renderTimer_->stop();
+        return;
+    }
+    EditorState& st = *state_;
+    PendingRender& r = *pendingRender_;
+    QElapsedTimer slice;
+    slice.start();
+    while (r.nextPage < r.pagesLeft.size()) {
+        qs::RenderGlyphPage(st.gameFont, r.pagesLeft[r.nextPage++], r.slot, *r.raster, r.options);
+        if (slice.elapsed() >= kRenderSliceMs)
+            return;
+    }
+    // Every page is drawn (and every glyph measured): the check, in a slice of its own.
+    const std::unique_ptr<PendingRender> done = std::move(pendingRender_);
+    renderTimer_->stop();
+    if (st.currentSlot == done->slotNumber)
+        checkSlot(done->slot, *done->raster);
     if (gameView_ != nullptr)
         gameView_->fontChanged();
+}
 
-    stepBanner();
+void MainWindow::finishRender()
+{
+    if (!pendingRender_)
+        return;
+    // Without slices: the pages that are left, then the check.
+    while (pendingRender_) {
+        PendingRender& r = *pendingRender_;
+        while (r.nextPage < r.pagesLeft.size())
+            qs::RenderGlyphPage(state_->gameFont, r.pagesLeft[r.nextPage++], r.slot, *r.raster, r.options);
+        continueRender();
+    }
 }
 
 qs::FontSlot MainWindow::slotFromControls() const
@@ -504,6 +600,7 @@ void MainWindow::savePackage()
     bool fitMends = false;  // Fit would mend some of what a slot loses (as the Fit button runs it)
     const auto selectAndRender = [this, &st, &losses, &fitMends](int k) {
         selectSlot(k);
+        finishRender();
         const std::string errors = qs::ErrorMessages(st.check);
         const qs::FontSlot& slot = st.slotTable.Slot(k);
         if (slot.Filled() && !errors.empty()) {
@@ -728,17 +825,24 @@ void MainWindow::markPreview()
 {
     QList<PictureView::Mark> marks;
     if (outlineCheck->isChecked()) {
-        const std::vector<qs::CharCode>& unicodeCodes = state_->gameFont.charCodes;
-        const auto severities = qs::SeverityByIndex(
-            state_->check, unicodeCodes.empty() ? qs::CharacterSet{}.GlyphCodes() : unicodeCodes);
+        const qs::GameFont& font = state_->gameFont;
         const int page = pageSlider->value();
-        const qs::FontPage& glyphs = state_->gameFont.pages[static_cast<std::size_t>(page)];
-        const int perPage = state_->gameFont.CharactersPerPage();
-        for (int i = 0; i < perPage && page * perPage + i < static_cast<int>(severities.size()); ++i) {
-            const auto& severity = severities[static_cast<std::size_t>(page * perPage + i)];
+        const int perPage = font.CharactersPerPage();
+        const qs::FontPage& glyphs = font.pages[static_cast<std::size_t>(page)];
+        // The codes of the page shown: glyph i of page p draws code P * p + i of a Windows-1252
+        // font, its P * p + i-th code of a Unicode font.
+        std::vector<qs::CharCode> codes;
+        const std::int64_t first = std::int64_t{page} * perPage;
+        const std::int64_t glyphCount = font.charCodes.empty() ? 256 : static_cast<std::int64_t>(font.charCodes.size());
+        for (std::int64_t i = first; i < first + perPage && i < glyphCount; ++i)
+            codes.push_back(font.charCodes.empty() ? static_cast<qs::CharCode>(i)
+                                                   : font.charCodes[static_cast<std::size_t>(i)]);
+        const auto severities = qs::SeverityOfCodes(state_->check, codes);
+        for (std::size_t i = 0; i < severities.size(); ++i) {
+            const auto& severity = severities[i];
             if (!severity)
                 continue;
-            const qs::GlyphRect& r = glyphs.glyphs[static_cast<std::size_t>(i)];
+            const qs::GlyphRect& r = glyphs.glyphs[i];
             marks.append({QRect(r.x, r.y, std::max(r.width, 1), std::max(r.height, 1)),
                           *severity == qs::Severity::Error ? QColor(255, 40, 40) : QColor(255, 170, 0)});
         }

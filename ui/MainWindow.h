@@ -128,6 +128,12 @@ public:
     /// One step of the banner: moves it 5 pixels, composes it from the game font and the text of
     /// sampleEdit, and shows it in banner.
     void stepBanner();
+    /// True while the render of a slot with many characters is not done: its other pages and its
+    /// check follow between events (see renderSlot).
+    bool renderPending() const { return pendingRender_ != nullptr; }
+    /// Does at once what the render of the current slot left for later: every page drawn, the slot
+    /// checked. Nothing when no render is pending.
+    void finishRender();
 
     // Controls. Each keeps its name from the window's first layout as its Qt object name
     // ("Edit4", "UpDown2", ...), which automation and tests look it up by.
@@ -202,7 +208,14 @@ private:
     /// Renders `slot` (as drawn: see drawnSlot) with `options` into the pages, lets the page slider
     /// cover them, draws the page the slider picks onto the preview, checks the slot and runs the
     /// banner once. Stores nothing.
+    ///
+    /// A slot of more than kGlyphsRenderedAtOnce characters draws only the page the slider picks at
+    /// once (the others black, without rectangles) and shows it; the other pages, the check and the
+    /// game view follow between events, a slice at a time (continueRender), so the window answers
+    /// meanwhile. A new render, of this slot or another, drops what an earlier one left undone.
     void renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& options);
+    /// A slice of the pending render: pages until the slice's time is up, then the check.
+    void continueRender();
     /// The values the controls hold, as a slot (the face: the selected entry's face, or "Arial").
     qs::FontSlot slotFromControls() const;
     /// The stored slot as it is drawn: SlotAsDrawn with its face as the face list spells it and the
@@ -251,4 +264,7 @@ private:
     qs::SlotOptions shownOptions_;
     QString shownFace_;  ///< the face list's face then (UTF-8 as a QString)
     QListWidgetItem* missingFaceItem_ = nullptr;  ///< the entry of a face that is not installed, or null
+    struct PendingRender;
+    std::unique_ptr<PendingRender> pendingRender_;  ///< what the last render left for later, or null
+    QTimer* renderTimer_ = nullptr;                 ///< runs continueRender while a render is pending
 };

@@ -639,6 +639,18 @@ std::vector<std::optional<Severity>> SeverityByIndex(const SlotCheck& check, con
     return marks;
 }
 
+std::vector<std::optional<Severity>> SeverityOfCodes(const SlotCheck& check, std::span<const CharCode> codes)
+{
+    std::vector<std::optional<Severity>> marks(codes.size());
+    // A finding's codes ascend, each once.
+    for (const Finding& f : check.findings)
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            if ((!marks[i] || f.severity == Severity::Error) &&
+                std::binary_search(f.codePoints.begin(), f.codePoints.end(), codes[i]))
+                marks[i] = f.severity;
+    return marks;
+}
+
 SlotCheck CheckSlotInList(const SlotTable& table, int k, const FontSlot& slot, GlyphRasterizer& raster)
 {
     const SlotOptions options = k >= 1 && k <= SlotTable::kSlotCount ? table.Options(k) : SlotOptions{};

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,11 @@ std::array<std::optional<Severity>, 256> SeverityByCode(const SlotCheck& check);
 /// the severity of the most severe finding that names its code, or nothing: the glyphs a preview
 /// of any page outlines. One entry per glyph.
 std::vector<std::optional<Severity>> SeverityByIndex(const SlotCheck& check, const std::vector<CharCode>& glyphCodes);
+
+/// For each of `codes` (the codes some glyphs draw: those of one page, say), the severity of the most
+/// severe finding that names it, or nothing: what SeverityByIndex gives those glyphs, without going
+/// over every glyph of the slot. One entry per code.
+std::vector<std::optional<Severity>> SeverityOfCodes(const SlotCheck& check, std::span<const CharCode> codes);
 
 /// The short form for a status line: the message of the first error, or "All characters fit."
 /// when there is no error.

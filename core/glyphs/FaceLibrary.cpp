@@ -34,9 +34,11 @@ struct LoadedFace {
     }
 };
 
+// One glyph of the face as drawn at one size and look. Every code the face draws with the same glyph
+// (all codes it lacks draw its missing-glyph shape) shares one.
 struct Glyph {
     bool loaded = false;
-    bool mapped = false;  // the face has a glyph of its own for the code
+    bool usable = false;  // FreeType loaded it; otherwise it measures 0 and draws nothing
     int advance = 0;
     Rect ink;  // pixels of coverage above 0, relative to the pen (x) and the baseline (y)
     int left = 0;  // ink's left edge relative to the pen
@@ -167,7 +169,7 @@ public:
         DrawGlyph(Get(code), target, x, y, clip);
     }
     Rect InkBox(std::uint8_t code) override { return CellInk(Get(code)); }
-    bool HasGlyph(std::uint8_t code) override { return Get(code).mapped; }
+    bool HasGlyph(std::uint8_t code) override { return Mapped(code); }
 
     int WideAdvance(CharCode code) override { return GetWide(code).advance; }
     void WideDraw(CharCode code, BitmapRef target, int x, int y, Rect clip) override
@@ -175,7 +177,7 @@ public:
         DrawGlyph(GetWide(code), target, x, y, clip);
     }
     Rect WideInkBox(CharCode code) override { return CellInk(GetWide(code)); }
-    bool WideHasGlyph(CharCode code) override { return GetWide(code).mapped; }
+    bool WideHasGlyph(CharCode code) override { return WideEntry(code).mapped; }
 
     std::size_t Bytes() const { return bytes_; }
 
@@ -206,28 +208,57 @@ private:
         return {g.ink.left, g.ink.top + ascent_, g.ink.right, g.ink.bottom + ascent_};
     }
 
-    const Glyph& Get(std::uint8_t code)
+    // What a code draws: the face's glyph for it, and whether that glyph is its own.
+    struct CodeGlyph {
+        const Glyph* glyph = nullptr;  // null until the code is first asked for
+        bool mapped = false;           // the face has a glyph of its own for the code
+    };
+    using CodeBlock = std::array<CodeGlyph, 256>;
+    using GlyphBlock = std::array<Glyph, 256>;
+
+    const CodeGlyph& Resolve(CodeGlyph& c, CharCode code)
     {
-        Glyph& g = glyphs_[code];
-        if (!g.loaded)
-            Load(code, g);
-        return g;
+        if (c.glyph != nullptr)
+            return c;
+        // A glyph that FreeType cannot load draws as the missing-glyph shape.
+        const FT_UInt index = size_ != nullptr ? GlyphIndex(code) : 0;
+        const Glyph& own = GlyphAt(index);
+        c.mapped = index != 0 && own.usable;
+        c.glyph = own.usable || index == 0 ? &own : &GlyphAt(0);
+        return c;
     }
 
-    const Glyph& GetWide(CharCode code)
+    const Glyph& Get(std::uint8_t code) { return *Resolve(codes_[code], code).glyph; }
+    bool Mapped(std::uint8_t code) { return Resolve(codes_[code], code).mapped; }
+
+    const CodeGlyph& WideEntry(CharCode code)
     {
         if (!look_.unicode || code > kMaxCodePoint)
             return none_;
         // Blocks of 256 codes, made when a code of the block is first asked for: every look-up
         // after that is two indexes, however many glyphs a slot has.
-        std::unique_ptr<GlyphBlock>& block = wide_[code >> 8];
+        std::unique_ptr<CodeBlock>& block = wideCodes_[code >> 8];
+        if (!block) {
+            block = std::make_unique<CodeBlock>();
+            bytes_ += sizeof(CodeBlock);
+        }
+        return Resolve((*block)[code & 0xFF], code);
+    }
+    const Glyph& GetWide(CharCode code) { return *WideEntry(code).glyph; }
+
+    // Glyph `index` of the face, loaded on first use (in blocks of 256 indexes, as codes are).
+    const Glyph& GlyphAt(FT_UInt index)
+    {
+        if (size_ == nullptr || index > 0xFFFF)
+            return empty_;
+        std::unique_ptr<GlyphBlock>& block = glyphs_[index >> 8];
         if (!block) {
             block = std::make_unique<GlyphBlock>();
             bytes_ += sizeof(GlyphBlock);
         }
-        Glyph& g = (*block)[code & 0xFF];
+        Glyph& g = (*block)[index & 0xFF];
         if (!g.loaded)
-            Load(code, g);
+            Load(index, g);
         return g;
     }
 
@@ -241,21 +272,15 @@ private:
         return ch != 0xFFFF ? FT_Get_Char_Index(f, ch) : 0;
     }
 
-    void Load(CharCode code, Glyph& g)
+    void Load(FT_UInt index, Glyph& g)
     {
         g.loaded = true;
-        if (size_ == nullptr)
-            return;
         FT_Face f = face_->face;
         FT_Activate_Size(size_);
-        FT_UInt index = GlyphIndex(code);
         const FT_Int32 loadFlags = look_.crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT;
-        if (FT_Load_Glyph(f, index, loadFlags) != 0) {
-            if (index == 0 || FT_Load_Glyph(f, 0, loadFlags) != 0)
-                return;
-            index = 0;  // a broken glyph draws as the missing-glyph shape
-        }
-        g.mapped = index != 0;
+        if (FT_Load_Glyph(f, index, loadFlags) != 0)
+            return;
+        g.usable = true;
         FT_GlyphSlot slot = f->glyph;
         g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
         LoadPixels(g, slot);
@@ -265,7 +290,7 @@ private:
         Decorate(g, look_.outline, look_.shadow);
         g.ink = InkOf(g);
         Box(g);
-        bytes_ += g.coverage.size() + sizeof(Glyph);
+        bytes_ += g.coverage.size();
     }
 
     // The glyph's box: its advance, grown by the outline on both sides and the shadow on the right
@@ -367,10 +392,11 @@ private:
     GlyphLook look_;
     FT_Size size_ = nullptr;
     int ascent_ = 0;
-    std::array<Glyph, 256> glyphs_{};
-    using GlyphBlock = std::array<Glyph, 256>;
-    std::array<std::unique_ptr<GlyphBlock>, 256> wide_{};  // codes past 255 of a Unicode look, by high byte
-    Glyph none_;                                 // what a Windows-1252 look has past 255
+    CodeBlock codes_{};                                         // codes 0..255
+    std::array<std::unique_ptr<CodeBlock>, 256> wideCodes_{};   // codes past 255 of a Unicode look, by high byte
+    std::array<std::unique_ptr<GlyphBlock>, 256> glyphs_{};     // the face's glyphs by index, by high byte
+    Glyph empty_;                                               // measures 0 and draws nothing
+    CodeGlyph none_{&empty_, false};                            // what a Windows-1252 look has past 255
     std::size_t bytes_ = 0;
 };
 

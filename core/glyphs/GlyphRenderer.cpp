@@ -79,10 +79,12 @@ void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const Fo
     Walk(raster, target, page, slot, rects, perPage, codes, false);
 }
 
-void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
+namespace {
+
+// The font's pages for `slot` with `options`, as RenderGlyphPages leaves them apart from their
+// pixels and rectangles: codes, page count and each page's count. The characters per page.
+int SetUpPages(GameFont& font, const SlotOptions& options)
 {
-    const int w = PageExtentUsable(slot.PageWidth()) ? slot.PageWidth() : 0;
-    const int h = PageExtentUsable(slot.PageHeight()) ? slot.PageHeight() : 0;
     const int perPage = options.CharactersPerPage();
     const int pages = options.PageCount();
     font.charCodes = options.characters.RemappedCodes();
@@ -90,13 +92,51 @@ void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& ras
     if (font.pages.size() < static_cast<std::size_t>(pages))
         font.pages.resize(static_cast<std::size_t>(pages));
     font.pageCount = pages;
-    for (int p = 0; p < pages; ++p) {
+    for (int p = 0; p < pages; ++p)
+        font.pages[static_cast<std::size_t>(p)].count = std::clamp(glyphs - perPage * p, 0, perPage);
+    return perPage;
+}
+
+// The page's bitmap at the slot's page size (no pixels for a side outside 1..4096), black.
+void BlankPage(FontPage& page, const FontSlot& slot)
+{
+    const int w = PageExtentUsable(slot.PageWidth()) ? slot.PageWidth() : 0;
+    const int h = PageExtentUsable(slot.PageHeight()) ? slot.PageHeight() : 0;
+    page.bitmap.Resize(w, h);
+    page.bitmap.Fill(0);
+}
+
+void DrawPage(GameFont& font, int p, const FontSlot& slot, GlyphRasterizer& raster, int perPage)
+{
+    FontPage& page = font.pages[static_cast<std::size_t>(p)];
+    BlankPage(page, slot);
+    Walk(raster, page.bitmap.Ref(), p, slot, page.glyphs.data(), perPage, font.charCodes, true);
+}
+
+}  // namespace
+
+void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
+{
+    const int perPage = SetUpPages(font, options);
+    for (int p = 0; p < font.pageCount; ++p)
+        DrawPage(font, p, slot, raster, perPage);
+}
+
+void PrepareGlyphPages(GameFont& font, const SlotOptions& options)
+{
+    SetUpPages(font, options);
+    for (int p = 0; p < font.pageCount; ++p) {
         FontPage& page = font.pages[static_cast<std::size_t>(p)];
-        page.count = std::clamp(glyphs - perPage * p, 0, perPage);
-        page.bitmap.Resize(w, h);
-        page.bitmap.Fill(0);
-        Walk(raster, page.bitmap.Ref(), p, slot, page.glyphs.data(), perPage, font.charCodes, true);
+        std::fill_n(page.glyphs.begin(), page.count, GlyphRect{});
     }
+}
+
+void RenderGlyphPage(GameFont& font, int page, const FontSlot& slot, GlyphRasterizer& raster,
+                     const SlotOptions& options)
+{
+    if (page < 0 || page >= font.pageCount || static_cast<std::size_t>(page) >= font.pages.size())
+        return;
+    DrawPage(font, page, slot, raster, options.CharactersPerPage());
 }
 
 void DrawGlyphPage(GrayBitmap& target, int page, const FontSlot& slot, GlyphRasterizer& raster,

@@ -80,6 +80,18 @@ void WalkGlyphPage(GlyphRasterizer& raster, BitmapRef target, int page, const Fo
 void RenderGlyphPages(GameFont& font, const FontSlot& slot, GlyphRasterizer& raster,
                       const SlotOptions& options = {});
 
+/// RenderGlyphPages in steps, for a font of many pages that is shown before all of them are drawn.
+/// PrepareGlyphPages sets `font` up as RenderGlyphPages does (codes, page count, each page's count)
+/// but draws nothing: every page's rectangles 0..count-1 become zero (a text drawn with the font
+/// shows nothing of a page not drawn yet), its bitmap is left as it is (neither sized, filled nor
+/// allocated: a font of many pages costs nothing before its pages are drawn). RenderGlyphPage then
+/// draws page p (0..pageCount-1, its bitmap sized and filled first; others do nothing) exactly as
+/// RenderGlyphPages does, rectangles included, with the same slot, `raster` and options; once every
+/// page is drawn, in any order, the font is what RenderGlyphPages leaves.
+void PrepareGlyphPages(GameFont& font, const SlotOptions& options = {});
+void RenderGlyphPage(GameFont& font, int page, const FontSlot& slot, GlyphRasterizer& raster,
+                     const SlotOptions& options = {});
+
 /// Draws page p's glyphs onto `target` exactly as RenderGlyphPages draws them onto page p (the
 /// rectangle (0, 0, PageWidth, PageHeight) filled black first), recording nothing. The target keeps
 /// its size; what falls outside it is cut off. A target with no pixels is left alone.

@@ -205,5 +205,36 @@ TEST(WalkRules, SettingsNoControlGivesStayBounded)
     }
 }
 
+TEST(WalkRules, PagesDrawnOneByOneInAnyOrderAreThePagesDrawnAtOnce)
+{
+    // 32 glyphs a page: eight pages, the wide glyphs running off some of them.
+    StandInRaster raster(10);
+    for (int c = 0; c < 256; ++c)
+        raster.widths[static_cast<std::size_t>(c)] = 6 + c % 23;
+    SlotOptions options;
+    options.perPage = 32;
+    const FontSlot slot = Slot(64, 64, 16, 2, 1);
+    auto whole = std::make_unique<GlyphAtlas>();
+    RenderGlyphPages(whole->font, slot, raster, options);
+
+    auto steps = std::make_unique<GlyphAtlas>();
+    RenderGlyphPages(steps->font, Slot(128, 32, 20), raster);  // what the font held before
+    PrepareGlyphPages(steps->font, options);
+    EXPECT_EQ(steps->font.pageCount, 8);
+    for (int p = 0; p < 8; ++p) {
+        EXPECT_EQ(Page(*steps, p).count, 32);
+        for (int i = 0; i < 32; ++i)
+            EXPECT_EQ(Page(*steps, p).glyphs[static_cast<std::size_t>(i)], GlyphRect{}) << p << " " << i;
+    }
+    for (const int p : {5, 0, 7, 2, 1, 6, 3, 4, 8, -1})
+        RenderGlyphPage(steps->font, p, slot, raster, options);
+    for (int p = 0; p < 8; ++p) {
+        EXPECT_TRUE(Page(*steps, p).bitmap == Page(*whole, p).bitmap) << "page " << p;
+        for (int i = 0; i < 32; ++i)
+            EXPECT_EQ(Page(*steps, p).glyphs[static_cast<std::size_t>(i)], Page(*whole, p).glyphs[static_cast<std::size_t>(i)])
+                << p << " " << i;
+    }
+}
+
 }  // namespace
 }  // namespace qs

@@ -249,6 +249,7 @@ private slots:
     void fitChoosesCharactersPerPageForABigFont();
     void bigCrispOutlinedFontOverALightPicture();
     void cyrillicCharactersRenderEveryPageAndTheBanner();
+    void largeCharacterSetDrawsTheShownPageFirst();
     void customCharactersKeepTheSetOnABadAnswer();
     void cyrillicFontInTheEditorAndTheGameView();
     void gameViewAndBannerDrawTextAsTheGameHoldsIt();
@@ -2074,6 +2075,78 @@ void TestMain::cyrillicCharactersRenderEveryPageAndTheBanner()
     PickOption(form_->slotOptions->charactersList, 0);
     QVERIFY(St().slotTable.Options(3).characters.IsCp1252());
     QCOMPARE(St().gameFont.pageCount, 4);
+}
+
+void TestMain::largeCharacterSetDrawsTheShownPageFirst()
+{
+    // The whole 0000-FFFF set at 256 a page: the page shown is drawn at once, the other 255 pages
+    // and the check follow between events; each is what one full render gives.
+    qs::SlotTable table;
+    qs::FontSlot& stored = table.Slot(2);
+    qs::SetInitialValues(stored);
+    stored.SetName("Huge");
+    stored.SetFaceName("DejaVu Sans");
+    stored.SetPointSize(24);
+    table.Options(2).perPage = 256;
+    table.Options(2).characters = qs::CharacterSet::Unicode({{0x0000, 0xFFFF}});
+    const QString file = dir_->filePath("huge.qfl");
+    QVERIFY(qs::SaveAnyFontList(toPath(file), table));
+    QVERIFY(form_->openFontList(file));
+
+    const qs::FontSlot slot = St().slotTable.Slot(2);
+    const qs::SlotOptions options = St().slotTable.Options(2);
+    const auto raster = faces_.FontForSlot(slot, St().dpi, options);
+    auto full = std::make_unique<qs::GameFont>();
+    qs::RenderGlyphPages(*full, slot, *raster, options);
+    QCOMPARE(full->pageCount, 256);
+    QStringList expectedCheck;
+    for (const qs::Finding& f : qs::CheckSlotInList(St().slotTable, 2, slot, *raster).findings)
+        expectedCheck << QString::fromStdString(qs::FindingLine(f));
+    const auto comparePage = [&](int p) {
+        const qs::FontPage& got = St().gameFont.pages[static_cast<std::size_t>(p)];
+        const qs::FontPage& want = full->pages[static_cast<std::size_t>(p)];
+        QVERIFY2(got.bitmap == want.bitmap, qPrintable(QString("page %1 pixels").arg(p)));
+        QCOMPARE(got.count, want.count);
+        for (int i = 0; i < want.count; ++i)
+            QVERIFY2(got.glyphs[static_cast<std::size_t>(i)] == want.glyphs[static_cast<std::size_t>(i)],
+                     qPrintable(QString("page %1 glyph %2").arg(p).arg(i)));
+    };
+
+    for (const int shown : {0, 4, 255}) {
+        form_->pageSlider->setValueQuietly(shown);
+        form_->selectSlot(2);
+        QVERIFY(form_->renderPending());
+        QCOMPARE(St().gameFont.pageCount, 256);
+        QCOMPARE(form_->pageSlider->maximum(), 255);
+        comparePage(shown);
+        QVERIFY(St().previewPicture == full->pages[static_cast<std::size_t>(shown)].bitmap);
+        // A page not drawn yet draws nothing (its rectangles are empty) and the check is not out yet.
+        const int later = shown == 0 ? 1 : 0;
+        QCOMPARE(St().gameFont.pages[static_cast<std::size_t>(later)].glyphs[65], qs::GlyphRect{});
+        QVERIFY(St().check.findings.empty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!form_->renderPending(), 30000);
+        QStringList check;
+        for (const qs::Finding& f : St().check.findings)
+            check << QString::fromStdString(qs::FindingLine(f));
+        QCOMPARE(check, expectedCheck);
+        for (const int p : {0, 1, 4, 128, 255})
+            comparePage(p);
+    }
+
+    // A render started and left: selecting another slot drops it, and the save's way (finishRender)
+    // completes every page at once.
+    form_->selectSlot(2);
+    QVERIFY(form_->renderPending());
+    form_->finishRender();
+    QVERIFY(!form_->renderPending());
+    for (int p = 0; p < 256; ++p)
+        QVERIFY2(St().gameFont.pages[static_cast<std::size_t>(p)].bitmap == full->pages[static_cast<std::size_t>(p)].bitmap,
+                 qPrintable(QString("page %1").arg(p)));
+    form_->selectSlot(2);
+    form_->selectSlot(3);  // empty: the pages keep what they showed, the summary is the empty slot's
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->renderPending(), 30000);
+    QVERIFY(form_->checkSummary->text().startsWith(QStringLiteral("Slot 3 is empty")));
 }
 
 void TestMain::customCharactersKeepTheSetOnABadAnswer()
