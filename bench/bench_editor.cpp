@@ -1,5 +1,5 @@
 // What the editor's window costs: one selection of a filled slot at 24 points, with every render it
-// sets off, and one run of the banner; and a slot of the whole 0000-FFFF set beside a Windows-1252
+// sets off, and one run of the banner; and a slot of every character of 0000-FFFF beside a Windows-1252
 // slot: its first selection and one size step, in time and memory. Runs on Qt's offscreen platform
 // unless another is chosen.
 
@@ -94,7 +94,7 @@ void BM_BannerRun(benchmark::State& state)
 BENCHMARK(BM_BannerRun)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------------------------
-// A slot of the whole 0000-FFFF set (DejaVu Sans, 24 points, 256 characters a page) beside a
+// A slot of every character of 0000-FFFF (DejaVu Sans, 24 points, 256 characters a page) beside a
 // Windows-1252 slot of the same face and size. Each round opens the list in a fresh window (its
 // glyph cache cold, as after starting the editor), then selects the slot and steps its size once
 // (24 to 25). Each of the two is timed until the call returns (the window is blocked that long)
@@ -154,7 +154,7 @@ const QString& LargeSetList()
         };
         fill(2, "Huge");
         table.Options(2).perPage = 256;
-        table.Options(2).characters = qs::CharacterSet::Unicode({{0x0000, 0xFFFF}});
+        table.Options(2).characters = qs::CharacterSet::Unicode({{0x0000, 0xD7FF}, {0xE000, 0xFFFD}});
         fill(3, "Small");
         qs::SaveAnyFontList(file.toStdU16String(), table);
         written = true;

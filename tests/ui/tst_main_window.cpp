@@ -2079,8 +2079,9 @@ void TestMain::cyrillicCharactersRenderEveryPageAndTheBanner()
 
 void TestMain::largeCharacterSetDrawsTheShownPageFirst()
 {
-    // The whole 0000-FFFF set at 256 a page: the page shown is drawn at once, the other 255 pages
-    // and the check follow between events; each is what one full render gives.
+    // Every character of 0000-FFFF (63486: no surrogates, no U+FFFE/U+FFFF) at 256 a page, 248
+    // pages: the page shown is drawn at once, the other pages and the check follow between events;
+    // each is what one full render gives.
     qs::SlotTable table;
     qs::FontSlot& stored = table.Slot(2);
     qs::SetInitialValues(stored);
@@ -2088,7 +2089,7 @@ void TestMain::largeCharacterSetDrawsTheShownPageFirst()
     stored.SetFaceName("DejaVu Sans");
     stored.SetPointSize(24);
     table.Options(2).perPage = 256;
-    table.Options(2).characters = qs::CharacterSet::Unicode({{0x0000, 0xFFFF}});
+    table.Options(2).characters = qs::CharacterSet::Unicode({{0x0000, 0xD7FF}, {0xE000, 0xFFFD}});
     const QString file = dir_->filePath("huge.qfl");
     QVERIFY(qs::SaveAnyFontList(toPath(file), table));
     QVERIFY(form_->openFontList(file));
@@ -2098,7 +2099,7 @@ void TestMain::largeCharacterSetDrawsTheShownPageFirst()
     const auto raster = faces_.FontForSlot(slot, St().dpi, options);
     auto full = std::make_unique<qs::GameFont>();
     qs::RenderGlyphPages(*full, slot, *raster, options);
-    QCOMPARE(full->pageCount, 256);
+    QCOMPARE(full->pageCount, 248);
     QStringList expectedCheck;
     for (const qs::Finding& f : qs::CheckSlotInList(St().slotTable, 2, slot, *raster).findings)
         expectedCheck << QString::fromStdString(qs::FindingLine(f));
@@ -2112,12 +2113,12 @@ void TestMain::largeCharacterSetDrawsTheShownPageFirst()
                      qPrintable(QString("page %1 glyph %2").arg(p).arg(i)));
     };
 
-    for (const int shown : {0, 4, 255}) {
+    for (const int shown : {0, 4, 247}) {
         form_->pageSlider->setValueQuietly(shown);
         form_->selectSlot(2);
         QVERIFY(form_->renderPending());
-        QCOMPARE(St().gameFont.pageCount, 256);
-        QCOMPARE(form_->pageSlider->maximum(), 255);
+        QCOMPARE(St().gameFont.pageCount, 248);
+        QCOMPARE(form_->pageSlider->maximum(), 247);
         comparePage(shown);
         QVERIFY(St().previewPicture == full->pages[static_cast<std::size_t>(shown)].bitmap);
         // A page not drawn yet draws nothing (its rectangles are empty) and the check is not out yet.
@@ -2130,7 +2131,7 @@ void TestMain::largeCharacterSetDrawsTheShownPageFirst()
         for (const qs::Finding& f : St().check.findings)
             check << QString::fromStdString(qs::FindingLine(f));
         QCOMPARE(check, expectedCheck);
-        for (const int p : {0, 1, 4, 128, 255})
+        for (const int p : {0, 1, 4, 128, 247})
             comparePage(p);
     }
 
@@ -2140,7 +2141,7 @@ void TestMain::largeCharacterSetDrawsTheShownPageFirst()
     QVERIFY(form_->renderPending());
     form_->finishRender();
     QVERIFY(!form_->renderPending());
-    for (int p = 0; p < 256; ++p)
+    for (int p = 0; p < 248; ++p)
         QVERIFY2(St().gameFont.pages[static_cast<std::size_t>(p)].bitmap == full->pages[static_cast<std::size_t>(p)].bitmap,
                  qPrintable(QString("page %1").arg(p)));
     form_->selectSlot(2);
