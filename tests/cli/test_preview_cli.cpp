@@ -10,6 +10,7 @@
 #include "slots/FontListFile.h"
 #include "support/JsonValue.h"
 #include "support/Pictures.h"
+#include "support/RenderedPackage.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
 
@@ -322,17 +323,8 @@ class PreviewCodes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SlotTable table;
-        for (int k = 1; k <= 2; ++k) {
-            FontSlot& s = table.Slot(k);
-            s.SetName(k == 1 ? "Latin" : "Uni");
-            s.SetFaceName("DejaVu Sans");
-            s.SetPointSize(18);
-            s.SetSpacing(1);
-            s.SetPageWidth(256);
-            s.SetPageHeight(256);
-            s.SetLineStep(24);
-        }
+        SlotTable table = test::CyrillicPair();
+        table.Slot(2).SetName("Uni");
         table.Options(2).characters = *ParseCharacterSet("latin1").set;
         ASSERT_TRUE(SaveAnyFontList(list, table).ok);
         const CliResult r = RunCli({"build", list.string(), "-o", package.string()});
