@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "LabeledGrid.h"
 
+#include "glyphs/GameFont.h"
 #include "slots/SlotRules.h"
 
 #include <QBoxLayout>
@@ -203,6 +204,11 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent)
     pageSlider->setRange(0, 3);
     pageSlider->setValueQuietly(0);
     previewLabel = caption(box, "Label11", "Image");
+    pageCodesLabel = named<QLabel>(box, "PageCodesLabel");
+    pageCodesLabel->setFixedHeight(kCaptionHeight);
+    pageCodesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Shortened by the room it has rather than widening the panel.
+    pageCodesLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     previewScroll = named<QScrollArea>(box, "ScrollBox1");
     previewScroll->setWidgetResizable(false);
     previewScroll->setMinimumSize(100, 60);
@@ -228,13 +234,35 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent)
     auto* inBox = new QVBoxLayout;
     inBox->setSpacing(0);
     inBox->addLayout(controls);
-    inBox->addWidget(previewLabel);
+    auto* captionRow = new QHBoxLayout;
+    captionRow->setSpacing(6);
+    captionRow->addWidget(previewLabel);
+    captionRow->addWidget(pageCodesLabel, 1);
+    inBox->addLayout(captionRow);
     inBox->addWidget(previewScroll, 1);
     setBoxLayout(box, inBox, QMargins(8, 18, 6, 13));
 
     auto* panel = new QVBoxLayout(this);
     panel->setContentsMargins(0, 48, 2, 0);
     panel->addWidget(box);
+}
+
+QString PagePanel::pageCodesText(const qs::GameFont& font, int page)
+{
+    const std::vector<qs::CharCode> codes = qs::CodesOfPage(font, page);
+    QString text = QStringLiteral("page %1 of %2, ").arg(page).arg(font.pageCount);
+    if (codes.empty())
+        return text + QStringLiteral("no codes");
+    const auto code = [&font](qs::CharCode c) {
+        return font.charCodes.empty() ? QString::number(c)
+                                      : QStringLiteral("U+%1").arg(c, 4, 16, QLatin1Char('0')).toUpper();
+    };
+    return text + QStringLiteral("codes %1..%2").arg(code(codes.front()), code(codes.back()));
+}
+
+void PagePanel::showPageCodes(const qs::GameFont& font)
+{
+    pageCodesLabel->setText(pageCodesText(font, pageSlider->value()));
 }
 
 BannerPanel::BannerPanel(QWidget* parent) : QWidget(parent)

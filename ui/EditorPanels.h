@@ -11,6 +11,10 @@
 
 #include <QWidget>
 
+namespace qs {
+struct GameFont;
+}
+
 class LabeledGrid;
 class LimitedEdit;
 class PaintSurface;
@@ -57,6 +61,15 @@ class PagePanel : public QWidget {
 public:
     explicit PagePanel(QWidget* parent = nullptr);
 
+    /// What pageCodesLabel says of page `page` of `font`: "page 7 of 32, codes U+0400..U+041F" for a
+    /// Unicode font (its first and last code), "page 2 of 4, codes 128..191" for a Windows-1252 font,
+    /// "page 3 of 4, no codes" for a page without glyphs. Pages are named by the slider's position,
+    /// 0..pageCount - 1, as the font's pages are numbered.
+    static QString pageCodesText(const qs::GameFont& font, int page);
+    /// Names the page the slider picks of `font` in pageCodesLabel. The window runs it on every
+    /// render, which every move of the slider runs.
+    void showPageCodes(const qs::GameFont& font);
+
     QGroupBox* box = nullptr;
     QLabel* widthLabel = nullptr;
     PickCombo* widthList = nullptr;
@@ -67,6 +80,7 @@ public:
     SpinArrows* lineStepSpin = nullptr;
     PickSlider* pageSlider = nullptr;
     QLabel* previewLabel = nullptr;
+    QLabel* pageCodesLabel = nullptr;  ///< names the page the slider picks, beside the preview's caption
     QScrollArea* previewScroll = nullptr;
     PictureView* preview = nullptr;  ///< inside previewScroll; shows no picture until given one
 };

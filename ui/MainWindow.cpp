@@ -121,6 +121,7 @@ void MainWindow::buildControls()
     // part is made in the window, so that it measures its texts in the window's font.
     auto* fontPanel = new FontPanel(this);
     auto* pagePanel = new PagePanel(this);
+    pagePanel_ = pagePanel;
     auto* editing = new QWidget(this);
     auto* editingRow = new QHBoxLayout(editing);
     editingRow->setContentsMargins(0, 0, 0, 0);
@@ -272,6 +273,7 @@ void MainWindow::initialize()
 
     qs::InitGameFont(state_->gameFont, state_->previewPicture, state_->grayPalette);
     preview->pictureChanged();
+    pagePanel_->showPageCodes(state_->gameFont);
     bannerTimer->start();
 }
 
@@ -337,6 +339,7 @@ void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& opt
         pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
         qs::DrawGlyphPage(st.previewPicture, pageSlider->value(), slot, *raster, options);
         preview->pictureChanged();
+        pagePanel_->showPageCodes(st.gameFont);
         checkSlot(slot, *raster);
         if (gameView_ != nullptr)
             gameView_->fontChanged();
@@ -351,6 +354,7 @@ void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& opt
     qs::RenderGlyphPage(st.gameFont, shown, slot, *raster, options);
     qs::DrawGlyphPage(st.previewPicture, shown, slot, *raster, options);
     preview->pictureChanged();
+    pagePanel_->showPageCodes(st.gameFont);
     auto pending = std::make_unique<PendingRender>();
     pending->slot = slot;
     pending->options = options;
@@ -827,17 +831,8 @@ void MainWindow::markPreview()
     if (outlineCheck->isChecked()) {
         const qs::GameFont& font = state_->gameFont;
         const int page = pageSlider->value();
-        const int perPage = font.CharactersPerPage();
         const qs::FontPage& glyphs = font.pages[static_cast<std::size_t>(page)];
-        // The codes of the page shown: glyph i of page p draws code P * p + i of a Windows-1252
-        // font, its P * p + i-th code of a Unicode font.
-        std::vector<qs::CharCode> codes;
-        const std::int64_t first = std::int64_t{page} * perPage;
-        const std::int64_t glyphCount = font.charCodes.empty() ? 256 : static_cast<std::int64_t>(font.charCodes.size());
-        for (std::int64_t i = first; i < first + perPage && i < glyphCount; ++i)
-            codes.push_back(font.charCodes.empty() ? static_cast<qs::CharCode>(i)
-                                                   : font.charCodes[static_cast<std::size_t>(i)]);
-        const auto severities = qs::SeverityOfCodes(state_->check, codes);
+        const auto severities = qs::SeverityOfCodes(state_->check, qs::CodesOfPage(font, page));
         for (std::size_t i = 0; i < severities.size(); ++i) {
             const auto& severity = severities[i];
             if (!severity)

@@ -24,6 +24,7 @@
 #include <vector>
 
 class BannerPanel;
+class PagePanel;
 class QGroupBox;
 class QLabel;
 class QListWidgetItem;
@@ -256,6 +257,7 @@ private:
     QPlainTextEdit* checkDetails_ = nullptr;  ///< the findings window, made on first use
     HelpWindow* help_ = nullptr;
     BannerPanel* bannerPanel_ = nullptr;
+    PagePanel* pagePanel_ = nullptr;
     bool bannerShown_ = true;  ///< false while a composed banner waits for its paint
     bool selecting_ = false;   ///< true while a slot is loaded into the controls: nothing is committed
     /// The current slot as the controls showed it when it was selected or last committed, with its
