@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "LabeledGrid.h"
 
+#include "canvas/Banner.h"
 #include "glyphs/GameFont.h"
 #include "slots/SlotRules.h"
 
@@ -10,7 +11,9 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -290,9 +293,23 @@ BannerPanel::BannerPanel(QWidget* parent) : QWidget(parent)
     panel->addLayout(bannerRow, 1);
 }
 
-int BannerPanel::bannerZoom() const
+qreal BannerPanel::bannerZoom(int bannerHeight) const
 {
-    return std::max(1, banner->height() / 32);
+    const int rows = std::max(bannerHeight, 1);
+    if (banner->height() < rows)
+        return static_cast<qreal>(std::max(banner->height(), 1)) / rows;
+    return banner->height() / rows;
+}
+
+void BannerPanel::paintBanner(QPainter& painter, const qs::BannerPixels& pixels) const
+{
+    painter.fillRect(banner->rect(), Qt::black);
+    const QImage image(pixels.pixels.data(), qs::kBannerWidth, pixels.height, qs::kBannerWidth,
+                       QImage::Format_Grayscale8);
+    const qreal zoom = bannerZoom(pixels.height);
+    // Enlarged pixel by pixel; shrunk with smoothing, so that no row of a tall banner is dropped.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1);
+    painter.drawImage(QRectF(0, 0, qs::kBannerWidth * zoom, pixels.height * zoom), image);
 }
 
 SlotListPanel::SlotListPanel(QWidget* parent) : QWidget(parent)

@@ -12,8 +12,10 @@
 #include <QWidget>
 
 namespace qs {
+struct BannerPixels;
 struct GameFont;
 }
+class QPainter;
 
 class LabeledGrid;
 class LimitedEdit;
@@ -92,9 +94,13 @@ class BannerPanel : public QWidget {
 public:
     explicit BannerPanel(QWidget* parent = nullptr);
 
-    /// How many screen pixels a banner pixel takes: 2 at the strip's first height of 64, and more as
-    /// the strip grows taller (whole steps).
-    int bannerZoom() const;
+    /// How many screen pixels a banner pixel takes for a banner `bannerHeight` rows tall: whole
+    /// steps of the strip's height (2 for 32 rows in the strip's first height of 64, more as the strip
+    /// grows taller), or less than 1 when the banner is taller than the strip, which then shows it
+    /// shrunk to its height, whole.
+    qreal bannerZoom(int bannerHeight) const;
+    /// Paints `pixels` on the strip at bannerZoom, crisp when enlarged, on black.
+    void paintBanner(QPainter& painter, const qs::BannerPixels& pixels) const;
 
     QLabel* sampleLabel = nullptr;
     LimitedEdit* sampleEdit = nullptr;

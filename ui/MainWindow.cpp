@@ -249,13 +249,10 @@ void MainWindow::connectEvents()
         // composed by stepBanner only draws it.
         if (bannerShown_) {
             state_->bannerScroll = qs::StepBannerScroll(state_->bannerScroll);
-            qs::ComposeBanner(state_->gameFont, bannerText(), state_->bannerScroll, state_->bannerPixels);
+            qs::ComposeBanner(state_->gameFont, bannerText(), state_->bannerScroll, state_->bannerPixels,
+                              qs::BannerHeightOf(state_->gameFont));
         }
-        // Twice the banner's size in the strip's first height; whole steps more in a taller one.
-        painter.fillRect(banner->rect(), Qt::black);
-        const qreal zoom = bannerPanel_->bannerZoom() / 2.0;
-        painter.scale(zoom, zoom);
-        drawBanner(painter);
+        bannerPanel_->paintBanner(painter, state_->bannerPixels);
         bannerShown_ = true;
     };
     connect(bannerTimer, &QTimer::timeout, this, &MainWindow::stepBanner);
@@ -910,7 +907,7 @@ void MainWindow::stepBanner()
 {
     EditorState& st = *state_;
     st.bannerScroll = qs::StepBannerScroll(st.bannerScroll);
-    qs::ComposeBanner(st.gameFont, bannerText(), st.bannerScroll, st.bannerPixels);
+    qs::ComposeBanner(st.gameFont, bannerText(), st.bannerScroll, st.bannerPixels, qs::BannerHeightOf(st.gameFont));
     bannerShown_ = false;
     banner->update();
 }
@@ -930,14 +927,6 @@ void MainWindow::fillRow(int k)
     // The face as the slot names it, also one the record's Windows-1252 cannot spell.
     const std::string face = qs::SlotFaceName(state_->slotTable.Slot(k), state_->slotTable.Options(k));
     slotGrid->setCell(2, k, QString::fromStdString(face));
-}
-
-void MainWindow::drawBanner(QPainter& painter) const
-{
-    const QImage banner(state_->bannerPixels[0].data(), qs::kBannerWidth, qs::kBannerHeight, qs::kBannerWidth,
-                        QImage::Format_Grayscale8);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(0, 0, 2 * qs::kBannerWidth, 2 * qs::kBannerHeight), banner);
 }
 
 void MainWindow::sizePreview(int width, int height)

@@ -245,8 +245,6 @@ private:
     void connectEvents();
     /// Writes the row form of slot k into columns 1..8 of grid row k.
     void fillRow(int k);
-    /// Paints the banner composed last, scaled by 2 without smoothing.
-    void drawBanner(QPainter& painter) const;
     /// The sample text as UTF-8: the banner draws it as the game draws typed text.
     std::string bannerText() const;
     /// Sizes the preview picture (a side outside 1..4096 gives it no pixels) and lets the view follow.

@@ -5,6 +5,7 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "EditorPanels.h"
 #include "SlotOptionsPanel.h"
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
@@ -27,6 +28,7 @@
 #include "support/SlotFixtures.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -200,6 +202,8 @@ private slots:
     void movingTheSliderRedrawsThePreview();
     void pageCodesNameThePageShown();
     void editingStepsTheBanner();
+    void bannerIsAsTallAsTheLineStep_data();
+    void bannerIsAsTallAsTheLineStep();
     void selectingAStoredSlot_data();
     void selectingAStoredSlot();
     void selectingAnEmptySlot_data();
@@ -759,6 +763,50 @@ void TestMain::editingStepsTheBanner()
     form_->stepBanner();
     qs::ComposeBanner(St().gameFont, "Wq", St().bannerScroll, expected);
     QVERIFY(St().bannerPixels == expected);
+}
+
+void TestMain::bannerIsAsTallAsTheLineStep_data()
+{
+    QTest::addColumn<int>("lineStep");
+    QTest::addColumn<int>("bannerHeight");
+    QTest::addColumn<qreal>("zoom");  // on the strip's first height of 64
+    QTest::newRow("short step: 32 rows") << 20 << 32 << qreal(2);
+    QTest::newRow("32") << 32 << 32 << qreal(2);
+    QTest::newRow("48") << 48 << 48 << qreal(1);
+    QTest::newRow("taller than the strip: shrunk") << 100 << 100 << qreal(0.64);
+}
+
+void TestMain::bannerIsAsTallAsTheLineStep()
+{
+    QFETCH(int, lineStep);
+    QFETCH(int, bannerHeight);
+    QFETCH(qreal, zoom);
+    form_->resize(1160, 580);
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->banner->height(), 64);
+    // 16 characters to a page: every character has room on its page for steps up to 128.
+    FillSlot(1, "Tall", 40);
+    form_->slotOptions->setOptions(BigCrispOutlined());
+    form_->commitAndRender();
+    TypeInto(form_->lineStepEdit, QString::number(lineStep));
+    QCOMPARE(St().bannerPixels.height, bannerHeight);
+
+    // Whole letters: a 40-point face inks rows below the 32nd when the banner has them...
+    bool inkBelow32 = false;
+    for (int y = 32; y < St().bannerPixels.height; ++y)
+        for (std::uint8_t v : St().bannerPixels[static_cast<std::size_t>(y)])
+            inkBelow32 = inkBelow32 || v != 0;
+    QCOMPARE(inkBelow32, bannerHeight > 32);
+
+    // ...and the strip shows them: the whole banner fits its 64 rows.
+    auto* panel = form_->findChild<BannerPanel*>();
+    QCOMPARE(panel->bannerZoom(bannerHeight), zoom);
+    const QImage shown = form_->banner->grab().toImage();
+    bool shownBelow32 = false;
+    for (int y = static_cast<int>(std::ceil(32 * zoom)); y < shown.height(); ++y)
+        for (int x = 0; x < 256; ++x)
+            shownBelow32 = shownBelow32 || shown.pixelColor(x, y) != QColor(Qt::black);
+    QCOMPARE(shownBelow32, bannerHeight > 32);
 }
 
 // ---------------------------------------------------------------------------------------------
