@@ -212,12 +212,33 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent)
     pageCodesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Shortened by the room it has rather than widening the panel.
     pageCodesLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    previewScroll = named<QScrollArea>(box, "ScrollBox1");
+    previewScroll = named<BarredScrollArea>(box, "ScrollBox1");
     previewScroll->setWidgetResizable(false);
     previewScroll->setMinimumSize(100, 60);
     preview = new PictureView;
     preview->setObjectName(QStringLiteral("Image1"));
     previewScroll->setWidget(preview);
+    // The view's controls on the scroll box's bar: the zoom, and the tint of outlines and shadows.
+    zoomList = named<PickCombo>(previewScroll->bar(), "PreviewZoomList");
+    zoomList->addItems({QStringLiteral("Fit"), QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("4x")});
+    zoomList->setCurrentIndex(1);
+    zoomList->setFixedHeight(20);
+    zoomList->setToolTip(QStringLiteral("Zoom of the page: whole pixels, fit to the box"));
+    tintCheck = named<QCheckBox>(previewScroll->bar(), "TintCheck");
+    tintCheck->setText(QStringLiteral("Tint outlines and shadows"));
+    tintCheck->setChecked(true);
+    auto* bar = new QHBoxLayout(previewScroll->bar());
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(8);
+    bar->addWidget(zoomList);
+    bar->addWidget(tintCheck);
+    bar->addStretch();
+    zoomList->onPick = [this] {
+        static constexpr int kFactors[] = {0, 1, 2, 4};
+        preview->setZoomChoice(kFactors[std::clamp(zoomList->currentIndex(), 0, 3)]);
+    };
+    previewScroll->onResize = [this] { preview->setRoom(previewScroll->maximumViewportSize()); };
+    connect(tintCheck, &QCheckBox::toggled, preview, &PictureView::setTint);
 
     // The slider stands a little lower than the lists, level with their bottom edge.
     auto* sliderColumn = new QVBoxLayout;
@@ -304,12 +325,17 @@ qreal BannerPanel::bannerZoom(int bannerHeight) const
 void BannerPanel::paintBanner(QPainter& painter, const qs::BannerPixels& pixels) const
 {
     painter.fillRect(banner->rect(), Qt::black);
-    const QImage image(pixels.pixels.data(), qs::kBannerWidth, pixels.height, qs::kBannerWidth,
-                       QImage::Format_Grayscale8);
+    const QImage image = grayImage(pixels.pixels.data(), qs::kBannerWidth, pixels.height, qs::kBannerWidth, tint_);
     const qreal zoom = bannerZoom(pixels.height);
     // Enlarged pixel by pixel; shrunk with smoothing, so that no row of a tall banner is dropped.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1);
     painter.drawImage(QRectF(0, 0, qs::kBannerWidth * zoom, pixels.height * zoom), image);
+}
+
+void BannerPanel::setTint(bool tint)
+{
+    tint_ = tint;
+    banner->update();
 }
 
 SlotListPanel::SlotListPanel(QWidget* parent) : QWidget(parent)

@@ -24,6 +24,7 @@ class PickCombo;
 class PickList;
 class PickSlider;
 class PictureView;
+class BarredScrollArea;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -83,8 +84,10 @@ public:
     PickSlider* pageSlider = nullptr;
     QLabel* previewLabel = nullptr;
     QLabel* pageCodesLabel = nullptr;  ///< names the page the slider picks, beside the preview's caption
-    QScrollArea* previewScroll = nullptr;
+    BarredScrollArea* previewScroll = nullptr;
     PictureView* preview = nullptr;  ///< inside previewScroll; shows no picture until given one
+    PickCombo* zoomList = nullptr;   ///< on previewScroll's bar: "Fit", "1x", "2x", "4x"
+    QCheckBox* tintCheck = nullptr;  ///< on previewScroll's bar: grey level 1 in a colour of its own
 };
 
 /// The sample banner: its text and the strip it scrolls across. The strip grows with the panel.
@@ -99,12 +102,18 @@ public:
     /// grows taller), or less than 1 when the banner is taller than the strip, which then shows it
     /// shrunk to its height, whole.
     qreal bannerZoom(int bannerHeight) const;
-    /// Paints `pixels` on the strip at bannerZoom, crisp when enlarged, on black.
+    /// Paints `pixels` on the strip at bannerZoom, crisp when enlarged, on black; grey level 1 in
+    /// kDecorationTint while the tint is on.
     void paintBanner(QPainter& painter, const qs::BannerPixels& pixels) const;
+    /// Turns the tint of grey level 1 on or off (on at first) and repaints.
+    void setTint(bool tint);
 
     QLabel* sampleLabel = nullptr;
     LimitedEdit* sampleEdit = nullptr;
     PaintSurface* banner = nullptr;
+
+private:
+    bool tint_ = true;
 };
 
 /// The slot grid and the buttons under it. The grid's columns follow its width (fitSlotGridColumns).

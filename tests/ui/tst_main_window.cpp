@@ -253,6 +253,7 @@ private slots:
     void loadingAQflListTakesItsOptions();
     void fitChoosesCharactersPerPageForABigFont();
     void bigCrispOutlinedFontOverALightPicture();
+    void outlinesAreTintedAndThePageZooms();
     void cyrillicCharactersRenderEveryPageAndTheBanner();
     void largeCharacterSetDrawsTheShownPageFirst();
     void customCharactersKeepTheSetOnABadAnswer();
@@ -2130,6 +2131,71 @@ void TestMain::bigCrispOutlinedFontOverALightPicture()
         QVERIFY(form_->grab().save(QDir(pictures).filePath("editor-big-font.png")));
         QVERIFY(view->grab().save(QDir(pictures).filePath("game-view-big-font.png")));
     }
+}
+
+void TestMain::outlinesAreTintedAndThePageZooms()
+{
+    FillSlot(1, "HudBig", 48);
+    form_->slotOptions->setOptions(BigCrispOutlined());
+    form_->commitAndRender();
+    Press(form_->fitButton);
+    form_->pageSlider->setValueQuietly(4);  // @ and the capitals A..O
+    form_->commitAndRender();
+    const qs::GrayBitmap& page = St().previewPicture;
+    QPoint ring(-1, -1), ink(-1, -1);
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) {
+            const std::uint8_t v = page.Pixels()[static_cast<std::size_t>(y * page.Width() + x)];
+            if (v == qs::kDecorationLevel && ring.x() < 0)
+                ring = QPoint(x, y);
+            if (v == 255 && ink.x() < 0)
+                ink = QPoint(x, y);
+        }
+    QVERIFY(ring.x() >= 0 && ink.x() >= 0);
+    auto* tint = form_->findChild<QCheckBox*>("TintCheck");
+    QVERIFY(tint != nullptr && tint->isChecked());
+    const auto bannerHas = [this](QRgb colour) {
+        form_->stepBanner();
+        const QImage shown = form_->banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) == colour)
+                    return true;
+        return false;
+    };
+
+    // The outline in the tint, the glyphs and the rest in their greys.
+    form_->outlineCheck->setChecked(false);  // no check outlines over the pixels looked at
+    QImage shown = form_->preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), QSize(page.Width(), page.Height()));
+    QCOMPARE(shown.pixel(ring), kDecorationTint);
+    QCOMPARE(shown.pixel(ink), qRgb(255, 255, 255));
+    QVERIFY(bannerHas(kDecorationTint));
+
+    // Unticked: the true grey, in the preview and the banner.
+    tint->click();
+    shown = form_->preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.pixel(ring), qRgb(1, 1, 1));
+    QVERIFY(!bannerHas(kDecorationTint));
+    tint->click();
+
+    // 4x: each page pixel a crisp 4 x 4 square; Fit: the largest whole step the box holds.
+    auto* zoom = form_->findChild<PickCombo*>("PreviewZoomList");
+    PickItem(zoom, 3);
+    shown = form_->preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), QSize(4 * page.Width(), 4 * page.Height()));
+    for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 4; ++dx) {
+            QCOMPARE(shown.pixel(4 * ring.x() + dx, 4 * ring.y() + dy), kDecorationTint);
+            QCOMPARE(shown.pixel(4 * ink.x() + dx, 4 * ink.y() + dy), qRgb(255, 255, 255));
+        }
+    form_->resize(1400, 1000);
+    QCoreApplication::processEvents();
+    PickItem(zoom, 0);
+    const QSize room = form_->previewScroll->maximumViewportSize();
+    const int fits = std::min(room.width() / page.Width(), room.height() / page.Height());
+    QVERIFY(fits >= 1);
+    QCOMPARE(form_->preview->size(), QSize(fits * page.Width(), fits * page.Height()));
 }
 
 void TestMain::cyrillicCharactersRenderEveryPageAndTheBanner()
