@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "glyphs/GrayBitmap.h"
+#include "slots/SlotOptions.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -16,6 +17,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 // ---------------------------------------------------------------------------------------------
@@ -291,23 +293,65 @@ void PictureView::pictureChanged()
     if (picture_ != nullptr && picture_->HasPixels()) {
         width_ = picture_->Width();
         height_ = picture_->Height();
-        setFixedSize(width_, height_);
     }
+    fitSize();
     update();
+}
+
+void PictureView::setZoomChoice(int factor)
+{
+    zoomChoice_ = std::max(factor, 0);
+    fitSize();
+    update();
+}
+
+void PictureView::setRoom(QSize room)
+{
+    room_ = room;
+    if (zoomChoice_ == 0) {
+        fitSize();
+        update();
+    }
+}
+
+void PictureView::setTint(bool tint)
+{
+    tint_ = tint;
+    update();
+}
+
+void PictureView::fitSize()
+{
+    zoom_ = zoomChoice_;
+    if (zoomChoice_ == 0) {
+        zoom_ = 1;
+        if (width_ > 0 && height_ > 0 && room_.width() > 0 && room_.height() > 0) {
+            const qreal fits = std::min(static_cast<qreal>(room_.width()) / width_,
+                                        static_cast<qreal>(room_.height()) / height_);
+            zoom_ = fits >= 1 ? std::floor(fits) : fits;
+        }
+    }
+    if (width_ > 0 && height_ > 0)
+        setFixedSize(std::max(1, qRound(width_ * zoom_)), std::max(1, qRound(height_ * zoom_)));
 }
 
 void PictureView::paintEvent(QPaintEvent*)
 {
     if (picture_ == nullptr || !picture_->HasPixels())
         return;
-    const QImage image(picture_->Pixels().data(), picture_->Width(), picture_->Height(), picture_->Width(),
-                       QImage::Format_Grayscale8);
+    const QImage image =
+        grayImage(picture_->Pixels().data(), picture_->Width(), picture_->Height(), picture_->Width(), tint_);
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.scale(zoom_, zoom_);
     painter.drawImage(0, 0, image);
     for (const Mark& mark : marks_) {
-        painter.setPen(QPen(mark.color, 1));
+        // One picture pixel wide, just inside the rectangle, at any zoom.
+        QPen pen(mark.color, 1);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(mark.rect.adjusted(0, 0, -1, -1));
+        painter.drawRect(QRectF(mark.rect).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 }
 
@@ -315,6 +359,40 @@ void PictureView::setMarks(QList<Mark> marks)
 {
     marks_ = std::move(marks);
     update();
+}
+
+QImage grayImage(const std::uint8_t* pixels, int width, int height, int stride, bool tintDecoration)
+{
+    const QImage gray(pixels, width, height, stride, QImage::Format_Grayscale8);
+    if (!tintDecoration)
+        return gray;
+    QImage tinted = gray.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        auto* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            if (row[x] == qs::kDecorationLevel)
+                out[x] = kDecorationTint;
+    }
+    return tinted;
+}
+
+// ---------------------------------------------------------------------------------------------
+// BarredScrollArea
+
+BarredScrollArea::BarredScrollArea(QWidget* parent) : QScrollArea(parent)
+{
+    bar_ = new QWidget(this);
+    setViewportMargins(0, kBarHeight, 0, 0);
+}
+
+void BarredScrollArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    const QRect inside = contentsRect();
+    bar_->setGeometry(inside.x(), inside.y(), inside.width(), kBarHeight);
+    if (onResize)
+        onResize();
 }
 
 // ---------------------------------------------------------------------------------------------

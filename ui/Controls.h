@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QList>
+#include <QImage>
 #include <QRect>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
@@ -187,6 +189,36 @@ public:
     std::function<void()> onMove;
 };
 
+/// The colour of grey level 1 (the outlines and shadows, qs::kDecorationLevel) where decoration is
+/// told apart from the glyphs: a dark teal, which level 0's black and the glyphs' greys never are.
+inline constexpr QRgb kDecorationTint = qRgb(0, 110, 140);
+
+/// A view of `height` rows of `width` grey levels (`stride` bytes apart), as an image sharing
+/// `pixels` when `tintDecoration` is false; with it, a copy whose grey level 1 shows
+/// kDecorationTint.
+QImage grayImage(const std::uint8_t* pixels, int width, int height, int stride, bool tintDecoration);
+
+/// A scroll area with a bar of controls along its top, inside its frame and above the view.
+class BarredScrollArea : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit BarredScrollArea(QWidget* parent = nullptr);
+
+    /// The bar (kBarHeight tall); give it a layout and controls.
+    QWidget* bar() const { return bar_; }
+    static constexpr int kBarHeight = 24;
+
+    /// Runs when the room for the view (maximumViewportSize) may have changed.
+    std::function<void()> onResize;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* bar_ = nullptr;
+};
+
 /// An image view showing a grey picture that it does not own. It takes the picture's size whenever
 /// both sides of the picture are above 0; a picture without pixels leaves the view at its size and
 /// draws nothing.
@@ -211,20 +243,41 @@ public:
     void setMarks(QList<Mark> marks);
     const QList<Mark>& marks() const { return marks_; }
 
-    /// The view's size: the picture's last size with pixels.
+    /// The picture's last size with pixels.
     int pictureWidth() const { return width_; }
     int pictureHeight() const { return height_; }
 
-    QSize sizeHint() const override { return {width_, height_}; }
+    /// How many view pixels a picture pixel takes: `factor` (1, 2, 4...), or with 0 the most that
+    /// shows the whole picture in the room given (setRoom): whole steps when that is 1 or more,
+    /// less when the picture is larger than the room. The view is the picture's size times the zoom;
+    /// enlarged pixels stay crisp squares, and the outlines scale with them.
+    void setZoomChoice(int factor);
+    int zoomChoice() const { return zoomChoice_; }
+    qreal zoom() const { return zoom_; }
+    /// The room that zoom choice 0 fits the picture into.
+    void setRoom(QSize room);
+
+    /// Shows grey level 1 in kDecorationTint (true) or as its true grey.
+    void setTint(bool tint);
+    bool tint() const { return tint_; }
+
+    QSize sizeHint() const override { return {qRound(width_ * zoom_), qRound(height_ * zoom_)}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// Sets the view's size from the picture's and the zoom.
+    void fitSize();
+
     const qs::GrayBitmap* picture_ = nullptr;
     QList<Mark> marks_;
     int width_ = 0;
     int height_ = 0;
+    int zoomChoice_ = 1;
+    qreal zoom_ = 1;
+    QSize room_;
+    bool tint_ = true;
 };
 
 /// A surface drawn by its owner: onPaint runs in every paint event with a painter on the box.

@@ -3,13 +3,17 @@
 #include "Controls.h"
 #include "LabeledGrid.h"
 
+#include "canvas/Banner.h"
+#include "glyphs/GameFont.h"
 #include "slots/SlotRules.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -203,12 +207,38 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent)
     pageSlider->setRange(0, 3);
     pageSlider->setValueQuietly(0);
     previewLabel = caption(box, "Label11", "Image");
-    previewScroll = named<QScrollArea>(box, "ScrollBox1");
+    pageCodesLabel = named<QLabel>(box, "PageCodesLabel");
+    pageCodesLabel->setFixedHeight(kCaptionHeight);
+    pageCodesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Shortened by the room it has rather than widening the panel.
+    pageCodesLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    previewScroll = named<BarredScrollArea>(box, "ScrollBox1");
     previewScroll->setWidgetResizable(false);
     previewScroll->setMinimumSize(100, 60);
     preview = new PictureView;
     preview->setObjectName(QStringLiteral("Image1"));
     previewScroll->setWidget(preview);
+    // The view's controls on the scroll box's bar: the zoom, and the tint of outlines and shadows.
+    zoomList = named<PickCombo>(previewScroll->bar(), "PreviewZoomList");
+    zoomList->addItems({QStringLiteral("Fit"), QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("4x")});
+    zoomList->setCurrentIndex(1);
+    zoomList->setFixedHeight(20);
+    zoomList->setToolTip(QStringLiteral("Zoom of the page: whole pixels, fit to the box"));
+    tintCheck = named<QCheckBox>(previewScroll->bar(), "TintCheck");
+    tintCheck->setText(QStringLiteral("Tint outlines and shadows"));
+    tintCheck->setChecked(true);
+    auto* bar = new QHBoxLayout(previewScroll->bar());
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(8);
+    bar->addWidget(zoomList);
+    bar->addWidget(tintCheck);
+    bar->addStretch();
+    zoomList->onPick = [this] {
+        static constexpr int kFactors[] = {0, 1, 2, 4};
+        preview->setZoomChoice(kFactors[std::clamp(zoomList->currentIndex(), 0, 3)]);
+    };
+    previewScroll->onResize = [this] { preview->setRoom(previewScroll->maximumViewportSize()); };
+    connect(tintCheck, &QCheckBox::toggled, preview, &PictureView::setTint);
 
     // The slider stands a little lower than the lists, level with their bottom edge.
     auto* sliderColumn = new QVBoxLayout;
@@ -228,13 +258,35 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent)
     auto* inBox = new QVBoxLayout;
     inBox->setSpacing(0);
     inBox->addLayout(controls);
-    inBox->addWidget(previewLabel);
+    auto* captionRow = new QHBoxLayout;
+    captionRow->setSpacing(6);
+    captionRow->addWidget(previewLabel);
+    captionRow->addWidget(pageCodesLabel, 1);
+    inBox->addLayout(captionRow);
     inBox->addWidget(previewScroll, 1);
     setBoxLayout(box, inBox, QMargins(8, 18, 6, 13));
 
     auto* panel = new QVBoxLayout(this);
     panel->setContentsMargins(0, 48, 2, 0);
     panel->addWidget(box);
+}
+
+QString PagePanel::pageCodesText(const qs::GameFont& font, int page)
+{
+    const std::vector<qs::CharCode> codes = qs::CodesOfPage(font, page);
+    QString text = QStringLiteral("page %1 of %2, ").arg(page).arg(font.pageCount);
+    if (codes.empty())
+        return text + QStringLiteral("no codes");
+    const auto code = [&font](qs::CharCode c) {
+        return font.charCodes.empty() ? QString::number(c)
+                                      : QStringLiteral("U+%1").arg(c, 4, 16, QLatin1Char('0')).toUpper();
+    };
+    return text + QStringLiteral("codes %1..%2").arg(code(codes.front()), code(codes.back()));
+}
+
+void PagePanel::showPageCodes(const qs::GameFont& font)
+{
+    pageCodesLabel->setText(pageCodesText(font, pageSlider->value()));
 }
 
 BannerPanel::BannerPanel(QWidget* parent) : QWidget(parent)
@@ -262,9 +314,28 @@ BannerPanel::BannerPanel(QWidget* parent) : QWidget(parent)
     panel->addLayout(bannerRow, 1);
 }
 
-int BannerPanel::bannerZoom() const
+qreal BannerPanel::bannerZoom(int bannerHeight) const
 {
-    return std::max(1, banner->height() / 32);
+    const int rows = std::max(bannerHeight, 1);
+    if (banner->height() < rows)
+        return static_cast<qreal>(std::max(banner->height(), 1)) / rows;
+    return banner->height() / rows;
+}
+
+void BannerPanel::paintBanner(QPainter& painter, const qs::BannerPixels& pixels) const
+{
+    painter.fillRect(banner->rect(), Qt::black);
+    const QImage image = grayImage(pixels.pixels.data(), qs::kBannerWidth, pixels.height, qs::kBannerWidth, tint_);
+    const qreal zoom = bannerZoom(pixels.height);
+    // Enlarged pixel by pixel; shrunk with smoothing, so that no row of a tall banner is dropped.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1);
+    painter.drawImage(QRectF(0, 0, qs::kBannerWidth * zoom, pixels.height * zoom), image);
+}
+
+void BannerPanel::setTint(bool tint)
+{
+    tint_ = tint;
+    banner->update();
 }
 
 SlotListPanel::SlotListPanel(QWidget* parent) : QWidget(parent)

@@ -11,6 +11,12 @@
 
 #include <QWidget>
 
+namespace qs {
+struct BannerPixels;
+struct GameFont;
+}
+class QPainter;
+
 class LabeledGrid;
 class LimitedEdit;
 class PaintSurface;
@@ -18,6 +24,7 @@ class PickCombo;
 class PickList;
 class PickSlider;
 class PictureView;
+class BarredScrollArea;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -57,6 +64,15 @@ class PagePanel : public QWidget {
 public:
     explicit PagePanel(QWidget* parent = nullptr);
 
+    /// What pageCodesLabel says of page `page` of `font`: "page 7 of 32, codes U+0400..U+041F" for a
+    /// Unicode font (its first and last code), "page 2 of 4, codes 128..191" for a Windows-1252 font,
+    /// "page 3 of 4, no codes" for a page without glyphs. Pages are named by the slider's position,
+    /// 0..pageCount - 1, as the font's pages are numbered.
+    static QString pageCodesText(const qs::GameFont& font, int page);
+    /// Names the page the slider picks of `font` in pageCodesLabel. The window runs it on every
+    /// render, which every move of the slider runs.
+    void showPageCodes(const qs::GameFont& font);
+
     QGroupBox* box = nullptr;
     QLabel* widthLabel = nullptr;
     PickCombo* widthList = nullptr;
@@ -67,8 +83,11 @@ public:
     SpinArrows* lineStepSpin = nullptr;
     PickSlider* pageSlider = nullptr;
     QLabel* previewLabel = nullptr;
-    QScrollArea* previewScroll = nullptr;
+    QLabel* pageCodesLabel = nullptr;  ///< names the page the slider picks, beside the preview's caption
+    BarredScrollArea* previewScroll = nullptr;
     PictureView* preview = nullptr;  ///< inside previewScroll; shows no picture until given one
+    PickCombo* zoomList = nullptr;   ///< on previewScroll's bar: "Fit", "1x", "2x", "4x"
+    QCheckBox* tintCheck = nullptr;  ///< on previewScroll's bar: grey level 1 in a colour of its own
 };
 
 /// The sample banner: its text and the strip it scrolls across. The strip grows with the panel.
@@ -78,13 +97,23 @@ class BannerPanel : public QWidget {
 public:
     explicit BannerPanel(QWidget* parent = nullptr);
 
-    /// How many screen pixels a banner pixel takes: 2 at the strip's first height of 64, and more as
-    /// the strip grows taller (whole steps).
-    int bannerZoom() const;
+    /// How many screen pixels a banner pixel takes for a banner `bannerHeight` rows tall: whole
+    /// steps of the strip's height (2 for 32 rows in the strip's first height of 64, more as the strip
+    /// grows taller), or less than 1 when the banner is taller than the strip, which then shows it
+    /// shrunk to its height, whole.
+    qreal bannerZoom(int bannerHeight) const;
+    /// Paints `pixels` on the strip at bannerZoom, crisp when enlarged, on black; grey level 1 in
+    /// kDecorationTint while the tint is on.
+    void paintBanner(QPainter& painter, const qs::BannerPixels& pixels) const;
+    /// Turns the tint of grey level 1 on or off (on at first) and repaints.
+    void setTint(bool tint);
 
     QLabel* sampleLabel = nullptr;
     LimitedEdit* sampleEdit = nullptr;
     PaintSurface* banner = nullptr;
+
+private:
+    bool tint_ = true;
 };
 
 /// The slot grid and the buttons under it. The grid's columns follow its width (fitSlotGridColumns).

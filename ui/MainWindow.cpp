@@ -121,6 +121,7 @@ void MainWindow::buildControls()
     // part is made in the window, so that it measures its texts in the window's font.
     auto* fontPanel = new FontPanel(this);
     auto* pagePanel = new PagePanel(this);
+    pagePanel_ = pagePanel;
     auto* editing = new QWidget(this);
     auto* editingRow = new QHBoxLayout(editing);
     editingRow->setContentsMargins(0, 0, 0, 0);
@@ -242,19 +243,17 @@ void MainWindow::connectEvents()
     connect(fitButton, &QPushButton::clicked, this, &MainWindow::fitCurrentSlot);
     connect(checkDetailsButton, &QPushButton::clicked, this, &MainWindow::showCheckDetails);
     connect(outlineCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
+    connect(pagePanel_->tintCheck, &QCheckBox::toggled, bannerPanel_, &BannerPanel::setTint);
     connect(slotOptions, &SlotOptionsPanel::optionsChanged, this, &MainWindow::slotOptionsChanged);
     banner->onPaint = [this](QPainter& painter) {
         // A paint of the box itself is one run of the banner; a paint that shows a banner just
         // composed by stepBanner only draws it.
         if (bannerShown_) {
             state_->bannerScroll = qs::StepBannerScroll(state_->bannerScroll);
-            qs::ComposeBanner(state_->gameFont, bannerText(), state_->bannerScroll, state_->bannerPixels);
+            qs::ComposeBanner(state_->gameFont, bannerText(), state_->bannerScroll, state_->bannerPixels,
+                              qs::BannerHeightOf(state_->gameFont));
         }
-        // Twice the banner's size in the strip's first height; whole steps more in a taller one.
-        painter.fillRect(banner->rect(), Qt::black);
-        const qreal zoom = bannerPanel_->bannerZoom() / 2.0;
-        painter.scale(zoom, zoom);
-        drawBanner(painter);
+        bannerPanel_->paintBanner(painter, state_->bannerPixels);
         bannerShown_ = true;
     };
     connect(bannerTimer, &QTimer::timeout, this, &MainWindow::stepBanner);
@@ -272,6 +271,7 @@ void MainWindow::initialize()
 
     qs::InitGameFont(state_->gameFont, state_->previewPicture, state_->grayPalette);
     preview->pictureChanged();
+    pagePanel_->showPageCodes(state_->gameFont);
     bannerTimer->start();
 }
 
@@ -337,6 +337,7 @@ void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& opt
         pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
         qs::DrawGlyphPage(st.previewPicture, pageSlider->value(), slot, *raster, options);
         preview->pictureChanged();
+        pagePanel_->showPageCodes(st.gameFont);
         checkSlot(slot, *raster);
         if (gameView_ != nullptr)
             gameView_->fontChanged();
@@ -351,6 +352,7 @@ void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& opt
     qs::RenderGlyphPage(st.gameFont, shown, slot, *raster, options);
     qs::DrawGlyphPage(st.previewPicture, shown, slot, *raster, options);
     preview->pictureChanged();
+    pagePanel_->showPageCodes(st.gameFont);
     auto pending = std::make_unique<PendingRender>();
     pending->slot = slot;
     pending->options = options;
@@ -827,17 +829,8 @@ void MainWindow::markPreview()
     if (outlineCheck->isChecked()) {
         const qs::GameFont& font = state_->gameFont;
         const int page = pageSlider->value();
-        const int perPage = font.CharactersPerPage();
         const qs::FontPage& glyphs = font.pages[static_cast<std::size_t>(page)];
-        // The codes of the page shown: glyph i of page p draws code P * p + i of a Windows-1252
-        // font, its P * p + i-th code of a Unicode font.
-        std::vector<qs::CharCode> codes;
-        const std::int64_t first = std::int64_t{page} * perPage;
-        const std::int64_t glyphCount = font.charCodes.empty() ? 256 : static_cast<std::int64_t>(font.charCodes.size());
-        for (std::int64_t i = first; i < first + perPage && i < glyphCount; ++i)
-            codes.push_back(font.charCodes.empty() ? static_cast<qs::CharCode>(i)
-                                                   : font.charCodes[static_cast<std::size_t>(i)]);
-        const auto severities = qs::SeverityOfCodes(state_->check, codes);
+        const auto severities = qs::SeverityOfCodes(state_->check, qs::CodesOfPage(font, page));
         for (std::size_t i = 0; i < severities.size(); ++i) {
             const auto& severity = severities[i];
             if (!severity)
@@ -915,7 +908,7 @@ void MainWindow::stepBanner()
 {
     EditorState& st = *state_;
     st.bannerScroll = qs::StepBannerScroll(st.bannerScroll);
-    qs::ComposeBanner(st.gameFont, bannerText(), st.bannerScroll, st.bannerPixels);
+    qs::ComposeBanner(st.gameFont, bannerText(), st.bannerScroll, st.bannerPixels, qs::BannerHeightOf(st.gameFont));
     bannerShown_ = false;
     banner->update();
 }
@@ -935,14 +928,6 @@ void MainWindow::fillRow(int k)
     // The face as the slot names it, also one the record's Windows-1252 cannot spell.
     const std::string face = qs::SlotFaceName(state_->slotTable.Slot(k), state_->slotTable.Options(k));
     slotGrid->setCell(2, k, QString::fromStdString(face));
-}
-
-void MainWindow::drawBanner(QPainter& painter) const
-{
-    const QImage banner(state_->bannerPixels[0].data(), qs::kBannerWidth, qs::kBannerHeight, qs::kBannerWidth,
-                        QImage::Format_Grayscale8);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(0, 0, 2 * qs::kBannerWidth, 2 * qs::kBannerHeight), banner);
 }
 
 void MainWindow::sizePreview(int width, int height)

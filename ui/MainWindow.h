@@ -24,6 +24,7 @@
 #include <vector>
 
 class BannerPanel;
+class PagePanel;
 class QGroupBox;
 class QLabel;
 class QListWidgetItem;
@@ -244,8 +245,6 @@ private:
     void connectEvents();
     /// Writes the row form of slot k into columns 1..8 of grid row k.
     void fillRow(int k);
-    /// Paints the banner composed last, scaled by 2 without smoothing.
-    void drawBanner(QPainter& painter) const;
     /// The sample text as UTF-8: the banner draws it as the game draws typed text.
     std::string bannerText() const;
     /// Sizes the preview picture (a side outside 1..4096 gives it no pixels) and lets the view follow.
@@ -256,6 +255,7 @@ private:
     QPlainTextEdit* checkDetails_ = nullptr;  ///< the findings window, made on first use
     HelpWindow* help_ = nullptr;
     BannerPanel* bannerPanel_ = nullptr;
+    PagePanel* pagePanel_ = nullptr;
     bool bannerShown_ = true;  ///< false while a composed banner waits for its paint
     bool selecting_ = false;   ///< true while a slot is loaded into the controls: nothing is committed
     /// The current slot as the controls showed it when it was selected or last committed, with its

@@ -20,7 +20,7 @@ void CopyGlyph(const CanvasPage& page, const GlyphRect& c, std::int64_t x, Banne
         {c.width, kBannerWidth - x, static_cast<std::int64_t>(page.width) - c.x});
     const std::int64_t j0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(c.y));
     const std::int64_t j1 = std::min<std::int64_t>(
-        {c.height, kBannerHeight, static_cast<std::int64_t>(page.height) - c.y});
+        {c.height, std::int64_t{out.height}, static_cast<std::int64_t>(page.height) - c.y});
     if (i1 <= i0 || j1 <= j0)
         return;
     for (std::int64_t j = j0; j < j1; ++j) {
@@ -49,10 +49,25 @@ std::string BannerText(std::string_view sample)
     return text;
 }
 
-void ComposeBanner(const GameFont& font, std::string_view sample, int scroll, BannerPixels& out)
+int BannerHeightOf(const GameFont& font)
 {
-    for (auto& row : out)
-        row.fill(0);
+    std::int32_t cell = 0;
+    std::int32_t tallestPage = 0;
+    const std::size_t pages = std::min(font.pages.size(), static_cast<std::size_t>(std::max(font.pageCount, 0)));
+    for (std::size_t p = 0; p < pages; ++p) {
+        const FontPage& page = font.pages[p];
+        tallestPage = std::max(tallestPage, page.bitmap.Height());
+        const auto count = static_cast<std::size_t>(std::clamp(page.count, 0, 256));
+        for (std::size_t i = 0; i < count; ++i)
+            cell = std::max(cell, page.glyphs[i].height);
+    }
+    return std::clamp(std::min({cell, tallestPage, kMaxBannerHeight}), kBannerHeight, kMaxBannerHeight);
+}
+
+void ComposeBanner(const GameFont& font, std::string_view sample, int scroll, BannerPixels& out, int height)
+{
+    out.height = std::clamp(height, 1, kMaxBannerHeight);
+    out.pixels.assign(std::size_t{kBannerWidth} * static_cast<std::size_t>(out.height), 0);
 
     const std::string text = BannerText(sample);
     const CanvasFont canvas = CanvasFontOf(font);

@@ -29,4 +29,17 @@ void InitGameFont(GameFont& font, GrayBitmap& preview, GrayPalette& palette)
     }
 }
 
+std::vector<CharCode> CodesOfPage(const GameFont& font, int page)
+{
+    std::vector<CharCode> codes;
+    if (page < 0 || page >= font.pageCount)
+        return codes;
+    const std::int64_t perPage = font.CharactersPerPage();
+    const std::int64_t first = std::int64_t{page} * perPage;
+    const std::int64_t glyphCount = font.charCodes.empty() ? 256 : static_cast<std::int64_t>(font.charCodes.size());
+    for (std::int64_t i = first; i < first + perPage && i < glyphCount; ++i)
+        codes.push_back(font.charCodes.empty() ? static_cast<CharCode>(i) : font.charCodes[static_cast<std::size_t>(i)]);
+    return codes;
+}
+
 }  // namespace qs

@@ -45,6 +45,11 @@ struct GameFont {
     std::int32_t CharactersPerPage() const { return pageCount > 0 && !pages.empty() ? pages[0].count : 0; }
 };
 
+/// The codes of page `page` of `font`, glyph index order: entry i is the code of glyph i of the page
+/// (P * page + i for a Windows-1252 font, the (P * page + i)-th of charCodes for a Unicode font).
+/// Empty for a page outside 0..pageCount - 1; the last page may hold fewer than P.
+std::vector<CharCode> CodesOfPage(const GameFont& font, int page);
+
 struct PaletteEntry {
     std::uint8_t red = 0, green = 0, blue = 0, flags = 0;
 };

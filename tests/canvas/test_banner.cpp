@@ -140,18 +140,21 @@ struct HeightCase {
     friend void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.name; }
     int cellHeight;
     int pageSide;
+    int bannerHeight;
     int litRows;  ///< rows 0..litRows-1 show the glyph, the rest stay black
 };
 
 class BannerHeight : public ::testing::TestWithParam<HeightCase> {};
 
-TEST_P(BannerHeight, ShowsTheTopOfTheCellUpToRow32)
+TEST_P(BannerHeight, ShowsTheTopOfTheCellUpToItsLastRow)
 {
     const HeightCase& c = GetParam();
     auto font = StripedFont(16, c.cellHeight, c.pageSide);
     BannerPixels banner;
-    ComposeBanner(*font, "A", 0, banner);
-    for (int y = 0; y < kBannerHeight; ++y) {
+    ComposeBanner(*font, "A", 0, banner, c.bannerHeight);
+    ASSERT_EQ(banner.height, c.bannerHeight);
+    ASSERT_EQ(banner.pixels.size(), std::size_t{kBannerWidth} * static_cast<std::size_t>(c.bannerHeight));
+    for (int y = 0; y < c.bannerHeight; ++y) {
         const auto& row = banner[static_cast<std::size_t>(y)];
         const bool lit = std::all_of(row.begin(), row.end(), [](std::uint8_t v) { return v != 0; });
         const bool black = std::all_of(row.begin(), row.end(), [](std::uint8_t v) { return v == 0; });
@@ -160,9 +163,11 @@ TEST_P(BannerHeight, ShowsTheTopOfTheCellUpToRow32)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BannerHeight,
-                         ::testing::Values(HeightCase{"tall cell", 48, 256, 32},
-                                           HeightCase{"short cell", 20, 256, 20},
-                                           HeightCase{"page shorter than the cell", 48, 24, 24}),
+                         ::testing::Values(HeightCase{"tall cell", 48, 256, 32, 32},
+                                           HeightCase{"short cell", 20, 256, 32, 20},
+                                           HeightCase{"page shorter than the cell", 48, 24, 32, 24},
+                                           HeightCase{"tall cell in a tall banner", 48, 256, 48, 48},
+                                           HeightCase{"tall banner over a shorter cell", 40, 256, 64, 40}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& ch : n)
@@ -170,6 +175,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, BannerHeight,
                                      ch = '_';
                              return n;
                          });
+
+TEST(BannerHeightOf, IsTheLineStepFrom32UpToTheTallestPage)
+{
+    struct Case {
+        int cellHeight, pageSide, expected;
+    };
+    for (const Case& c : {Case{32, 256, 32}, Case{20, 256, 32}, Case{33, 256, 33}, Case{60, 256, 60},
+                          Case{60, 48, 48}, Case{60, 24, 32}, Case{300, 512, 256}}) {
+        auto font = StripedFont(16, c.cellHeight, c.pageSide);
+        EXPECT_EQ(BannerHeightOf(*font), c.expected) << c.cellHeight << " on " << c.pageSide;
+    }
+    // The tallest cell of any page counts; pages past pageCount do not.
+    auto font = StripedFont(16, 20);
+    font->pages[3].glyphs[5].height = 50;
+    EXPECT_EQ(BannerHeightOf(*font), 50);
+    font->pageCount = 3;
+    EXPECT_EQ(BannerHeightOf(*font), 32);
+
+    // The font the window starts with: 32 rows.
+    GrayBitmap preview;
+    GrayPalette palette;
+    InitGameFont(*font, preview, palette);
+    EXPECT_EQ(BannerHeightOf(*font), kBannerHeight);
+}
 
 TEST(Banner, CopiesThePixelsOfTheGlyphRectangleUnscaled)
 {

@@ -5,6 +5,7 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "EditorPanels.h"
 #include "SlotOptionsPanel.h"
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
@@ -27,6 +28,7 @@
 #include "support/SlotFixtures.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -198,7 +200,10 @@ private slots:
     void spinnerArrowsCommit();
     void pickingPageSizes();
     void movingTheSliderRedrawsThePreview();
+    void pageCodesNameThePageShown();
     void editingStepsTheBanner();
+    void bannerIsAsTallAsTheLineStep_data();
+    void bannerIsAsTallAsTheLineStep();
     void selectingAStoredSlot_data();
     void selectingAStoredSlot();
     void selectingAnEmptySlot_data();
@@ -248,6 +253,7 @@ private slots:
     void loadingAQflListTakesItsOptions();
     void fitChoosesCharactersPerPageForABigFont();
     void bigCrispOutlinedFontOverALightPicture();
+    void outlinesAreTintedAndThePageZooms();
     void cyrillicCharactersRenderEveryPageAndTheBanner();
     void largeCharacterSetDrawsTheShownPageFirst();
     void customCharactersKeepTheSetOnABadAnswer();
@@ -703,6 +709,46 @@ void TestMain::movingTheSliderRedrawsThePreview()
     QVERIFY(!(St().previewPicture == St().gameFont.pages[0].bitmap));
 }
 
+void TestMain::pageCodesNameThePageShown()
+{
+    QLabel* label = form_->findChild<QLabel*>("PageCodesLabel");
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), QString("page 0 of 4, codes 0..63"));
+
+    // A Windows-1252 font: the slider's moves name the page's codes.
+    FillSlot(1, "Plain", 12);
+    form_->pageSlider->setFocus();
+    QTest::keyClick(form_->pageSlider, Qt::Key_Right);
+    QTest::keyClick(form_->pageSlider, Qt::Key_Right);
+    QCOMPARE(label->text(), QString("page 2 of 4, codes 128..191"));
+    QTest::keyClick(form_->pageSlider, Qt::Key_End);
+    QCOMPARE(label->text(), QString("page 3 of 4, codes 192..255"));
+
+    // A Unicode font: its codes as code points. Glyphs 0..255 are U+0000..U+00FF, then the rest of
+    // the set ascending (Windows-1252's other letters, then the Cyrillic ones); the last page
+    // holds what is left.
+    FillCyrillicSlot(2, 18);
+    QCOMPARE(St().gameFont.pageCount, 9);
+    QCOMPARE(label->text(), QString("page 3 of 9, codes U+00C0..U+00FF"));
+    form_->pageSlider->setFocus();
+    QTest::keyClick(form_->pageSlider, Qt::Key_Right);
+    QCOMPARE(label->text(), QString("page 4 of 9, codes U+0152..U+0435"));
+    QTest::keyClick(form_->pageSlider, Qt::Key_End);
+    QVERIFY2(label->text().startsWith("page 8 of 9, codes U+"), qPrintable(label->text()));
+    QVERIFY2(label->text().endsWith(QString::number(St().gameFont.charCodes.back(), 16).toUpper()),
+             qPrintable(label->text()));
+
+    // Fewer characters per page: 16 to a page, page 2 holds codes 32..47.
+    SelectRow(1);
+    form_->slotOptions->setOptions(BigCrispOutlined());
+    form_->commitAndRender();
+    form_->pageSlider->setFocus();
+    QTest::keyClick(form_->pageSlider, Qt::Key_Home);
+    QTest::keyClick(form_->pageSlider, Qt::Key_Right);
+    QTest::keyClick(form_->pageSlider, Qt::Key_Right);
+    QCOMPARE(label->text(), QString("page 2 of 16, codes 32..47"));
+}
+
 void TestMain::editingStepsTheBanner()
 {
     const int before = St().bannerScroll;
@@ -718,6 +764,50 @@ void TestMain::editingStepsTheBanner()
     form_->stepBanner();
     qs::ComposeBanner(St().gameFont, "Wq", St().bannerScroll, expected);
     QVERIFY(St().bannerPixels == expected);
+}
+
+void TestMain::bannerIsAsTallAsTheLineStep_data()
+{
+    QTest::addColumn<int>("lineStep");
+    QTest::addColumn<int>("bannerHeight");
+    QTest::addColumn<qreal>("zoom");  // on the strip's first height of 64
+    QTest::newRow("short step: 32 rows") << 20 << 32 << qreal(2);
+    QTest::newRow("32") << 32 << 32 << qreal(2);
+    QTest::newRow("48") << 48 << 48 << qreal(1);
+    QTest::newRow("taller than the strip: shrunk") << 100 << 100 << qreal(0.64);
+}
+
+void TestMain::bannerIsAsTallAsTheLineStep()
+{
+    QFETCH(int, lineStep);
+    QFETCH(int, bannerHeight);
+    QFETCH(qreal, zoom);
+    form_->resize(1160, 580);
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->banner->height(), 64);
+    // 16 characters to a page: every character has room on its page for steps up to 128.
+    FillSlot(1, "Tall", 40);
+    form_->slotOptions->setOptions(BigCrispOutlined());
+    form_->commitAndRender();
+    TypeInto(form_->lineStepEdit, QString::number(lineStep));
+    QCOMPARE(St().bannerPixels.height, bannerHeight);
+
+    // Whole letters: a 40-point face inks rows below the 32nd when the banner has them...
+    bool inkBelow32 = false;
+    for (int y = 32; y < St().bannerPixels.height; ++y)
+        for (std::uint8_t v : St().bannerPixels[static_cast<std::size_t>(y)])
+            inkBelow32 = inkBelow32 || v != 0;
+    QCOMPARE(inkBelow32, bannerHeight > 32);
+
+    // ...and the strip shows them: the whole banner fits its 64 rows.
+    auto* panel = form_->findChild<BannerPanel*>();
+    QCOMPARE(panel->bannerZoom(bannerHeight), zoom);
+    const QImage shown = form_->banner->grab().toImage();
+    bool shownBelow32 = false;
+    for (int y = static_cast<int>(std::ceil(32 * zoom)); y < shown.height(); ++y)
+        for (int x = 0; x < 256; ++x)
+            shownBelow32 = shownBelow32 || shown.pixelColor(x, y) != QColor(Qt::black);
+    QCOMPARE(shownBelow32, bannerHeight > 32);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2041,6 +2131,71 @@ void TestMain::bigCrispOutlinedFontOverALightPicture()
         QVERIFY(form_->grab().save(QDir(pictures).filePath("editor-big-font.png")));
         QVERIFY(view->grab().save(QDir(pictures).filePath("game-view-big-font.png")));
     }
+}
+
+void TestMain::outlinesAreTintedAndThePageZooms()
+{
+    FillSlot(1, "HudBig", 48);
+    form_->slotOptions->setOptions(BigCrispOutlined());
+    form_->commitAndRender();
+    Press(form_->fitButton);
+    form_->pageSlider->setValueQuietly(4);  // @ and the capitals A..O
+    form_->commitAndRender();
+    const qs::GrayBitmap& page = St().previewPicture;
+    QPoint ring(-1, -1), ink(-1, -1);
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) {
+            const std::uint8_t v = page.Pixels()[static_cast<std::size_t>(y * page.Width() + x)];
+            if (v == qs::kDecorationLevel && ring.x() < 0)
+                ring = QPoint(x, y);
+            if (v == 255 && ink.x() < 0)
+                ink = QPoint(x, y);
+        }
+    QVERIFY(ring.x() >= 0 && ink.x() >= 0);
+    auto* tint = form_->findChild<QCheckBox*>("TintCheck");
+    QVERIFY(tint != nullptr && tint->isChecked());
+    const auto bannerHas = [this](QRgb colour) {
+        form_->stepBanner();
+        const QImage shown = form_->banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) == colour)
+                    return true;
+        return false;
+    };
+
+    // The outline in the tint, the glyphs and the rest in their greys.
+    form_->outlineCheck->setChecked(false);  // no check outlines over the pixels looked at
+    QImage shown = form_->preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), QSize(page.Width(), page.Height()));
+    QCOMPARE(shown.pixel(ring), kDecorationTint);
+    QCOMPARE(shown.pixel(ink), qRgb(255, 255, 255));
+    QVERIFY(bannerHas(kDecorationTint));
+
+    // Unticked: the true grey, in the preview and the banner.
+    tint->click();
+    shown = form_->preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.pixel(ring), qRgb(1, 1, 1));
+    QVERIFY(!bannerHas(kDecorationTint));
+    tint->click();
+
+    // 4x: each page pixel a crisp 4 x 4 square; Fit: the largest whole step the box holds.
+    auto* zoom = form_->findChild<PickCombo*>("PreviewZoomList");
+    PickItem(zoom, 3);
+    shown = form_->preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), QSize(4 * page.Width(), 4 * page.Height()));
+    for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 4; ++dx) {
+            QCOMPARE(shown.pixel(4 * ring.x() + dx, 4 * ring.y() + dy), kDecorationTint);
+            QCOMPARE(shown.pixel(4 * ink.x() + dx, 4 * ink.y() + dy), qRgb(255, 255, 255));
+        }
+    form_->resize(1400, 1000);
+    QCoreApplication::processEvents();
+    PickItem(zoom, 0);
+    const QSize room = form_->previewScroll->maximumViewportSize();
+    const int fits = std::min(room.width() / page.Width(), room.height() / page.Height());
+    QVERIFY(fits >= 1);
+    QCOMPARE(form_->preview->size(), QSize(fits * page.Width(), fits * page.Height()));
 }
 
 void TestMain::cyrillicCharactersRenderEveryPageAndTheBanner()
