@@ -274,7 +274,7 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent)
 QString PagePanel::pageCodesText(const qs::GameFont& font, int page)
 {
     const std::vector<qs::CharCode> codes = qs::CodesOfPage(font, page);
-    QString text = QStringLiteral("page %1 of %2, ").arg(page).arg(font.pageCount);
+    QString text = QStringLiteral("page %1 of %2, ").arg(page + 1).arg(font.pageCount);
     if (codes.empty())
         return text + QStringLiteral("no codes");
     const auto code = [&font](qs::CharCode c) {

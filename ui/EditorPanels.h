@@ -64,10 +64,10 @@ class PagePanel : public QWidget {
 public:
     explicit PagePanel(QWidget* parent = nullptr);
 
-    /// What pageCodesLabel says of page `page` of `font`: "page 7 of 32, codes U+0400..U+041F" for a
-    /// Unicode font (its first and last code), "page 2 of 4, codes 128..191" for a Windows-1252 font,
-    /// "page 3 of 4, no codes" for a page without glyphs. Pages are named by the slider's position,
-    /// 0..pageCount - 1, as the font's pages are numbered.
+    /// What pageCodesLabel says of page `page` (0..pageCount - 1, the slider's position) of `font`,
+    /// counting pages from 1 as a person does: "page 7 of 32, codes U+0400..U+041F" for a Unicode
+    /// font (its first and last code), "page 3 of 4, codes 128..191" for a Windows-1252 font,
+    /// "page 4 of 4, no codes" for a page without glyphs.
     static QString pageCodesText(const qs::GameFont& font, int page);
     /// Names the page the slider picks of `font` in pageCodesLabel. The window runs it on every
     /// render, which every move of the slider runs.

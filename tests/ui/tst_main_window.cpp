@@ -713,28 +713,28 @@ void TestMain::pageCodesNameThePageShown()
 {
     QLabel* label = form_->findChild<QLabel*>("PageCodesLabel");
     QVERIFY(label != nullptr);
-    QCOMPARE(label->text(), QString("page 0 of 4, codes 0..63"));
+    QCOMPARE(label->text(), QString("page 1 of 4, codes 0..63"));
 
     // A Windows-1252 font: the slider's moves name the page's codes.
     FillSlot(1, "Plain", 12);
     form_->pageSlider->setFocus();
     QTest::keyClick(form_->pageSlider, Qt::Key_Right);
     QTest::keyClick(form_->pageSlider, Qt::Key_Right);
-    QCOMPARE(label->text(), QString("page 2 of 4, codes 128..191"));
+    QCOMPARE(label->text(), QString("page 3 of 4, codes 128..191"));
     QTest::keyClick(form_->pageSlider, Qt::Key_End);
-    QCOMPARE(label->text(), QString("page 3 of 4, codes 192..255"));
+    QCOMPARE(label->text(), QString("page 4 of 4, codes 192..255"));
 
     // A Unicode font: its codes as code points. Glyphs 0..255 are U+0000..U+00FF, then the rest of
     // the set ascending (Windows-1252's other letters, then the Cyrillic ones); the last page
     // holds what is left.
     FillCyrillicSlot(2, 18);
     QCOMPARE(St().gameFont.pageCount, 9);
-    QCOMPARE(label->text(), QString("page 3 of 9, codes U+00C0..U+00FF"));
+    QCOMPARE(label->text(), QString("page 4 of 9, codes U+00C0..U+00FF"));
     form_->pageSlider->setFocus();
     QTest::keyClick(form_->pageSlider, Qt::Key_Right);
-    QCOMPARE(label->text(), QString("page 4 of 9, codes U+0152..U+0435"));
+    QCOMPARE(label->text(), QString("page 5 of 9, codes U+0152..U+0435"));
     QTest::keyClick(form_->pageSlider, Qt::Key_End);
-    QVERIFY2(label->text().startsWith("page 8 of 9, codes U+"), qPrintable(label->text()));
+    QVERIFY2(label->text().startsWith("page 9 of 9, codes U+"), qPrintable(label->text()));
     QVERIFY2(label->text().endsWith(QString::number(St().gameFont.charCodes.back(), 16).toUpper()),
              qPrintable(label->text()));
 
@@ -746,7 +746,7 @@ void TestMain::pageCodesNameThePageShown()
     QTest::keyClick(form_->pageSlider, Qt::Key_Home);
     QTest::keyClick(form_->pageSlider, Qt::Key_Right);
     QTest::keyClick(form_->pageSlider, Qt::Key_Right);
-    QCOMPARE(label->text(), QString("page 2 of 16, codes 32..47"));
+    QCOMPARE(label->text(), QString("page 3 of 16, codes 32..47"));
 }
 
 void TestMain::editingStepsTheBanner()
