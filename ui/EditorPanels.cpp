@@ -18,6 +18,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -316,10 +317,11 @@ BannerPanel::BannerPanel(QWidget* parent) : QWidget(parent)
 
 qreal BannerPanel::bannerZoom(int bannerHeight) const
 {
+    // Whole steps from 2x up, pixel for pixel; below 2x the banner fills the strip's height, so a
+    // line step a little over 32 still shows as wide as the seed's 256 x 32 at 2x.
     const int rows = std::max(bannerHeight, 1);
-    if (banner->height() < rows)
-        return static_cast<qreal>(std::max(banner->height(), 1)) / rows;
-    return banner->height() / rows;
+    const int whole = banner->height() / rows;
+    return whole >= 2 ? whole : static_cast<qreal>(std::max(banner->height(), 1)) / rows;
 }
 
 void BannerPanel::paintBanner(QPainter& painter, const qs::BannerPixels& pixels) const
@@ -327,8 +329,9 @@ void BannerPanel::paintBanner(QPainter& painter, const qs::BannerPixels& pixels)
     painter.fillRect(banner->rect(), Qt::black);
     const QImage image = grayImage(pixels.pixels.data(), qs::kBannerWidth, pixels.height, qs::kBannerWidth, tint_);
     const qreal zoom = bannerZoom(pixels.height);
-    // Enlarged pixel by pixel; shrunk with smoothing, so that no row of a tall banner is dropped.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1);
+    // Enlarged by whole steps pixel by pixel; by part of a step, or shrunk, with smoothing, so that
+    // no row is dropped or doubled unevenly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom != std::floor(zoom));
     painter.drawImage(QRectF(0, 0, qs::kBannerWidth * zoom, pixels.height * zoom), image);
 }
 

@@ -98,9 +98,9 @@ public:
     explicit BannerPanel(QWidget* parent = nullptr);
 
     /// How many screen pixels a banner pixel takes for a banner `bannerHeight` rows tall: whole
-    /// steps of the strip's height (2 for 32 rows in the strip's first height of 64, more as the strip
-    /// grows taller), or less than 1 when the banner is taller than the strip, which then shows it
-    /// shrunk to its height, whole.
+    /// steps from 2 while they fit the strip's height (2 for 32 rows in the strip's first height of
+    /// 64, more as the strip grows taller); otherwise the strip's height over the rows, so the
+    /// banner fills the strip's height, whole (below 1 when it is taller than the strip).
     qreal bannerZoom(int bannerHeight) const;
     /// Paints `pixels` on the strip at bannerZoom, crisp when enlarged, on black; grey level 1 in
     /// kDecorationTint while the tint is on.

@@ -773,7 +773,7 @@ void TestMain::bannerIsAsTallAsTheLineStep_data()
     QTest::addColumn<qreal>("zoom");  // on the strip's first height of 64
     QTest::newRow("short step: 32 rows") << 20 << 32 << qreal(2);
     QTest::newRow("32") << 32 << 32 << qreal(2);
-    QTest::newRow("48") << 48 << 48 << qreal(1);
+    QTest::newRow("48: fills the strip") << 48 << 48 << qreal(64) / 48;
     QTest::newRow("taller than the strip: shrunk") << 100 << 100 << qreal(0.64);
 }
 
