@@ -173,6 +173,11 @@ TEST(FontListCli, SetTakesTheNamesAPackageHoldsAndInAQflAFaceOfAnyText)
         {{"--face", "Caf\xE9"}, "slot 1: --face: is not UTF-8 text"},
     };
     for (const auto& c : refused) {
+#ifdef _WIN32
+        // Windows hands a program its arguments as UTF-16: bytes that are not UTF-8 cannot be given.
+        if (c.says.find("is not UTF-8") != std::string::npos)
+            continue;
+#endif
         for (const std::string& list : {qfl, utfl}) {
             std::vector<std::string> args = {"set", list, "1"};
             args.insert(args.end(), c.flags.begin(), c.flags.end());

@@ -517,7 +517,15 @@ void TestMain::layout()
     auto* w = form_->findChild<QWidget*>(name);
     QVERIFY2(w != nullptr, qPrintable(name));
     const QRect shown = shownGeometry(w, form_.get());
-    QCOMPARE(shown.topLeft(), geometry.topLeft());
+    // Within a pixel or two: a platform's fonts (Wine's, say) may make a column a pixel wider.
+    const auto near = [](int got, int want) { return std::abs(got - want) <= 2; };
+    const QString where = QStringLiteral("%1: shown at %2,%3 %4 x %5")
+                              .arg(name)
+                              .arg(shown.x())
+                              .arg(shown.y())
+                              .arg(shown.width())
+                              .arg(shown.height());
+    QVERIFY2(near(shown.x(), geometry.x()) && near(shown.y(), geometry.y()), qPrintable(where));
     if (auto* button = qobject_cast<QPushButton*>(w)) {
         // As wide as it was, or as its text needs: the text is never cut.
         const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
@@ -527,9 +535,9 @@ void TestMain::layout()
         QCOMPARE(button->height(), geometry.height());
     } else {
         if (geometry.width() > 0)
-            QCOMPARE(shown.width(), geometry.width());
+            QVERIFY2(near(shown.width(), geometry.width()), qPrintable(where));
         if (geometry.height() > 0)
-            QCOMPARE(shown.height(), geometry.height());
+            QVERIFY2(near(shown.height(), geometry.height()), qPrintable(where));
     }
     QString shownText;
     if (auto* label = qobject_cast<QLabel*>(w); label && name != "CheckSummary")
@@ -559,8 +567,9 @@ void TestMain::minimumSizeFitsASmallScreen()
     QCOMPARE(form_->size(), minimum);
     for (QWidget* w : form_->findChildren<QWidget*>()) {
         // (What scrolls inside a scroll area, such as the preview's picture, may be larger than it.)
-        if (w->objectName().isEmpty() || !w->isVisibleTo(form_.get()) || w->isWindow() ||
-            w->parentWidget()->objectName() == "qt_scrollarea_viewport")
+        // (Qt's own parts of a control, "qt_spinbox_lineedit" and the like, are the control's affair.)
+        if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || !w->isVisibleTo(form_.get()) ||
+            w->isWindow() || w->parentWidget()->objectName() == "qt_scrollarea_viewport")
             continue;
         const QRect inWindow(w->mapTo(form_.get(), QPoint()), w->size());
         QVERIFY2(form_->rect().contains(inWindow), qPrintable(w->objectName()));
