@@ -104,6 +104,8 @@ void TestWindowPlacement::comesBackWhereItWasLeft()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.resize(500, 420);
         window.move(70, 20);
+        // The platform takes a shown window's new place and size in its own time.
+        QTRY_COMPARE(QRect(window.pos(), window.size()), QRect(70, 20, 500, 420));
         splitter->setSizes({100, splitter->height() - 100 - splitter->handleWidth()});
         QCoreApplication::processEvents();
         window.close();
