@@ -573,7 +573,9 @@ void TestMain::minimumSizeFitsASmallScreen()
             continue;
         const QRect inWindow(w->mapTo(form_.get(), QPoint()), w->size());
         QVERIFY2(form_->rect().contains(inWindow), qPrintable(w->objectName()));
-        if (!qobject_cast<QLabel*>(w))  // captions may keep to their controls' width
+        // Captions may keep to their controls' width, and an edit scrolls its text (the number edits
+        // keep their first width, which a platform's wider font may put under Qt's own hint).
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QLineEdit*>(w))
             QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
     }
     // The buttons' texts show whole.
