@@ -483,9 +483,20 @@ qs::SpinRange MainWindow::lineStepRange(const qs::SlotOptions& options, std::int
 {
     // A .qfl list keeps 16..256 for every slot, a .utfl 16..128 for slots without options; a step
     // a list already holds is shown as it is.
-    const bool qfl = qs::FontListFormatOf(toPath(state_->listFile)) == qs::FontListFormat::Qfl;
-    const qs::SpinRange range = qfl ? qs::kWideLineStepRange : qs::LineStepRange(options);
+    const qs::SpinRange range = listIsQfl() ? qs::kWideLineStepRange : qs::LineStepRange(options);
     return low16(storedStep) > range.max ? qs::kWideLineStepRange : range;
+}
+
+bool MainWindow::listIsQfl() const
+{
+    return qs::FontListFormatOf(toPath(state_->listFile)) == qs::FontListFormat::Qfl;
+}
+
+qs::PerPageFit MainWindow::perPageFit(const qs::SlotOptions& options) const
+{
+    // Fewer characters per page only where they are kept: a .qfl list, or a slot that already
+    // uses options only a .qfl list keeps.
+    return listIsQfl() || !options.IsDefault() ? qs::PerPageFit::Fewer : qs::PerPageFit::Own;
 }
 
 void MainWindow::resetControls()
@@ -610,12 +621,9 @@ void MainWindow::savePackage()
                             .arg(k)
                             .arg(fromCp1252(slot.Name()), QString::fromStdString(errors));
             const qs::SlotOptions& options = st.slotTable.Options(k);
-            const bool keepsOptions =
-                qs::FontListFormatOf(toPath(st.listFile)) == qs::FontListFormat::Qfl || !options.IsDefault();
             const qs::FontSlot drawn = drawnSlot(slot, options);
             const auto raster = st.faces.FontForSlot(drawn, st.dpi, options);
-            fitMends = fitMends || qs::FitMendsSome(st.check, drawn, *raster, options,
-                                                    keepsOptions ? qs::PerPageFit::Fewer : qs::PerPageFit::Own);
+            fitMends = fitMends || qs::FitMendsSome(st.check, drawn, *raster, options, perPageFit(options));
         }
         return qs::TextureBits{pageWidthList->currentIndex() + 5, pageHeightList->currentIndex() + 5};
     };
@@ -640,7 +648,7 @@ void MainWindow::savePackage()
 
 bool MainWindow::saveFontList()
 {
-    const bool preferQfl = qs::FontListFormatOf(toPath(state_->listFile)) == qs::FontListFormat::Qfl ||
+    const bool preferQfl = listIsQfl() ||
                            !qs::OptionsLostInUtfl(state_->slotTable).empty();
     const QString chosen = currentDialogs().getSaveFileName(this, saveFontListRequest(listFolder(), preferQfl));
     return !chosen.isEmpty() && saveFontListTo(chosen);
@@ -874,17 +882,13 @@ void MainWindow::fitCurrentSlot()
     EditorState& st = *state_;
     const qs::SlotOptions options = st.slotTable.Options(st.currentSlot);
     const qs::FontSlot slot = drawnSlot(st.slotTable.Slot(st.currentSlot), options);
-    // Fewer characters per page only where they are kept: a .qfl list, or a slot that already
-    // uses options only a .qfl list keeps.
-    const bool keepsOptions =
-        qs::FontListFormatOf(toPath(st.listFile)) == qs::FontListFormat::Qfl || !options.IsDefault();
-    const qs::FitResult fit =
-        qs::FitSlot(slot, st.faces, st.dpi, options, keepsOptions ? qs::PerPageFit::Fewer : qs::PerPageFit::Own);
+    const qs::PerPageFit perPage = perPageFit(options);
+    const qs::FitResult fit = qs::FitSlot(slot, st.faces, st.dpi, options, perPage);
     if (!fit.fits) {
         QString text = QStringLiteral("Nothing fits at %1 points, not even 256 x 256 pages.").arg(slot.PointSize());
         if (fit.largestPointSize > 0)
             text += QStringLiteral(" %1 points would fit.").arg(fit.largestPointSize);
-        if (!keepsOptions)
+        if (perPage == qs::PerPageFit::Own)
             text += QStringLiteral(" Fewer characters per page hold bigger fonts: choose them under Glyphs, "
                                    "or load or save the list as .qfl, and Fit chooses them too.");
         currentDialogs().warning(this, QString::fromLatin1(kCaption), text);

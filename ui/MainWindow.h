@@ -8,6 +8,7 @@
 // Selecting a row loads a slot into the controls and draws it; it changes nothing in the slot, so a
 // list that is only looked at stays as it was loaded.
 
+#include "check/Fit.h"
 #include "check/SlotCheck.h"
 #include "canvas/Banner.h"
 #include "glyphs/FaceLibrary.h"
@@ -231,6 +232,11 @@ private:
     /// The line step spinner's range: 16..256 in a .qfl list or with options, 16..128 otherwise, and
     /// 16..256 when `storedStep` (a step the slot holds) is above 128.
     qs::SpinRange lineStepRange(const qs::SlotOptions& options, std::int32_t storedStep) const;
+    /// True when the list last opened or saved is a .qfl list.
+    bool listIsQfl() const;
+    /// How Fit may choose characters per page for a slot with `options`: fewer only where they are
+    /// kept (a .qfl list, or a slot already using options only a .qfl list keeps).
+    qs::PerPageFit perPageFit(const qs::SlotOptions& options) const;
     /// Every control back at its first value, without committing anything (a list was loaded).
     void resetControls();
     /// Saves the list to `file` (a .utfl that would lose settings asks first); true when written.
