@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     qs::cli::AddFaceCommands(app);
     qs::cli::AddPackageCommands(app);
     qs::cli::AddCheckCommands(app);
+    qs::cli::AddFamilyCommand(app);
     qs::cli::AddPreviewCommand(app);
     try {
         app.parse(argc, argv);
