@@ -419,6 +419,7 @@ namespace {
 const std::map<QString, int> kFirstButtonWidths{
     {"Button2", 73}, {"Button4", 81},   {"Button3", 81},   {"Button1", 92},
     {"Button5", 92}, {"GameViewButton", 92}, {"FitButton", 92}, {"CheckDetailsButton", 92},
+    {"FamilyButton", 92},
 };
 
 // Where a control is seen: in its group box, or else in the window; a caption where its text starts.
@@ -484,6 +485,7 @@ void TestMain::layout_data()
     row("OutlineCheck", QRect(528, 504, 0, 22), "Outline them in the preview");
     row("FitButton", QRect(1053, 462, 92, 25), "Fit");
     row("CheckDetailsButton", QRect(1053, 494, 92, 25), "Details...");
+    row("FamilyButton", QRect(1053, 526, 92, 25), "Family...");
     row("Label10", QRect(8, 402, 0, 0), "Sample Banner");
     row("Edit7", QRect(7, 416, 514, 21), "This is the sample text 123456789");
     row("PaintBox1", QRect(8, 441, 512, 64), "");
