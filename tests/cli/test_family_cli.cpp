@@ -82,6 +82,23 @@ TEST(FamilyCli, ReplaceOverwritesTheFilledSlotsOfTheFamilyOnly)
     EXPECT_EQ(Row(list, 5), kept);
 }
 
+TEST(FamilyCli, AUtflListRefusesTheOptionsOnlyAQflKeepsAndFitsAtItsOwnCharactersPerPage)
+{
+    TempDir dir;
+    const std::string list = (dir / "h.utfl").string();
+    const CliResult refused =
+        RunCli({"family", list, "1", "--face", "DejaVu Sans", "--name", "Hud{size}", "--sizes", "12", "--per-page", "16"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("--per-page: a .utfl list keeps no such settings"), std::string::npos) << refused.err;
+    EXPECT_TRUE(dir.Files().empty());
+
+    Succeeds({"family", list, "1", "--face", "DejaVu Sans", "--name", "Hud{size}", "--sizes", "12,24"});
+    const std::string single = (dir / "single.utfl").string();
+    Succeeds({"set", single, "2", "--name", "Hud24", "--face", "DejaVu Sans", "--size", "24"});
+    Succeeds({"fit", single, "2"});
+    EXPECT_EQ(Row(list, 2), Row(single, 2));
+}
+
 struct Refusal {
     const char* what;
     friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.what; }
