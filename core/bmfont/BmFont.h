@@ -41,6 +41,7 @@ struct BmFontInfo {
     std::array<int, 2> spacing{};  ///< horizontal, vertical
     int outline = 0;           ///< outline thickness
     bool fixedHeight = false;  ///< binary only: the info block's fixed-height bit
+    bool operator==(const BmFontInfo&) const = default;
 };
 
 /// What a channel of the pages holds (alphaChnl, redChnl, greenChnl, blueChnl).
@@ -64,6 +65,7 @@ struct BmFontCommon {
     int redChnl = 0;
     int greenChnl = 0;
     int blueChnl = 0;
+    bool operator==(const BmFontCommon&) const = default;
 };
 
 /// One glyph: its rectangle on a page and where it is drawn against the pen.
@@ -76,6 +78,7 @@ struct BmFontChar {
     int xadvance = 0;      ///< how far the pen moves after the glyph
     int page = 0;          ///< index into BmFont::pages
     int chnl = 15;         ///< the page channels holding it: 1 blue, 2 green, 4 red, 8 alpha, 15 all
+    bool operator==(const BmFontChar&) const = default;
 };
 
 /// One kerning pair: `amount` pixels added to the advance when `second` follows `first`.
@@ -83,6 +86,7 @@ struct BmFontKerning {
     std::uint32_t first = 0;
     std::uint32_t second = 0;
     int amount = 0;
+    bool operator==(const BmFontKerning&) const = default;
 };
 
 /// A whole descriptor.
@@ -93,6 +97,7 @@ struct BmFont {
     std::vector<std::string> pages;
     std::vector<BmFontChar> chars;     ///< in file order, ids distinct
     std::vector<BmFontKerning> kernings;
+    bool operator==(const BmFont&) const = default;
 };
 
 /// Why a descriptor was refused. what() is one line: `FILE:LINE: what is wrong` for text and XML
@@ -114,20 +119,24 @@ private:
     int block_ = 0;
 };
 
-/// The variant the bytes are: "BMF" followed by byte 3 is binary, "<?xml" or "<font" (after a
+/// The variant the bytes are: "BMF" is binary (ReadBmFont refuses versions other than 3), "<?xml" or "<font" (after a
 /// UTF-8 byte-order mark and white space) is XML, anything else text.
 BmFontFormat BmFontFormatOf(std::span<const std::uint8_t> bytes);
 
 /// Reads the .fnt at `fnt`, of whichever variant its content is. Throws BmFontError naming the
 /// file and the line or block when it cannot be read or is refused:
 ///   - a broken descriptor: unreadable values, a binary file of another version, a block that
-///     overruns the file or whose size is not what its records need, a missing `common` record;
+///     overruns the file or whose size is not what its records need, a missing or repeated
+///     `common` record, a `chnl` outside 0..15;
 ///   - an id above U+FFFF, an id given twice;
 ///   - a char whose page does not exist (page < 0 or >= the number of pages), a page id given twice
 ///     or missing;
 ///   - negative sizes: a char's width or height, lineHeight, scaleW or scaleH below 0.
 /// Nothing is checked against the page images (the reader does not open them).
 BmFont ReadBmFont(const std::filesystem::path& fnt);
+
+/// The name of a variant as the command line takes it: "text", "xml", "binary".
+const char* BmFontFormatName(BmFontFormat format);
 
 /// ReadBmFont on bytes in memory; `fileName` is what the error messages name.
 BmFont ParseBmFont(std::span<const std::uint8_t> bytes, const std::filesystem::path& fileName);
