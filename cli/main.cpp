@@ -114,6 +114,7 @@ int main(int argc, char** argv)
     qs::cli::AddPackageCommands(app);
     qs::cli::AddCheckCommands(app);
     qs::cli::AddPreviewCommand(app);
+    qs::cli::AddBmFontCommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
