@@ -186,6 +186,28 @@ BmFontExport ExportBmFont(const CanvasFont& font, const std::string& face, const
     return out;
 }
 
+BmFontExport ExportBmFont(const GameFont& font, int textureWidth, int textureHeight, const std::string& face,
+                          const std::string& stem) {
+    CanvasFont view = CanvasFontOf(font);
+    const int width = std::max(textureWidth, 0);
+    const int height = std::max(textureHeight, 0);
+    std::vector<std::vector<std::uint8_t>> textures;
+    textures.reserve(view.pages.size());
+    for (CanvasPage& page : view.pages) {
+        std::vector<std::uint8_t> texture(static_cast<std::size_t>(width) * height, 0);
+        if (page.pixels)
+            for (int y = 0; y < std::min(height, page.height); ++y)
+                std::copy_n(page.pixels + static_cast<std::size_t>(y) * page.stride, std::min(width, page.width),
+                            texture.begin() + static_cast<std::ptrdiff_t>(y) * width);
+        textures.push_back(std::move(texture));
+        page.pixels = textures.back().data();
+        page.width = width;
+        page.height = height;
+        page.stride = width;
+    }
+    return ExportBmFont(view, face, stem);
+}
+
 std::vector<std::filesystem::path> WriteBmFontExport(const BmFontExport& exported, BmFontFormat format,
                                                      const std::filesystem::path& folder, const std::string& stem) {
     const std::vector<std::uint8_t> descriptor = BmFontBytes(exported.font, format);  // refuses before any file is made

@@ -59,6 +59,12 @@ std::string BmFontPageName(const std::string& stem, int page, int pageCount);
 /// scaleW/scaleH the largest page (smaller pages are padded with black on the right and bottom).
 BmFontExport ExportBmFont(const CanvasFont& font, const std::string& face, const std::string& stem);
 
+/// The BMFont of the glyph font being built, as a package holds it: each page's bitmap cropped, or
+/// padded with black on the right and at the bottom, to the textureWidth x textureHeight texture
+/// the slot's page size gives it; then as ExportBmFont.
+BmFontExport ExportBmFont(const GameFont& font, int textureWidth, int textureHeight, const std::string& face,
+                          const std::string& stem);
+
 /// Writes `exported` into `folder` (which must exist): the pages as 8-bit grey PNGs under the names
 /// the descriptor gives, then `stem`.fnt in `format`. Returns the paths written, the .fnt last.
 /// Throws BmFontError naming the file that cannot be written, std::invalid_argument when `format`
