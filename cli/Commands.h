@@ -21,6 +21,8 @@ void AddCheckCommands(CLI::App& app);
 void AddPreviewCommand(CLI::App& app);
 /// family
 void AddFamilyCommand(CLI::App& app);
+/// export
+void AddBmFontCommands(CLI::App& app);
 
 /// What `build` wrote.
 struct BuildSummary {

@@ -115,6 +115,7 @@ int main(int argc, char** argv)
     qs::cli::AddCheckCommands(app);
     qs::cli::AddFamilyCommand(app);
     qs::cli::AddPreviewCommand(app);
+    qs::cli::AddBmFontCommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "BmFontExportDialog.h"
 #include "Controls.h"
 #include "Dialogs.h"
 #include "EditorPanels.h"
@@ -19,6 +20,7 @@
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -244,6 +246,11 @@ void MainWindow::connectEvents()
     connect(gameViewButton, &QPushButton::clicked, this, &MainWindow::showGameView);
     connect(fitButton, &QPushButton::clicked, this, &MainWindow::fitCurrentSlot);
     connect(familyButton, &QPushButton::clicked, this, &MainWindow::showFamilyDialog);
+    auto* exportBmFontAction = new QAction(QStringLiteral("Export BMFont..."), slotGrid);
+    exportBmFontAction->setObjectName(QStringLiteral("ExportBmFontAction"));
+    slotGrid->addAction(exportBmFontAction);
+    slotGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(exportBmFontAction, &QAction::triggered, this, &MainWindow::exportBmFont);
     connect(checkDetailsButton, &QPushButton::clicked, this, &MainWindow::showCheckDetails);
     connect(outlineCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
     connect(pagePanel_->tintCheck, &QCheckBox::toggled, bannerPanel_, &BannerPanel::setTint);
@@ -803,6 +810,20 @@ void MainWindow::showHelp()
 {
     if (help_ != nullptr)
         help_->showHelp();
+}
+
+void MainWindow::exportBmFont()
+{
+    EditorState& st = *state_;
+    const qs::FontSlot& slot = st.slotTable.Slot(st.currentSlot);
+    if (!slot.Filled()) {
+        currentDialogs().critical(this, QString::fromLatin1(kCaption),
+                                  QStringLiteral("Slot %1 is empty: it has no font to export.").arg(st.currentSlot));
+        return;
+    }
+    finishRender();
+    exportBmFontDialog(this, st.gameFont, 1 << (pageWidthList->currentIndex() + 5), 1 << (pageHeightList->currentIndex() + 5),
+                       fromCp1252(slot.Name()), texturesFolder(gameFolder()));
 }
 
 void MainWindow::showGameView()

@@ -117,6 +117,10 @@ public:
     /// List" would, asking first about unsaved edits; a file that cannot be read shows the error box
     /// with the reason. True when the list was loaded.
     bool openFontList(const QString& file);
+    /// "Export BMFont..." (the slot list's context menu): writes the current slot's font, as the
+    /// package would hold it, as a BMFont (see exportBmFontDialog). An empty slot has no font: it
+    /// says so and writes nothing.
+    void exportBmFont();
     /// "Help".
     void showHelp();
     /// "Game View": shows the window that draws the current slot as the game's canvas does.

@@ -15,6 +15,7 @@
 #include "LabeledGrid.h"
 #include "WindowPlacement.h"
 
+#include "bmfont/BmFontExport.h"
 #include "canvas/CanvasFont.h"
 #include "check/Fit.h"
 #include "check/SlotCheck.h"
@@ -22,11 +23,13 @@
 #include "canvas/Banner.h"
 #include "glyphs/CodePage.h"
 #include "glyphs/GlyphRenderer.h"
+#include "io/Png.h"
 #include "package/PackageReader.h"
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
 #include "support/SlotFixtures.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <cmath>
 #include <QDir>
@@ -212,6 +215,7 @@ private slots:
     void createName();
     void saveUtxFonts_data();
     void saveUtxFonts();
+    void exportBmFontWritesTheFontAsThePackageHoldsIt();
     void failedSaveShowsItsMessage_data();
     void failedSaveShowsItsMessage();
     void fontListRoundTrip();
@@ -1016,6 +1020,50 @@ void TestMain::saveUtxFonts()
     QCOMPARE(form_->slotGrid->currentRow(), current);
     QVERIFY(St().slotTable.Slot(current).Bytes() == currentBefore.Bytes());
     QCOMPARE(RowTexts(*form_->slotGrid, current), RowFormTexts(currentBefore));
+}
+
+void TestMain::exportBmFontWritesTheFontAsThePackageHoldsIt()
+{
+    auto* exportAction = form_->slotGrid->findChild<QAction*>("ExportBmFontAction");
+    QVERIFY(exportAction != nullptr);
+    QCOMPARE(exportAction->text(), QString("Export BMFont..."));
+
+    SelectRow(3);  // empty: no font
+    exportAction->trigger();
+    QCOMPARE(dialogs_.errors, QStringList{"Slot 3 is empty: it has no font to export."});
+    QVERIFY(dialogs_.saveRequests.isEmpty());
+
+    SelectRow(2);
+    TypeInto(form_->fontNameEdit, "Beta");
+    ClickFace("Liberation Sans");
+    PickItem(form_->pageWidthList, 1);  // 64 x 256 textures
+    const QString package = dir_->filePath("FontPack.utx");
+    dialogs_.answers.push_back(package);
+    Press(form_->savePackageButton);
+    const QString fnt = dir_->filePath("Beta.fnt");
+    dialogs_.answers.push_back(fnt);
+    exportAction->trigger();
+
+    QCOMPARE(dialogs_.saveRequests.size(), 2);
+    QCOMPARE(dialogs_.saveRequests[1].title, QString("Export BMFont"));
+    QCOMPARE(dialogs_.saveRequests[1].fileName, QString("Beta.fnt"));
+    QCOMPARE(dialogs_.errors.size(), 1);
+    // What the package holds, exported by the core, is what the editor wrote.
+    const qs::PackageReadResult read = qs::ReadPackageFile(toPath(package));
+    QVERIFY(read.Ok());
+    const qs::FontObject* font = qs::FindPackageFont(read.package, "Beta");
+    QVERIFY(font != nullptr);
+    const qs::BmFontExport expected = qs::ExportBmFont(qs::CanvasFontOf(read.package, *font), "Beta", "Beta");
+    const qs::BmFont written = qs::ReadBmFont(toPath(fnt));
+    QVERIFY(written == expected.font);
+    QCOMPARE(written.common.scaleW, 64);
+    QCOMPARE(written.common.scaleH, 256);
+    for (int k = 0; k < static_cast<int>(written.pages.size()); ++k) {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> pixels;
+        QVERIFY(qs::ReadGrayPng(qs::BmFontPagePath(toPath(fnt), written, k), width, height, pixels));
+        QVERIFY(pixels == expected.pages[static_cast<std::size_t>(k)].pixels);
+    }
 }
 
 void TestMain::failedSaveShowsItsMessage_data()
