@@ -83,6 +83,56 @@ void BM_Keystroke(benchmark::State& state)
 }
 BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+void Settle(MainWindow& form);
+
+// A .qfl list of two slots of DejaVu Sans: 24 points on 256 x 256 pages and 96 points on
+// 1024 x 1024 pages (line step 160, 64 characters per page: four pages of 1 MB each).
+const QString& PageSizeList()
+{
+    static QTemporaryDir dir;
+    static const QString file = dir.filePath(QStringLiteral("pages.qfl"));
+    static bool written = false;
+    if (!written) {
+        qs::SlotTable table;
+        const auto fill = [&](int k, const char* name, int size, int page, int line) {
+            qs::FontSlot& slot = table.Slot(k);
+            qs::SetInitialValues(slot);
+            slot.SetName(name);
+            slot.SetFaceName("DejaVu Sans");
+            slot.SetPointSize(size);
+            slot.SetPageWidth(page);
+            slot.SetPageHeight(page);
+            slot.SetLineStep(line);
+        };
+        fill(1, "Hud24", 24, 256, 40);
+        fill(2, "Hud96", 96, 1024, 160);
+        qs::SaveAnyFontList(file.toStdU16String(), table);
+        written = true;
+    }
+    return file;
+}
+
+// One keystroke (a size step) on a slot of a .qfl list, every page drawn and checked before the
+// next: Arg 24 is the 24-point slot on 256 x 256 pages, Arg 96 the 96-point slot on 1024 x 1024.
+void BM_KeystrokeOnPages(benchmark::State& state)
+{
+    auto form = std::make_unique<MainWindow>();
+    form->bannerTimer->stop();
+    form->openFontList(PageSizeList());
+    const int base = static_cast<int>(state.range(0));
+    form->selectSlot(base == 24 ? 1 : 2);
+    Settle(*form);
+    int size = base;
+    for (auto _ : state) {
+        size = size == base ? base + 1 : base;
+        form->sizeSpin->setValue(size);
+        Settle(*form);
+    }
+    state.counters["page_side"] = form->preview->pictureWidth();
+    benchmark::DoNotOptimize(form->state().check.findings.size());
+}
+BENCHMARK(BM_KeystrokeOnPages)->Arg(24)->Arg(96)->Unit(benchmark::kMicrosecond);
+
 void BM_BannerRun(benchmark::State& state)
 {
     MainWindow& form = Window();

@@ -108,7 +108,7 @@ void RunCheck(const CheckOptions& o)
         c.name = Cp1252ToUtf8(stored.Name());
         if (stored.Filled()) {
             const SlotOptions& options = table.Options(k);
-            const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(k), options);
+            const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(k), options, ListKindOf(o.list));
             c.check = CheckSlotInList(table, k, slot, *faces.FontForSlot(slot, o.dpi, options));
         } else {
             c.check.findings = CheckName(stored);  // an empty slot is not written: nothing to draw
@@ -157,8 +157,9 @@ void PrintNoFitJson(const FontSlot& slot, const SlotOptions* options, std::int32
 }
 
 // Fit of a slot. A .qfl list keeps the characters per page, so Fit may choose fewer for a font too
-// big for its own; a .utfl list keeps only 64 (and line steps up to 128), so Fit there gives what
-// it can keep, and names the .qfl list when only fewer characters per page would do.
+// big for its own, and pages up to 2048 when none of 256 or less holds it; a .utfl list keeps only
+// 64 (and line steps up to 128, pages up to 256), so Fit there gives what it can keep, and names
+// the .qfl list when only fewer characters per page would do.
 void RunFit(const FitOptions& o)
 {
     SlotTable table = LoadTable(o.list);
@@ -168,8 +169,9 @@ void RunFit(const FitOptions& o)
         throw Failure("Slot " + std::to_string(o.slot) + " is empty: it has no name, so there is nothing to fit");
     const SlotOptions options = table.Options(o.slot);
     FaceLibrary faces;
-    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot), options);
-    const FitResult fit = FitSlot(slot, faces, o.dpi, options, qfl ? PerPageFit::Fewer : PerPageFit::Own);
+    const ListKind list = ListKindOf(o.list);
+    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot), options, list);
+    const FitResult fit = FitSlot(slot, faces, o.dpi, options, qfl ? PerPageFit::Fewer : PerPageFit::Own, list);
 
     if (!fit.fits) {
         const std::string size = std::to_string(slot.PointSize()) + " points";
@@ -177,7 +179,9 @@ void RunFit(const FitOptions& o)
             PrintNoFitJson(slot, qfl ? &options : nullptr, fit.largestPointSize);
             throw ExitStatus{1};
         }
-        std::string says = "slot " + std::to_string(o.slot) + ": nothing fits at " + size + ", not even 256 x 256 pages";
+        const std::string largest = std::to_string(PageSizes(list).back());
+        std::string says = "slot " + std::to_string(o.slot) + ": nothing fits at " + size + ", not even " + largest +
+                           " x " + largest + " pages";
         if (qfl) {
             says += " at " + PerPageWords(options, PerPageCandidates(options, PerPageFit::Fewer).back()) + "; ";
         } else if (const auto fewer = FitLayout(slot, *faces.FontForSlot(slot, o.dpi, options), options,
@@ -218,12 +222,19 @@ void RunFit(const FitOptions& o)
     const SlotCheck after =
         CheckSlotInList(fittedTable, o.slot, fittedSlot, *faces.FontForSlot(fittedSlot, o.dpi, fitted));
     const bool passes = !after.HasErrors();
+    // Pages above 256 are said in one sentence: what Fit took, and who draws them.
+    const bool bigPages = s.pageWidth > kLargestUtflPage || s.pageHeight > kLargestUtflPage;
+    const std::string took = "Pages of " + std::to_string(s.pageWidth) + " x " + std::to_string(s.pageHeight) +
+                             " at " + PerPageWords(options, s.perPage) + ", line step " + std::to_string(s.lineStep) +
+                             ": the 469 release draws pages above 256, the original release's renderers may not";
 
     if (o.json) {
         std::cout << "{\"fits\": " << (passes ? "true" : "false") << ", \"offset\": " << s.offset
                   << ", \"line\": " << s.lineStep << ", \"width\": " << s.pageWidth << ", \"height\": " << s.pageHeight;
         if (qfl)
             std::cout << ", \"per_page\": " << fitted.CharactersPerPage();
+        if (bigPages)
+            std::cout << ", \"took\": " << Json(took);
         if (!passes) {
             std::cout << ", \"unmended\": [";
             bool first = true;
@@ -246,6 +257,8 @@ void RunFit(const FitOptions& o)
                 std::cout << ": " << PerPageWords(options, c.after);
             std::cout << '\n';
         }
+        if (bigPages)
+            std::cout << took << '\n';
         if (!changed && passes)
             std::cout << "Slot " << o.slot << " fits as it is: nothing to change\n";
     }

@@ -44,8 +44,13 @@ void RequireFilledSlot(const SlotTable& table, int k, const std::filesystem::pat
                       " is empty: a slot needs a name to be a font");
 }
 
+ListKind ListKindOf(const std::filesystem::path& path)
+{
+    return FontListFormatOf(path) == FontListFormat::Qfl ? ListKind::Qfl : ListKind::Utfl;
+}
+
 FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
-                          const SlotOptions& options)
+                          const SlotOptions& options, ListKind list)
 {
     const std::string face = SlotFaceName(stored, options);
     std::string listed = FindListedFace(faces.FaceList(), face);
@@ -54,7 +59,7 @@ FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std:
         Warn(what + ": face \"" + face + "\" is not installed; \"" + m.family + "\" draws instead");
         listed = face;
     }
-    return SlotAsDrawn(stored, Utf8ToCp1252(listed));
+    return SlotAsDrawn(stored, Utf8ToCp1252(listed), kInitialPageSize, kInitialPageSize, list);
 }
 
 void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options)

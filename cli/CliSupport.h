@@ -9,6 +9,7 @@
 #include "slots/FontListFile.h"
 #include "slots/FontSlots.h"
 #include "slots/SlotOptions.h"
+#include "slots/SlotRules.h"
 
 #include <CLI/CLI.hpp>
 
@@ -45,12 +46,16 @@ void SaveListFile(const std::filesystem::path& path, const SlotTable& table);
 /// to draw.
 void RequireFilledSlot(const SlotTable& table, int k, const std::filesystem::path& list);
 
-/// The slot as the editor draws it (SlotAsDrawn: the spinners' ranges, a line step of 16..256,
-/// the preview's size rules), with its face (SlotFaceName) as the face list spells it. When the
-/// face is not installed, the stored face name is kept (the system's best match draws it, as in
-/// the editor) and a warning names `what` (e.g. "slot 3") and the face that draws instead.
+/// The slot of a list of `list` as the editor draws it (SlotAsDrawn: the spinners' ranges, a line
+/// step of 16..256 (in a .qfl list up to the page height), the preview's size rules), with its face
+/// (SlotFaceName) as the face list spells it. When the face is not installed, the stored face name
+/// is kept (the system's best match draws it, as in the editor) and a warning names `what` (e.g.
+/// "slot 3") and the face that draws instead.
 FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
-                          const SlotOptions& options = {});
+                          const SlotOptions& options, ListKind list);
+
+/// The kind of list the file `path` names by its extension.
+ListKind ListKindOf(const std::filesystem::path& path);
 
 /// Renders `slot` with its `options` into `font` (whose pages must exist: see InitGameFont) at
 /// `dpi`: options.PageCount() pages of options.CharactersPerPage() glyphs, drawn as the options

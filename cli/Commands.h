@@ -2,6 +2,7 @@
 // The command line's subcommands, each group adding itself to the application.
 
 #include "slots/FontSlots.h"
+#include "slots/SlotRules.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,7 +37,10 @@ struct BuildSummary {
 BuildSummary BuildPackageFile(const std::filesystem::path& list, const std::filesystem::path& out, int dpi);
 
 /// BuildPackageFile of a list already loaded: every filled slot of `table` rendered with its
-/// options (its characters per page giving its pages) and written into the package `out`.
-BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& out, int dpi);
+/// options (its characters per page giving its pages) and written into the package `out`; `list` is
+/// the kind of list the table was loaded from (a .qfl list draws sizes up to 200 and line steps up
+/// to the page height).
+BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& out, int dpi,
+                          ListKind list = ListKind::Utfl);
 
 }  // namespace qs::cli

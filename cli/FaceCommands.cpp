@@ -49,7 +49,8 @@ void RunRender(const RenderOptions& o, bool fromList)
         const SlotTable table = LoadListFile(o.list);
         RequireFilledSlot(table, o.slot, o.list);
         options = table.Options(o.slot);
-        slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot), options);
+        slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot), options,
+                                ListKindOf(o.list));
     } else {
         slot.SetName(kInitialSlotName);
         slot.SetFaceName(Utf8ToCp1252(o.face));

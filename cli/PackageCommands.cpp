@@ -25,6 +25,7 @@
 #include <set>
 #include <random>
 #include <sstream>
+#include <utility>
 
 namespace qs::cli {
 
@@ -78,7 +79,17 @@ void RefuseWhatUtflCannotHold(const SetOptions& o)
     if (o.line && !kLineStepRange.Contains(*o.line))
         throw Failure("--line: " + std::to_string(*o.line) + " is above " + std::to_string(kLineStepRange.max) +
                       ", the most a .utfl list holds; a .qfl list (" + qfl + ") holds up to " +
-                      std::to_string(kWideLineStepRange.max));
+                      std::to_string(kWideLineStepRange.max) + ", and up to the page height on pages above " +
+                      std::to_string(kLargestUtflPage));
+    if (o.size && !kPointSizeRange.Contains(*o.size))
+        throw Failure("--size: " + std::to_string(*o.size) + " is above " + std::to_string(kPointSizeRange.max) +
+                      ", the most a .utfl list holds; a .qfl list (" + qfl + ") holds up to " +
+                      std::to_string(kWidePointSizeRange.max));
+    for (const auto& [flag, side] : {std::pair{"--width", o.width}, std::pair{"--height", o.height}})
+        if (side && *side > kLargestUtflPage)
+            throw Failure(std::string(flag) + ": " + std::to_string(*side) + " is above " +
+                          std::to_string(kLargestUtflPage) + ", the largest page a .utfl list holds; a .qfl list (" +
+                          qfl + ") holds pages up to " + std::to_string(kPageSizes[std::size(kPageSizes) - 1]));
 }
 
 std::string UnicodeLabel(char32_t c)
@@ -146,6 +157,11 @@ void RunSet(const SetOptions& o)
         slot.SetPageHeight(*o.height);
     if (o.line)
         slot.SetLineStep(*o.line);
+    // A line step above 256 needs pages at least as tall (the list keeps no other).
+    if (qfl && !QflLineStepRange(slot.PageHeight()).Contains(slot.LineStep()))
+        throw Failure("slot " + std::to_string(o.slot) + ": --line: " + std::to_string(slot.LineStep()) +
+                      " is above " + std::to_string(kWideLineStepRange.max) + " and above the page height " +
+                      std::to_string(slot.PageHeight()) + "; give --height at least as tall");
     if (o.perPage)
         options.perPage = *o.perPage;
     if (o.edges)
@@ -358,7 +374,9 @@ void PrintJson(const std::string& path, const Package& pkg)
             << ", \"mips\": " << t.mips.size();
         if (!t.mips.empty())
             out << ", \"width\": " << t.mips[0].uSize << ", \"height\": " << t.mips[0].vSize;
-        out << "}";
+        // The size properties the game sizes the texture by (-1: absent).
+        out << ", \"u_bits\": " << t.sizes.uBits << ", \"v_bits\": " << t.sizes.vBits << ", \"u_size\": " << t.sizes.uSize
+            << ", \"v_size\": " << t.sizes.vSize << "}";
     }
     out << "\n  ],\n  \"fonts\": [";
     for (std::size_t i = 0; i < pkg.fonts.size(); ++i) {
@@ -541,10 +559,10 @@ void RunInspect(const InspectOptions& o)
 BuildSummary BuildPackageFile(const std::filesystem::path& list, const std::filesystem::path& out, int dpi)
 {
     RefuseToOverwriteInput(out, {list});
-    return BuildPackage(LoadList(list), out, dpi);
+    return BuildPackage(LoadList(list), out, dpi, ListKindOf(list));
 }
 
-BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& out, int dpi)
+BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& out, int dpi, ListKind list)
 {
     FaceLibrary faces;
     // Each slot is rendered once: glyphs of sizes already written are let go (beyond a few
@@ -563,13 +581,13 @@ BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& o
         if (k < 1 || k > SlotTable::kSlotCount || !table.Slot(k).Filled())
             return {};
         const SlotOptions& options = table.Options(k);
-        const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k), options);
+        const FontSlot s = SlotForRendering(table.Slot(k), faces, "slot " + std::to_string(k), options, list);
         RenderSlotPages(font, s, faces, dpi, options);
         const std::string errors =
             ErrorMessages(CheckSlotInList(table, k, s, *faces.FontForSlot(s, dpi, options)));
         if (!errors.empty())
             lost.push_back("slot " + std::to_string(k) + " " + Cp1252ToUtf8(s.Name()) + ": " + errors);
-        return {SizeIndex(s.PageWidth()) + 5, SizeIndex(s.PageHeight()) + 5};
+        return {SizeIndex(s.PageWidth(), list) + 5, SizeIndex(s.PageHeight(), list) + 5};
     };
     std::mt19937 generator{std::random_device{}()};
     auto random32 = [&generator] { return static_cast<std::uint32_t>(generator()); };
@@ -598,15 +616,20 @@ void AddPackageCommands(CLI::App& app)
     set->add_option("--name", s->name, "Game font name: Windows-1252 text of at most 63 characters");
     set->add_option("--face", s->face, "TrueType face (a .utfl list holds Windows-1252 names of at most 80 characters, "
                                        "a .qfl list any)");
-    set->add_option("--size", s->size, "Size in points, 10..100")->check(CLI::Range(kPointSizeRange.min, kPointSizeRange.max));
+    set->add_option("--size", s->size, "Size in points, 10..100 (10..200 in a .qfl list)")
+        ->check(CLI::Range(kWidePointSizeRange.min, kWidePointSizeRange.max));
     set->add_option("--offset", s->offset, "Vertical offset, -100..100")
         ->check(CLI::Range(kOffsetRange.min, kOffsetRange.max));
     set->add_option("--space", s->space, "Space after each glyph, -100..100")
         ->check(CLI::Range(kSpacingRange.min, kSpacingRange.max));
-    set->add_option("--width", s->width, "Page width: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256}));
-    set->add_option("--height", s->height, "Page height: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256}));
-    set->add_option("--line", s->line, "Line step, 16..128 (16..256 in a .qfl list)")
-        ->check(CLI::Range(kWideLineStepRange.min, kWideLineStepRange.max));
+    const std::vector<int> pageSizes(std::begin(kPageSizes), std::end(kPageSizes));
+    set->add_option("--width", s->width, "Page width: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")
+        ->check(CLI::IsMember(pageSizes));
+    set->add_option("--height", s->height, "Page height: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")
+        ->check(CLI::IsMember(pageSizes));
+    set->add_option("--line", s->line, "Line step, 16..128 (16..256 in a .qfl list, up to the page height on pages "
+                                       "above 256)")
+        ->check(CLI::Range(kWideLineStepRange.min, kPageSizes[std::size(kPageSizes) - 1]));
     set->add_option("--per-page", s->perPage, "Characters per page: 256, 128, 64, 32, 16 or 8 (.qfl lists only)")
         ->check(CLI::IsMember(std::vector<int>(kPerPageChoices.begin(), kPerPageChoices.end())));
     set->add_option("--edges", s->edges, "Glyph edges: smooth or crisp (.qfl lists only)")

@@ -94,7 +94,8 @@ SpinArrows* spinner(QWidget* parent, const char* name, LimitedEdit* buddy, qs::S
 PickCombo* sizeList(QWidget* parent, const char* name)
 {
     auto* list = named<PickCombo>(parent, name);
-    for (std::int32_t size : qs::kPageSizes)
+    // A .utfl list's sizes; the window adds the bigger ones while a .qfl list is open.
+    for (std::int32_t size : qs::PageSizes(qs::ListKind::Utfl))
         list->addItem(QString::number(size));
     list->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
     list->setFixedHeight(21);

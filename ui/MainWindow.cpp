@@ -446,7 +446,7 @@ qs::FontSlot MainWindow::drawnSlot(const qs::FontSlot& stored, const qs::SlotOpt
     const std::string listed = qs::FindListedFace(state_->faceNames, qs::SlotFaceName(stored, options));
     const bool recordNamesFace = options.faceName.empty() && !listed.empty();
     return qs::SlotAsDrawn(stored, recordNamesFace ? qs::Utf8ToCp1252(listed) : stored.FaceName(),
-                           preview->pictureWidth(), preview->pictureHeight());
+                           preview->pictureWidth(), preview->pictureHeight(), listKind());
 }
 
 QString MainWindow::selectedFace() const
@@ -493,13 +493,38 @@ qs::SpinRange MainWindow::lineStepRange(const qs::SlotOptions& options, std::int
 {
     // A .qfl list keeps 16..256 for every slot, a .utfl 16..128 for slots without options; a step
     // a list already holds is shown as it is.
-    const qs::SpinRange range = listIsQfl() ? qs::kWideLineStepRange : qs::LineStepRange(options);
+    const qs::SpinRange range = listIsQfl() ? qs::QflLineStepRange(qs::kPageSizes[pageHeightList->currentIndex()])
+                                            : qs::LineStepRange(options);
     return low16(storedStep) > range.max ? qs::kWideLineStepRange : range;
 }
 
 bool MainWindow::listIsQfl() const
 {
     return qs::FontListFormatOf(toPath(state_->listFile)) == qs::FontListFormat::Qfl;
+}
+
+qs::ListKind MainWindow::listKind() const
+{
+    return listIsQfl() ? qs::ListKind::Qfl : qs::ListKind::Utfl;
+}
+
+void MainWindow::showListRanges()
+{
+    const qs::ListKind kind = listKind();
+    const qs::SpinRange sizes = qs::PointSizeRange(kind);
+    sizeSpin->setRange(sizes.min, sizes.max);
+    const int count = static_cast<int>(qs::PageSizes(kind).size());
+    for (PickCombo* list : {pageWidthList, pageHeightList}) {
+        while (list->count() > count)
+            list->removeItem(list->count() - 1);
+        while (list->count() < count)
+            list->addItem(QString::number(qs::kPageSizes[list->count()]));
+    }
+}
+
+int MainWindow::pageListIndex(std::int32_t size) const
+{
+    return qs::SizeIndex(size, listKind());
 }
 
 qs::PerPageFit MainWindow::perPageFit(const qs::SlotOptions& options) const
@@ -513,14 +538,14 @@ void MainWindow::resetControls()
 {
     const QScopedValueRollback<bool> quiet(selecting_, true);
     slotOptions->setOptions(qs::SlotOptions{});
-    const qs::SpinRange steps = lineStepRange(qs::SlotOptions{}, 0);
+    pageWidthList->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
+    pageHeightList->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
+    const qs::SpinRange steps = lineStepRange(qs::SlotOptions{}, 0);  // the line step follows the pages
     lineStepSpin->setRange(steps.min, steps.max);
     sizeSpin->setValue(qs::kInitialPointSize);
     offsetSpin->setValue(qs::kInitialOffset);
     spaceSpin->setValue(qs::kInitialSpacing);
     lineStepSpin->setValue(qs::kInitialLineStep);
-    pageWidthList->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
-    pageHeightList->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
     sizePreview(qs::kInitialPageSize, qs::kInitialPageSize);
     delete missingFaceItem_;
     missingFaceItem_ = nullptr;
@@ -534,7 +559,15 @@ void MainWindow::pageSizeChanged()
     shownSlot_.SetPageWidth(0);
     shownSlot_.SetPageHeight(0);
     sizePreview(qs::kPageSizes[pageWidthList->currentIndex()], qs::kPageSizes[pageHeightList->currentIndex()]);
-    commitAndRender();
+    // In a .qfl list the line step may reach the height of pages above 256.
+    const int step = lineStepSpin->value();
+    const qs::SpinRange steps = lineStepRange(slotOptions->options(), 0);
+    if (listIsQfl())
+        lineStepSpin->setRange(steps.min, steps.max);
+    if (listIsQfl() && step > steps.max)
+        lineStepSpin->setValue(steps.max);
+    else
+        commitAndRender();
 }
 
 void MainWindow::selectSlot(int row)
@@ -548,14 +581,15 @@ void MainWindow::selectSlot(int row)
     {
         // Showing a slot changes nothing in it: the controls' change events commit nothing meanwhile.
         const QScopedValueRollback<bool> quiet(selecting_, true);
-        if (c.Filled()) {
+        if (c.Filled())
             slotOptions->setOptions(options);
+        sizePreview(c.PageWidth(), c.PageHeight());
+        pageWidthList->setCurrentIndex(pageListIndex(c.PageWidth()));
+        pageHeightList->setCurrentIndex(pageListIndex(c.PageHeight()));
+        if (c.Filled()) {
             const qs::SpinRange steps = lineStepRange(options, c.LineStep());
             lineStepSpin->setRange(steps.min, steps.max);
         }
-        sizePreview(c.PageWidth(), c.PageHeight());
-        pageWidthList->setCurrentIndex(qs::SizeIndex(c.PageWidth()));
-        pageHeightList->setCurrentIndex(qs::SizeIndex(c.PageHeight()));
         fontNameEdit->assignText(fromCp1252(c.Name()));
         showFace(c, options);
         if (c.Filled()) {
@@ -633,7 +667,7 @@ void MainWindow::savePackage()
             const qs::SlotOptions& options = st.slotTable.Options(k);
             const qs::FontSlot drawn = drawnSlot(slot, options);
             const auto raster = st.faces.FontForSlot(drawn, st.dpi, options);
-            fitMends = fitMends || qs::FitMendsSome(st.check, drawn, *raster, options, perPageFit(options));
+            fitMends = fitMends || qs::FitMendsSome(st.check, drawn, *raster, options, perPageFit(options), listKind());
         }
         return qs::TextureBits{pageWidthList->currentIndex() + 5, pageHeightList->currentIndex() + 5};
     };
@@ -676,6 +710,7 @@ bool MainWindow::saveFontListTo(const QString& chosen)
     }
     state_->listFile = file;
     state_->modified = false;
+    showListRanges();
     updateCaption();
     return true;
 }
@@ -713,6 +748,7 @@ qs::LoadStatus MainWindow::readFontList(const QString& file)
         // values a new slot starts with.
         state_->listFile = file;
         state_->modified = false;
+        showListRanges();
         resetControls();
     }
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
@@ -907,9 +943,10 @@ void MainWindow::fitCurrentSlot()
     const qs::SlotOptions options = st.slotTable.Options(st.currentSlot);
     const qs::FontSlot slot = drawnSlot(st.slotTable.Slot(st.currentSlot), options);
     const qs::PerPageFit perPage = perPageFit(options);
-    const qs::FitResult fit = qs::FitSlot(slot, st.faces, st.dpi, options, perPage);
+    const qs::FitResult fit = qs::FitSlot(slot, st.faces, st.dpi, options, perPage, listKind());
     if (!fit.fits) {
-        QString text = QStringLiteral("Nothing fits at %1 points, not even 256 x 256 pages.").arg(slot.PointSize());
+        const int largest = qs::PageSizes(listKind()).back();
+        QString text = QStringLiteral("Nothing fits at %1 points, not even %2 x %2 pages.").arg(slot.PointSize()).arg(largest);
         if (fit.largestPointSize > 0)
             text += QStringLiteral(" %1 points would fit.").arg(fit.largestPointSize);
         if (perPage == qs::PerPageFit::Own)
@@ -922,8 +959,13 @@ void MainWindow::fitCurrentSlot()
     // the line step's range follows them.
     slotOptions->pickCharactersPerPage(fit.settings.perPage);
     offsetSpin->setValue(fit.settings.offset);
+    if (listIsQfl()) {
+        // The line step may reach the height of the pages Fit took.
+        const qs::SpinRange steps = qs::QflLineStepRange(fit.settings.pageHeight);
+        lineStepSpin->setRange(steps.min, steps.max);
+    }
     lineStepSpin->setValue(fit.settings.lineStep);
-    const int width = qs::SizeIndex(fit.settings.pageWidth), height = qs::SizeIndex(fit.settings.pageHeight);
+    const int width = pageListIndex(fit.settings.pageWidth), height = pageListIndex(fit.settings.pageHeight);
     if (width != pageWidthList->currentIndex() || height != pageHeightList->currentIndex() ||
         preview->pictureWidth() != fit.settings.pageWidth || preview->pictureHeight() != fit.settings.pageHeight) {
         pageWidthList->setCurrentIndex(width);

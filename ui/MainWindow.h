@@ -246,13 +246,21 @@ private:
     /// entry of its own at the top, "FACE (not installed: drawn with FAMILY)", for as long as the
     /// slot is current; an empty slot's unlisted face leaves the selection as it was.
     void showFace(const qs::FontSlot& slot, const qs::SlotOptions& options);
-    /// The line step spinner's range: 16..256 in a .qfl list or with options, 16..128 otherwise, and
-    /// 16..256 when `storedStep` (a step the slot holds) is above 128.
+    /// The line step spinner's range: 16..256 in a .qfl list (up to the page height the page list
+    /// shows on pages above 256) or with options, 16..128 otherwise, and 16..256 when `storedStep`
+    /// (a step the slot holds) is above 128.
     qs::SpinRange lineStepRange(const qs::SlotOptions& options, std::int32_t storedStep) const;
     /// True when the list last opened or saved is a .qfl list.
     bool listIsQfl() const;
     /// OK in the family dialog: its request, filled (fillFamily), or why its sizes cannot be read.
     void familyAccepted();
+    /// The kind of the list last opened or saved.
+    qs::ListKind listKind() const;
+    /// Gives the size spinner and the page lists the ranges of the list's kind: sizes up to 200 and
+    /// pages up to 2048 in a .qfl list, up to 100 and 256 in a .utfl list. Commits nothing.
+    void showListRanges();
+    /// The page lists' item for a page side: SizeIndex among the sizes the list's kind holds.
+    int pageListIndex(std::int32_t size) const;
     /// How Fit may choose characters per page for a slot with `options`: fewer only where they are
     /// kept (a .qfl list, or a slot already using options only a .qfl list keeps).
     qs::PerPageFit perPageFit(const qs::SlotOptions& options) const;

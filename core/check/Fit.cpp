@@ -11,13 +11,14 @@ namespace qs {
 
 namespace {
 
-// About how much smaller the face must be drawn to fit with `options`: the ink must shrink to the
-// largest line step, the widest glyph to 256 columns, and the rows the printable glyphs take on
-// 256-wide pages to 256 (both sides of a glyph shrink with the size, so the area goes with the
+// About how much smaller the face must be drawn to fit with `options` in a list of `list`: the ink
+// must shrink to the largest line step, the widest glyph to the largest page side, and the rows the
+// printable glyphs take on pages that wide to that side (both sides of a glyph shrink with the size, so the area goes with the
 // square). Only a first guess.
-double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
+double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options, ListKind list)
 {
-    const SpinRange lineSteps = LineStepRange(options);
+    const std::int32_t side = PageSizes(list).back();
+    const SpinRange lineSteps = list == ListKind::Qfl ? QflLineStepRange(side) : LineStepRange(options);
     const std::vector<CharCode> codes = options.characters.RemappedCodes();
     const check::InkRows ink = check::PrintableInkRows(raster, codes);
     const std::int64_t span = ink.Empty() ? 0 : std::int64_t{ink.bottom} - ink.top;
@@ -25,18 +26,18 @@ double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpti
     if (span > lineSteps.max)
         scale = std::min(scale, double(lineSteps.max) / double(span));
     FontSlot trial = slot;
-    trial.SetPageWidth(kPageSizes[3]);
+    trial.SetPageWidth(side);
     trial.SetLineStep(static_cast<std::int32_t>(std::clamp<std::int64_t>(span, lineSteps.min, lineSteps.max)));
     const std::vector<GlyphRect> rects = check::LayOut(trial, raster, options.CharactersPerPage(), codes);
     std::int64_t needed = 0;
     for (int c = check::kFirstPrintable; c < static_cast<int>(rects.size()); ++c) {
         const GlyphRect& r = rects[static_cast<std::size_t>(c)];
-        if (r.width > kPageSizes[3])
-            scale = std::min(scale, double(kPageSizes[3]) / double(r.width));
+        if (r.width > side)
+            scale = std::min(scale, double(side) / double(r.width));
         needed = std::max(needed, std::int64_t{r.y} + r.height);
     }
-    if (needed > kPageSizes[3])
-        scale = std::min(scale, std::sqrt(double(kPageSizes[3]) / double(needed)));
+    if (needed > side)
+        scale = std::min(scale, std::sqrt(double(side) / double(needed)));
     return scale;
 }
 
@@ -55,7 +56,7 @@ std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageF
 }
 
 std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
-                                     PerPageFit perPage)
+                                     PerPageFit perPage, ListKind list)
 {
     const std::vector<CharCode> codes = options.characters.RemappedCodes();
     const check::InkRows ink = check::PrintableInkRows(raster, codes);
@@ -74,21 +75,45 @@ std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& rast
         if (const auto pages = check::SmallestPages(trial, raster, printable, candidate, codes))
             return FitSettings{vertical->offset, vertical->lineStep, pages->width, pages->height, candidate};
     }
-    return std::nullopt;
+    if (list != ListKind::Qfl)
+        return std::nullopt;
+    // Pages up to 2048 and line steps up to the page height, which only a .qfl list holds: the
+    // least page area, then the fewest pages (the most characters per page: candidates come in
+    // falling order, so the first of equal area wins).
+    const std::span<const std::int32_t> sizes = PageSizes(ListKind::Qfl);
+    std::optional<FitSettings> best;
+    const auto area = [](const FitSettings& s) { return std::int64_t{s.pageWidth} * s.pageHeight; };
+    for (const std::int32_t candidate : PerPageCandidates(options, perPage)) {
+        const auto vertical = check::FitVertical(ink, slot.Offset(), QflLineStepRange(sizes.back()));
+        if (!vertical)
+            continue;
+        FontSlot trial = slot;
+        trial.SetOffset(vertical->offset);
+        trial.SetLineStep(vertical->lineStep);
+        const auto pages = check::SmallestPages(trial, raster, printable, candidate, codes, sizes);
+        if (!pages)
+            continue;
+        const FitSettings settings{vertical->offset, vertical->lineStep, pages->width, pages->height, candidate};
+        if (!best || area(settings) < area(*best))
+            best = settings;
+    }
+    return best;
 }
 
-FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options, PerPageFit perPage)
+FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options, PerPageFit perPage,
+                  ListKind list)
 {
     FitResult result;
-    if (const auto settings = FitLayout(slot, *faces.FontForSlot(slot, dpi, options), options, perPage)) {
+    if (const auto settings = FitLayout(slot, *faces.FontForSlot(slot, dpi, options), options, perPage, list)) {
         result.fits = true;
         result.settings = *settings;
         return result;
     }
     // The largest size below the slot's own that fits. Every size tried draws its glyphs afresh,
     // so start from an estimate and step from there, doubling the steps, then halve what is left.
-    std::int32_t low = kPointSizeRange.min;
-    std::int32_t high = std::min(slot.PointSize(), kPointSizeRange.max + 1) - 1;
+    const SpinRange sizes = PointSizeRange(list);
+    std::int32_t low = sizes.min;
+    std::int32_t high = std::min(slot.PointSize(), sizes.max + 1) - 1;
     if (low > high)
         return result;
     // A smaller size fits at some characters per page Fit may choose exactly when it fits at the
@@ -98,9 +123,9 @@ FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotO
     FontSlot trial = slot;
     const auto fits = [&](std::int32_t size) {
         trial.SetPointSize(size);
-        return FitLayout(trial, *faces.FontForSlot(trial, dpi, options), fewest).has_value();
+        return FitLayout(trial, *faces.FontForSlot(trial, dpi, options), fewest, PerPageFit::Own, list).has_value();
     };
-    const double scale = ShrinkToFit(slot, *faces.FontForSlot(slot, dpi, options), fewest);
+    const double scale = ShrinkToFit(slot, *faces.FontForSlot(slot, dpi, options), fewest, list);
     const auto guess = static_cast<std::int32_t>(
         std::clamp<double>(std::floor(std::max(slot.PointSize(), 1) * scale), low, high));
     std::int32_t best = 0;
@@ -162,12 +187,12 @@ bool FitMends(FindingKind kind)
 }
 
 bool FitMendsSome(const SlotCheck& check, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
-                  PerPageFit perPage)
+                  PerPageFit perPage, ListKind list)
 {
     const bool mendable = std::any_of(check.findings.begin(), check.findings.end(), [](const Finding& f) {
         return f.severity == Severity::Error && FitMends(f.kind);
     });
-    return mendable && FitLayout(slot, raster, options, perPage).has_value();
+    return mendable && FitLayout(slot, raster, options, perPage, list).has_value();
 }
 
 }  // namespace qs

@@ -8,6 +8,7 @@
 #include "glyphs/GlyphRenderer.h"
 #include "slots/FontSlots.h"
 #include "slots/SlotOptions.h"
+#include "slots/SlotRules.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,9 +20,10 @@ namespace qs {
 struct FitSettings {
     std::int32_t offset = 0;      ///< Offset, -100..100
     std::int32_t lineStep = 0;    ///< LineStep, within LineStepRange of the options with `perPage`
-                                  ///< (16..128 when they are all at their defaults, else 16..256)
-    std::int32_t pageWidth = 0;   ///< PageWidth, 32/64/128/256
-    std::int32_t pageHeight = 0;  ///< PageHeight, 32/64/128/256
+                                  ///< (16..128 when they are all at their defaults, else 16..256;
+                                  ///< on pages taller than 256, up to the page height)
+    std::int32_t pageWidth = 0;   ///< PageWidth, 32..256 (in a .qfl list up to 2048)
+    std::int32_t pageHeight = 0;  ///< PageHeight, 32..256 (in a .qfl list up to 2048)
     std::int32_t perPage = kDefaultPerPage;  ///< characters per page, one of kPerPageChoices
     friend bool operator==(const FitSettings&, const FitSettings&) = default;
 };
@@ -55,17 +57,22 @@ std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageF
 ///     step, every page (codes 0..31 may lie outside: the game never draws them).
 /// With these settings (WithFit on the slot and on its options) CheckSlot reports no cut-top,
 /// cut-bottom or off-page error; cut-side errors, which come from a negative space, remain.
+/// With `list` ListKind::Qfl, when none of that fits, the pages may also be 512, 1024 or 2048 a
+/// side and the line step up to their height (QflLineStepRange): of every characters per page Fit
+/// may choose, the settings with the least page area, then the fewest pages (the most characters
+/// per page), each with the line step and offset above and the smallest pages of all seven sizes.
 /// Nothing when no settings do it (the ink is taller than the line steps allow, or the glyphs do
-/// not go onto 256 x 256 pages at any characters per page Fit may choose).
+/// not go onto the largest pages at any characters per page Fit may choose).
 std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options = {},
-                                     PerPageFit perPage = PerPageFit::Own);
+                                     PerPageFit perPage = PerPageFit::Own, ListKind list = ListKind::Utfl);
 
 /// What Fit answers for a slot.
 struct FitResult {
     bool fits = false;
     FitSettings settings;              ///< when `fits`
     std::int32_t largestPointSize = 0; ///< when not: the largest size below the slot's own (down to
-                                       ///< 10) at which Fit finds settings, with the same face,
+                                       ///< 10) at which Fit finds settings (FitLayout with the
+                                       ///< same list kind), with the same face,
                                        ///< space and look, at the fewest characters per page Fit
                                        ///< may choose (PerPageCandidates(...).back(): 8 with
                                        ///< PerPageFit::Fewer unless the set needs more to stay
@@ -77,8 +84,10 @@ struct FitResult {
 /// FitLayout. When nothing fits, sizes of 10 .. PointSize - 1 are tried, from an estimate of how
 /// much smaller the face must be, stepping and then halving the range (a smaller size is taken to
 /// fit whenever a larger one does); the size in the slot is not changed.
+/// With `list` ListKind::Qfl the pages may grow as FitLayout says, and the sizes tried reach 200
+/// (PointSizeRange): largestPointSize is then the largest size on any of the seven page sizes.
 FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options = {},
-                  PerPageFit perPage = PerPageFit::Own);
+                  PerPageFit perPage = PerPageFit::Own, ListKind list = ListKind::Utfl);
 
 /// `slot` with Fit's settings written into it (offset, line step, pages).
 FontSlot WithFit(FontSlot slot, const FitSettings& settings);
@@ -95,6 +104,6 @@ bool FitMends(FindingKind kind);
 /// `raster` (as CheckSlot takes them): the check holds an error FitMends and FitLayout with
 /// `perPage` finds settings.
 bool FitMendsSome(const SlotCheck& check, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
-                  PerPageFit perPage);
+                  PerPageFit perPage, ListKind list = ListKind::Utfl);
 
 }  // namespace qs

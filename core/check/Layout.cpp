@@ -31,11 +31,12 @@ bool Inside(const GlyphRect& r, std::int64_t width, std::int64_t height)
 }
 
 std::optional<PageSize> SmallestPages(const FontSlot& slot, GlyphRasterizer& raster, const std::vector<bool>& wanted,
-                                      std::int32_t perPage, std::span<const CharCode> codes)
+                                      std::int32_t perPage, std::span<const CharCode> codes,
+                                      std::span<const std::int32_t> sizes)
 {
     std::optional<PageSize> best;
     FontSlot trial = slot;
-    for (const std::int32_t width : kPageSizes) {
+    for (const std::int32_t width : sizes) {
         trial.SetPageWidth(width);
         const std::vector<GlyphRect> rects = LayOut(trial, raster, perPage, codes);
         std::int64_t needed = 0;
@@ -49,7 +50,7 @@ std::optional<PageSize> SmallestPages(const FontSlot& slot, GlyphRasterizer& ras
         }
         if (!fits)
             continue;
-        for (const std::int32_t height : kPageSizes) {
+        for (const std::int32_t height : sizes) {
             if (height < needed)
                 continue;
             const auto area = [](PageSize s) { return std::int64_t{s.width} * s.height; };

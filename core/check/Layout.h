@@ -41,15 +41,17 @@ int PageExtent(std::int32_t stored);
 /// True when `r` lies wholly inside (0, 0, width, height).
 bool Inside(const GlyphRect& r, std::int64_t width, std::int64_t height);
 
-/// The smallest pages of the size lists (least area, then the squarer, then the wider) on which
-/// every glyph index i with wanted[i] lies inside its page, with the slot's line step and space and
-/// `perPage` glyphs a page (the same size for every page), glyph i drawing CodeOf(codes, i);
-/// nothing when not even 256 x 256 does.
+/// The smallest pages of `sizes` (each side one of them; least area, then the squarer, then the
+/// wider) on which every glyph index i with wanted[i] lies inside its page, with the slot's line
+/// step and space and `perPage` glyphs a page (the same size for every page), glyph i drawing
+/// CodeOf(codes, i); nothing when not even the largest does. `sizes` rise; the default is what every
+/// list holds, 32..256.
 struct PageSize {
     std::int32_t width = 0, height = 0;
 };
 std::optional<PageSize> SmallestPages(const FontSlot& slot, GlyphRasterizer& raster, const std::vector<bool>& wanted,
-                                      std::int32_t perPage = kDefaultPerPage, std::span<const CharCode> codes = {});
+                                      std::int32_t perPage = kDefaultPerPage, std::span<const CharCode> codes = {},
+                                      std::span<const std::int32_t> sizes = PageSizes(ListKind::Utfl));
 
 /// The highest and lowest ink of the printable glyphs (indexes 32 and up, each drawing
 /// CodeOf(codes, i)) relative to the character cell's top, in pixels: rows top .. bottom - 1. Empty

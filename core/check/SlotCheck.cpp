@@ -47,16 +47,17 @@ Cut CutOf(GlyphRasterizer& raster, CharCode code, const GlyphRect* rects, int i,
 {
     const GlyphRect& r = rects[i];
     const std::int64_t x = r.x, y = r.y, line = r.height;
-    // The box is x .. x + 260; each later box of the same band erases its own columns. All boxes
-    // are equally wide, so those starting at or left of x erase a run from x, those right of x a
-    // run to the box's end: what stays is one run of columns.
+    // The box is x .. x + GlyphBoxWidth; each later box of the same band erases its own columns.
+    // All boxes are equally wide, so those starting at or left of x erase a run from x, those right
+    // of x a run to the box's end: what stays is one run of columns.
+    const std::int64_t boxWidth = GlyphBoxWidth(pageWidth);
     std::int64_t keptLeft = x;
-    std::int64_t keptRight = std::min<std::int64_t>(x + kGlyphBoxWidth, pageWidth);
+    std::int64_t keptRight = std::min<std::int64_t>(x + boxWidth, pageWidth);
     std::int64_t leftBox = x;  // start of the later box that erases from x, if any
     for (int j = i + 1; j < perPage && line > 0 && rects[j].y == r.y; ++j) {
         const std::int64_t xj = rects[j].x;
-        if (xj <= x && xj + kGlyphBoxWidth > keptLeft) {
-            keptLeft = xj + kGlyphBoxWidth;
+        if (xj <= x && xj + boxWidth > keptLeft) {
+            keptLeft = xj + boxWidth;
             leftBox = xj;
         } else if (xj > x) {
             keptRight = std::min(keptRight, xj);
@@ -376,6 +377,7 @@ const char* KindKey(FindingKind kind)
     case FindingKind::Missing: return "missing";
     case FindingKind::Unicode: return "unicode";
     case FindingKind::Cp1252Text: return "cp1252-text";
+    case FindingKind::BigPages: return "big-pages";
     case FindingKind::Name: return "name";
     case FindingKind::DuplicateName: return "duplicate-name";
     }
@@ -409,7 +411,10 @@ const Finding* SlotCheck::Find(FindingKind kind, Severity severity) const
 SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
 {
     const int perPage = options.CharactersPerPage();
-    const SpinRange lineSteps = LineStepRange(options);
+    const SpinRange lineSteps = LineStepRange(options, slot.PageHeight());
+    // A slot on pages above 256 lives in a .qfl list: its suggestions may take every page size.
+    const bool bigPages = check::PageExtent(slot.PageWidth()) > kLargestUtflPage ||
+                          check::PageExtent(slot.PageHeight()) > kLargestUtflPage;
     const bool unicode = !options.characters.IsCp1252();
     const std::vector<CharCode> glyphCodes = options.characters.RemappedCodes();
     const std::span<const CharCode> codes = glyphCodes;
@@ -516,7 +521,8 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
             if (c < static_cast<CharCode>(kFirstPrintable))
                 wanted[c] = true;
         Suggestion s;
-        if (const auto pages = check::SmallestPages(slot, raster, wanted, perPage, codes)) {
+        if (const auto pages = check::SmallestPages(slot, raster, wanted, perPage, codes,
+                                                    PageSizes(bigPages ? ListKind::Qfl : ListKind::Utfl))) {
             if (pages->width != slot.PageWidth())
                 s.pageWidth = pages->width;
             if (pages->height != slot.PageHeight())
@@ -559,6 +565,11 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
 
     if (!unicode)
         out.push_back(Make(FindingKind::Cp1252Text, Severity::Warning, {}, Cp1252TextNote()));
+    if (bigPages)
+        out.push_back(Make(FindingKind::BigPages, Severity::Warning, {},
+                           "Pages of " + std::to_string(slot.PageWidth()) + " x " + std::to_string(slot.PageHeight()) +
+                               " are drawn by the game's 469 release; the original release's renderers may not draw "
+                               "pages above 256"));
 
     for (Finding& f : CheckName(slot))
         out.push_back(std::move(f));

@@ -21,7 +21,8 @@ enum class FindingKind {
     CutBottom,     ///< "cut-bottom": ink below the glyph's row band (y + LineStep and lower)
     CutTop,        ///< "cut-top": ink above the band's top row y
     CutSide,       ///< "cut-side": ink left of the glyph's x, or right of where the walk stops keeping it
-                   ///< (the next glyph's box, the page's right edge, 260 columns right of x)
+                   ///< (the next glyph's box, the page's right edge, 260 columns right of x, on pages
+                   ///< wider than 256 the page's width)
     OffPage,       ///< "off-page": a glyph rectangle not wholly inside its page
     Missing,       ///< "missing": a code Windows-1252 defines (a Unicode slot: a printable code point
                    ///< of U+0020..U+00FF or of its ranges) that the face has no glyph for
@@ -29,6 +30,8 @@ enum class FindingKind {
                    ///< release draws
     Cp1252Text,    ///< "cp1252-text": a Windows-1252 slot's characters of bytes 0x80..0x9F, which the
                    ///< 469 release draws only from Windows-1252 text files
+    BigPages,      ///< "big-pages": pages wider or taller than 256, which the 469 release's renderers
+                   ///< draw and the original release's may not
     Name,          ///< "name": the slot's own name (empty, too long, not a plain identifier)
     DuplicateName, ///< "duplicate-name": another filled slot of the list has the same name
 };
@@ -38,8 +41,8 @@ enum class Severity {
     Warning,  ///< "warning": worth knowing; the game shows what the user expects
 };
 
-/// "cut-bottom", "cut-top", "cut-side", "off-page", "missing", "unicode", "cp1252-text", "name",
-/// "duplicate-name".
+/// "cut-bottom", "cut-top", "cut-side", "off-page", "missing", "unicode", "cp1252-text", "big-pages",
+/// "name", "duplicate-name".
 const char* KindKey(FindingKind kind);
 /// "error", "warning".
 const char* SeverityKey(Severity severity);
@@ -104,14 +107,17 @@ struct SlotCheck {
 ///     ranges past U+00FF that the face has no glyph for (HasGlyphOf);
 ///   - unicode (warning, Unicode slots only, no codes): "Characters beyond 255 are drawn by the
 ///     game's 469 release; older releases load the package but draw them as nothing or spaces";
+///   - big-pages (warning, no codes): pages wider or taller than 256 (only a .qfl list holds them):
+///     "Pages of W x H are drawn by the game's 469 release; the original release's renderers may not
+///     draw pages above 256";
 ///   - name: an empty name (warning: the slot is not written); a name over 63 characters (error:
 ///     the save refuses it); a name that is not a plain identifier: ASCII letters, digits and
 ///     underscores, not starting with a digit (error).
 /// An outline or shadow pixel is ink like any other: lost outside its band or box, it is a cut.
 /// Suggestions: cut-bottom the line step (with the offset when the line step alone cannot, within
-/// LineStepRange(options)), cut-top the offset (and the line step when the bottoms need it),
-/// cut-side errors the space, off-page the smallest pages (32..256) that hold every code 32..255
-/// and the finding's own (the characters per page stay). A suggestion is only given when it is
+/// LineStepRange(options, PageHeight)), cut-top the offset (and the line step when the bottoms need it),
+/// cut-side errors the space, off-page the smallest pages (32..256; up to 2048 for a slot on pages
+/// above 256) that hold every code 32..255 and the finding's own (the characters per page stay). A suggestion is only given when it is
 /// within the editor's ranges and mends the whole finding.
 SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options = {});
 

@@ -25,6 +25,7 @@ void Walk(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& s
           std::span<const CharCode> codes, bool targetBlack)
 {
     const std::int64_t pageWidth = slot.PageWidth();
+    const std::int64_t boxWidth = GlyphBoxWidth(pageWidth);
     const std::int64_t lineStep = slot.LineStep();
     const std::int64_t offset = slot.Offset();
     const std::int64_t space = slot.Spacing();
@@ -46,7 +47,7 @@ void Walk(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& s
         }
         // The box is filled black and the glyph drawn into it, so a later box erases what an
         // earlier glyph left there.
-        const Rect box{ClampCoord(x), ClampCoord(y), ClampCoord(x + kGlyphBoxWidth), ClampCoord(y + lineStep)};
+        const Rect box{ClampCoord(x), ClampCoord(y), ClampCoord(x + boxWidth), ClampCoord(y + lineStep)};
         const Rect visible{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, target.width),
                            std::min(box.bottom, target.height)};
         if (!visible.Empty() && target.data != nullptr) {
@@ -61,7 +62,7 @@ void Walk(GlyphRasterizer& raster, BitmapRef target, int page, const FontSlot& s
             if (trackBand) {
                 const Rect ink = raster.InkBoxOf(code);
                 if (!ink.Empty())
-                    drawnRight = std::max(drawnRight, std::min<std::int64_t>(x + ink.right, x + kGlyphBoxWidth));
+                    drawnRight = std::max(drawnRight, std::min<std::int64_t>(x + ink.right, x + boxWidth));
             }
         }
         if (rects != nullptr)

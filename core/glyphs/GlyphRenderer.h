@@ -5,6 +5,7 @@
 #include "glyphs/GrayBitmap.h"
 #include "slots/FontSlots.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -56,11 +57,18 @@ public:
 /// Width of the clip box of every glyph: a glyph keeps at most this many columns right of its x.
 inline constexpr int kGlyphBoxWidth = 260;
 
+/// The clip box's width on pages `pageWidth` wide: kGlyphBoxWidth on pages up to 256 wide, the
+/// page's width on wider ones (a glyph of a big font keeps every column the page has).
+inline std::int64_t GlyphBoxWidth(std::int64_t pageWidth)
+{
+    return pageWidth > 256 ? std::max<std::int64_t>(kGlyphBoxWidth, pageWidth) : kGlyphBoxWidth;
+}
+
 /// Walks page p of `slot` on `target`, the page holding glyph indexes perPage * p ..
 /// perPage * p + perPage - 1 (64 per page: the default slot's four pages), those below the number
 /// of glyphs: 256 when `codes` is empty (index i is code i), else codes.size() (index i draws
 /// codes[i]). For each glyph, wraps when
-/// x + width > PageWidth (strictly, for every glyph), fills the box (x, y, x + 260, y + LineStep)
+/// x + width > PageWidth (strictly, for every glyph), fills the box (x, y, x + GlyphBoxWidth, y + LineStep)
 /// black, draws the glyph with its cell at (x, y + Offset) clipped to that box, records
 /// (x, y, width, LineStep) into rects[i] when `rects` is not null, and advances x by width + Spacing.
 /// Rows below the target are walked like the others; coordinates are recorded as computed, wrapping

@@ -5,7 +5,9 @@
 #include "package/PackageFormat.h"
 #include "package/Primitives.h"
 #include "package/Tables.h"
+#include "slots/SlotRules.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -20,8 +22,19 @@ constexpr double kMillisecondsPerDay = 86400000.0;
 // Days from 30 Dec 1899 (day 0 of the count) to 1 Jan 1970 (the system clock's epoch).
 constexpr double kUnixEpochDay = 25569.0;
 
-constexpr int kMinTextureBits = 5;
-constexpr int kMaxTextureBits = 8;
+constexpr int kMinTextureBits = 5;   // 32 texels a side
+constexpr int kMaxTextureBits = 11;  // 2048 texels a side (pages above 256 only a .qfl list holds)
+constexpr int kUtflTextureBits = 8;  // 256: the largest a .utfl list holds
+
+// The largest texture bits the selection of `slot` can give for a side of `stored` pixels: those
+// of the size lists' own size, 256 for any other usable size (the lists show 256 for it), and for
+// a size without pixels the largest of all (the editor draws it at the size its view had).
+int LargestBitsFor(std::int32_t stored)
+{
+    if (!PageExtentUsable(stored))
+        return kMaxTextureBits;
+    return std::max(SizeIndex(stored) + kMinTextureBits, kUtflTextureBits);
+}
 
 struct FilledSlot {
     int slot;
@@ -174,10 +187,14 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
         // written once, by the body it belongs to, and memory past the last body is never touched,
         // so what stays resident is the package's own size, however large the bound.
         std::size_t capacity = kPaletteBodySize;
-        const auto largestTexture = static_cast<std::size_t>(TextureBodySize(kMaxTextureBits, kMaxTextureBits));
-        for (const FilledSlot& f : filled)
+        for (const FilledSlot& f : filled) {
+            const FontSlot& stored = slots.Slot(f.slot);
+            const auto largestTexture = static_cast<std::size_t>(TextureBodySize(
+                static_cast<std::uint8_t>(LargestBitsFor(stored.PageWidth())),
+                static_cast<std::uint8_t>(LargestBitsFor(stored.PageHeight()))));
             capacity += static_cast<std::size_t>(kGroupBodySize + FontBodySizeAtMost(f.pages, version, f.mapEntries)) +
                         static_cast<std::size_t>(f.pages) * largestTexture;
+        }
         OutputBuffer bodies(capacity);
         bool placed = true;
         // Writes export k's body, laid out already, into its place; an encoder that writes other
@@ -202,7 +219,7 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
                 bits.vBits > kMaxTextureBits)
                 return {false, "Slot " + std::to_string(f.slot) + ": texture size bits " +
                                    std::to_string(bits.uBits) + " x " + std::to_string(bits.vBits) +
-                                   " are outside 5..8 (32 to 256 pixels)"};
+                                   " are outside 5..11 (32 to 2048 pixels)"};
             if (gameFont.pageCount != f.pages || gameFont.pages.size() < static_cast<std::size_t>(f.pages))
                 return {false, "Slot " + std::to_string(f.slot) + ": the selection rendered " +
                                    std::to_string(gameFont.pageCount) + " pages where its options give " +

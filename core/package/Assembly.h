@@ -42,7 +42,7 @@ void WriteHeader(ByteStream& file, const PackageTables& tables, const PackageClo
 /// low byte first (the milliseconds since 30 Dec 1899), then two values of random32 as int32.
 void WriteGuid(ByteStream& file, const PackageClock& clock, const std::function<std::uint32_t()>& random32);
 
-/// The texture size the selectors give a slot: 2^uBits x 2^vBits pixels, uBits and vBits 5..8
+/// The texture size the selectors give a slot: 2^uBits x 2^vBits pixels, uBits and vBits 5..11 (32..2048)
 /// (the size lists' item indexes + 5).
 struct TextureBits {
     int uBits = 8;
@@ -82,7 +82,7 @@ struct TextureBits {
 ///   - a filled slot whose Name is over 63 characters, or a Unicode slot with more characters than
 ///     256 pages of its characters per page hold (CharacterCountError): "Slot N: ..." before
 ///     anything is selected, rendered or written;
-///   - `selectSlot` giving bits outside 5..8, or leaving gameFont.pageCount other than the page
+///   - `selectSlot` giving bits outside 5..11, or leaving gameFont.pageCount other than the page
 ///     count the slot's options gave before the first selection, or gameFont.charCodes other than
 ///     the slot's glyph codes (empty for Windows-1252): "Slot N: ..." before the file is created;
 ///   - `Cannot create file "FULL PATH". REASON`, "Stream write error" (any failed write).

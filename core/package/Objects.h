@@ -60,7 +60,7 @@ void WriteFont(ByteStream& stream, const GameFont& font);
 /// export 1, UBits, VBits, USize, VSize, UClamp, VClamp, InternalTime[0..1]), the mip count 1, the
 /// skip offset (serialOffset + 55 + CompactIndexSize(N) + N, the file offset of the mip width field)
 /// and N = 2^uBits * 2^vBits as a compact index: 55 + CompactIndexSize(N) bytes. `serialOffset` is
-/// the body's own file offset. uBits and vBits are 5..8 as written by the package (the writer takes
+/// the body's own file offset. uBits and vBits are 5..11 as written by the package (the writer takes
 /// 0..12).
 void EncodeTextureHeader(SpanWriter& out, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits);
 /// Appends the texture body's first bytes as EncodeTextureHeader gives them for a body that starts

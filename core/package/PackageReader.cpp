@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 namespace qs {
 
@@ -22,6 +23,8 @@ constexpr int kGuidVersion = 68;
 constexpr int kSkipOffsetVersion = 62;
 
 // Property kinds of the info byte's low nibble.
+constexpr int kByteProperty = 1;
+constexpr int kIntProperty = 2;
 constexpr int kBoolProperty = 3;
 constexpr int kObjectProperty = 5;
 constexpr int kStructProperty = 10;
@@ -38,6 +41,7 @@ bool SameName(const std::string& a, const char* b)
 struct Properties {
     std::int32_t paletteRef = 0;
     bool hasComp = false;
+    TextureSizes sizes;
 };
 
 class Reader {
@@ -327,6 +331,20 @@ private:
                 ByteCursor v(bytes_, valueAt, valueAt + static_cast<std::int64_t>(value.size()));
                 props.paletteRef = v.CompactIndex("Palette property");
                 CheckRef(props.paletteRef, what + " Palette property", valueAt);
+            } else if (type == kByteProperty && value.size() == 1) {
+                if (SameName(name, "UBits"))
+                    props.sizes.uBits = value[0];
+                else if (SameName(name, "VBits"))
+                    props.sizes.vBits = value[0];
+            } else if (type == kIntProperty && value.size() == 4) {
+                const std::int32_t v = static_cast<std::int32_t>(std::uint32_t{value[0]} | std::uint32_t{value[1]} << 8 |
+                                                                 std::uint32_t{value[2]} << 16 |
+                                                                 std::uint32_t{value[3]} << 24);
+                for (auto [key, field] : {std::pair{"USize", &TextureSizes::uSize}, std::pair{"VSize", &TextureSizes::vSize},
+                                          std::pair{"UClamp", &TextureSizes::uClamp},
+                                          std::pair{"VClamp", &TextureSizes::vClamp}})
+                    if (SameName(name, key))
+                        props.sizes.*field = v;
             }
         }
         return props;
@@ -394,6 +412,7 @@ private:
         TextureObject texture;
         texture.exportIndex = index;
         texture.paletteRef = props.paletteRef;
+        texture.sizes = props.sizes;
         ReadMips(c, what, &texture.mips);
         if (props.hasComp)
             ReadMips(c, what + " compressed", nullptr);  // compressed mips: read past, not kept

@@ -84,9 +84,18 @@ struct TextureMip {
     std::vector<std::uint8_t> pixels;  ///< vSize rows of uSize bytes, top row first
 };
 
+/// A texture's size properties as its property list holds them; -1 for one that is absent.
+struct TextureSizes {
+    std::int32_t uBits = -1, vBits = -1;    ///< "UBits", "VBits" (byte properties)
+    std::int32_t uSize = -1, vSize = -1;    ///< "USize", "VSize" (int properties)
+    std::int32_t uClamp = -1, vClamp = -1;  ///< "UClamp", "VClamp" (int properties)
+    friend bool operator==(const TextureSizes&, const TextureSizes&) = default;
+};
+
 struct TextureObject {
     std::int32_t exportIndex = 0;
     std::int32_t paletteRef = 0;  ///< the "Palette" property (0 when absent)
+    TextureSizes sizes;           ///< the size properties
     std::vector<TextureMip> mips;
 };
 

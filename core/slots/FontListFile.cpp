@@ -3,6 +3,7 @@
 #include "io/Utf8Path.h"
 #include "slots/CodePage.h"
 #include "slots/FontListJson.h"
+#include "slots/SlotRules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -212,12 +213,40 @@ std::string FaceNotInUtfl(const SlotTable& table)
     return {};
 }
 
+/// Why the table cannot be saved as a .utfl list for a value only a .qfl list holds: "" when no
+/// filled slot has one, else `slot N: key: what`. The values are pages of 512, 1024 or 2048 and
+/// sizes of 101..200 points; any other number is kept as the record holds it.
+std::string ValueNotInUtfl(const SlotTable& table)
+{
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        const FontSlot& slot = table.Slot(k);
+        if (!slot.Filled())
+            continue;
+        const std::string where = "slot " + std::to_string(k) + ": ";
+        const auto page = [&](const char* key, std::int32_t side) {
+            return where + key + ": " + std::to_string(side) + " is above " + std::to_string(kLargestUtflPage) +
+                   ", the largest page a .utfl list holds (a .qfl list holds pages up to 2048)";
+        };
+        if (IsBigPageSize(slot.PageWidth()))
+            return page("width", slot.PageWidth());
+        if (IsBigPageSize(slot.PageHeight()))
+            return page("height", slot.PageHeight());
+        if (slot.PointSize() > kPointSizeRange.max && kWidePointSizeRange.Contains(slot.PointSize()))
+            return where + "size: " + std::to_string(slot.PointSize()) + " is above " +
+                   std::to_string(kPointSizeRange.max) + ", the largest size a .utfl list holds (a .qfl list holds " +
+                   "sizes up to " + std::to_string(kWidePointSizeRange.max) + ")";
+    }
+    return {};
+}
+
 }  // namespace
 
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table, const StreamOpener& opener)
 {
     if (FontListFormatOf(path) == FontListFormat::Utfl) {
         if (std::string refused = FaceNotInUtfl(table); !refused.empty())
+            return SaveStatus{false, DisplayPath(path) + ": " + refused};
+        if (std::string refused = ValueNotInUtfl(table); !refused.empty())
             return SaveStatus{false, DisplayPath(path) + ": " + refused};
         return SaveFontList(path, table, opener);
     }

@@ -52,8 +52,9 @@ LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table);
 
 /// Saves the table in the format its extension names, through SaveAtomically. A .utfl gets exactly
 /// the 9400 bytes SaveFontList writes: options are lost (see OptionsLostInUtfl), but a filled slot
-/// whose face name the record cannot hold (SlotOptions::faceName) refuses the save
-/// (`FILE: slot N: face: what`) before any file is made. A .qfl gets
+/// whose face name the record cannot hold (SlotOptions::faceName), pages of 512, 1024 or 2048, or a
+/// size of 101..200 points (values only a .qfl list holds) refuses the save
+/// (`FILE: slot N: face: what`, `width`, `height`, `size`) before any file is made. A .qfl gets
 /// WriteFontListJson's document; a filled slot holding a value a .qfl cannot hold refuses the save
 /// (`FILE: slot N: key: what`) before any file is made.
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table,

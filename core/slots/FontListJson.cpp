@@ -35,6 +35,17 @@ struct KeyError {
     std::string what;
 };
 
+/// Why the line step of `record` does not go with its page height: "" when it does (16..256, and up
+/// to the page height on pages taller than 256), else what is wrong.
+std::string LineStepOverPage(const FontSlot& record)
+{
+    const std::int32_t line = record.LineStep();
+    if (QflLineStepRange(record.PageHeight()).Contains(line))
+        return {};
+    return std::to_string(line) + " is above 256 and above the page height " + std::to_string(record.PageHeight()) +
+           " (a line step above 256 needs pages at least as tall)";
+}
+
 // The keys of a slot, in the order they are written.
 constexpr std::array<const char*, 15> kSlotKeys = {
     "slot", "name", "face", "size", "offset", "space", "width", "height", "line",
@@ -58,7 +69,7 @@ struct NumberKey {
 
 // `slot` is read on its own: it is required and names the slot in every other message.
 const std::array<NumberKey, 9> kNumberKeys = {{
-    {"size", [](std::int64_t v) { return kPointSizeRange.Contains(v); }, "is outside 10..100",
+    {"size", [](std::int64_t v) { return kWidePointSizeRange.Contains(v); }, "is outside 10..200",
      [](const FontListEntry& e) { return e.record.PointSize(); },
      [](FontListEntry& e, std::int32_t v) { e.record.SetPointSize(v); }},
     {"offset", [](std::int64_t v) { return kOffsetRange.Contains(v); }, "is outside -100..100",
@@ -67,13 +78,14 @@ const std::array<NumberKey, 9> kNumberKeys = {{
     {"space", [](std::int64_t v) { return kSpacingRange.Contains(v); }, "is outside -100..100",
      [](const FontListEntry& e) { return e.record.Spacing(); },
      [](FontListEntry& e, std::int32_t v) { e.record.SetSpacing(v); }},
-    {"width", IsPageSize, "is not one of 32, 64, 128, 256",
+    {"width", IsPageSize, "is not one of 32, 64, 128, 256, 512, 1024, 2048",
      [](const FontListEntry& e) { return e.record.PageWidth(); },
      [](FontListEntry& e, std::int32_t v) { e.record.SetPageWidth(v); }},
-    {"height", IsPageSize, "is not one of 32, 64, 128, 256",
+    {"height", IsPageSize, "is not one of 32, 64, 128, 256, 512, 1024, 2048",
      [](const FontListEntry& e) { return e.record.PageHeight(); },
      [](FontListEntry& e, std::int32_t v) { e.record.SetPageHeight(v); }},
-    {"line", [](std::int64_t v) { return kWideLineStepRange.Contains(v); }, "is outside 16..256",
+    {"line", [](std::int64_t v) { return QflLineStepRange(kPageSizes[std::size(kPageSizes) - 1]).Contains(v); },
+     "is outside 16..2048",
      [](const FontListEntry& e) { return e.record.LineStep(); },
      [](FontListEntry& e, std::int32_t v) { e.record.SetLineStep(v); }},
     {"per_page", PerPageAllowed, "is not one of 256, 128, 64, 32, 16, 8",
@@ -244,6 +256,8 @@ void from_json(const Json& j, FontListEntry& e)
             throw KeyError{k.key, std::to_string(v) + " " + k.rule};
         k.set(e, static_cast<std::int32_t>(v));
     }
+    if (const std::string over = LineStepOverPage(e.record); !over.empty())
+        throw KeyError{"line", over};
     if (const auto it = j.find("edges"); it != j.end())
         e.options.edges = Word<GlyphEdges>(*it, "edges", "\"smooth\" or \"crisp\"", ParseEdges);
     if (const auto it = j.find("overhangs"); it != j.end())
@@ -516,6 +530,8 @@ FontListJsonWrite WriteFontListJson(const SlotTable& table)
             if (!key.allowed(key.get(e)))
                 return {{}, "slot " + std::to_string(k) + ": " + key.key + ": " + std::to_string(key.get(e)) + " " +
                                 key.rule + ", which a .qfl list cannot hold"};
+        if (const std::string over = LineStepOverPage(e.record); !over.empty())
+            return {{}, "slot " + std::to_string(k) + ": line: " + over + ", which a .qfl list cannot hold"};
         slots.push_back(e);
     }
     Json doc = Json::object();

@@ -15,12 +15,23 @@ void SetInitialValues(FontSlot& slot)
     slot.SetLineStep(kInitialLineStep);
 }
 
+bool IsBigPageSize(std::int64_t size)
+{
+    return size > kLargestUtflPage && std::find(std::begin(kPageSizes), std::end(kPageSizes), size) != std::end(kPageSizes);
+}
+
 int SizeIndex(std::int32_t size)
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < static_cast<int>(std::size(kPageSizes)); ++i)
         if (kPageSizes[i] == size)
             return i;
     return 3;
+}
+
+int SizeIndex(std::int32_t size, ListKind kind)
+{
+    const int index = SizeIndex(size);
+    return index < static_cast<int>(PageSizes(kind).size()) ? index : SizeIndex(kLargestUtflPage);
 }
 
 std::int32_t SpinnerValue(std::int32_t stored, SpinRange range)
@@ -29,18 +40,20 @@ std::int32_t SpinnerValue(std::int32_t stored, SpinRange range)
     return std::clamp<std::int32_t>(low16, range.min, range.max);
 }
 
-FontSlot SlotAsDrawn(const FontSlot& stored, const std::string& face, std::int32_t otherWidth, std::int32_t otherHeight)
+FontSlot SlotAsDrawn(const FontSlot& stored, const std::string& face, std::int32_t otherWidth, std::int32_t otherHeight,
+                     ListKind list)
 {
     FontSlot s = stored;
     s.SetName(stored.Name());
     s.SetFaceName(face);
-    s.SetPointSize(SpinnerValue(stored.PointSize(), kPointSizeRange));
+    s.SetPointSize(SpinnerValue(stored.PointSize(), PointSizeRange(list)));
     s.SetOffset(SpinnerValue(stored.Offset(), kOffsetRange));
     s.SetSpacing(SpinnerValue(stored.Spacing(), kSpacingRange));
-    s.SetLineStep(SpinnerValue(stored.LineStep(), kWideLineStepRange));
     const bool usable = PageExtentUsable(stored.PageWidth()) && PageExtentUsable(stored.PageHeight());
     s.SetPageWidth(usable ? stored.PageWidth() : otherWidth);
     s.SetPageHeight(usable ? stored.PageHeight() : otherHeight);
+    const SpinRange lineSteps = list == ListKind::Qfl ? QflLineStepRange(s.PageHeight()) : kWideLineStepRange;
+    s.SetLineStep(SpinnerValue(stored.LineStep(), lineSteps));
     return s;
 }
 

@@ -472,21 +472,21 @@ TEST(CheckCli, FitOfAUnicodeSetPrintsThePagesTheBuildWrites)
     }
 }
 
-// A set of 2304 characters needs 288 pages at 8 a page, which a font cannot have: when nothing
-// fits, fit names the fewest characters per page the set can take, with its pages.
-TEST(CheckCli, NothingFitsNamesOnlyCharactersPerPageTheSetCanTake)
+// A set of 2304 characters needs 288 pages at 8 a page, which a font cannot have: nothing of 256 x
+// 256 holds it at 100 points, and fit takes bigger pages at the fewest characters per page the set
+// can take, with its pages. (The face lacks some of the set: the check still fails on those.)
+TEST(CheckCli, FitTakesOnlyCharactersPerPageTheSetCanTake)
 {
     TempDir dir;
     const std::string list = (dir / "wide.qfl").string();
     Set({list, "1", "--name", "Wide", "--face", "DejaVu Sans", "--size", "100", "--characters", "0000-08FF"});
-    const CliResult fit = RunCli({"fit", list, "1"});
+    const CliResult fit = RunCli({"fit", list, "1", "--dry-run"});
     EXPECT_EQ(fit.exitCode, 1);
-    EXPECT_EQ(fit.err.rfind("quillstone-cli: slot 1: nothing fits at 100 points, not even 256 x 256 pages at 16 "
-                            "characters per page (144 pages); ",
-                            0),
-              0u)
-        << fit.err;
-    EXPECT_EQ(fit.err.find(" 8 characters"), std::string::npos) << fit.err;
+    EXPECT_NE(fit.out.find("per_page 64 \xE2\x86\x92 16: 16 characters per page (144 pages)\n"), std::string::npos)
+        << fit.out;
+    EXPECT_NE(fit.out.find("Pages of 512 x 1024 at 16 characters per page (144 pages)"), std::string::npos) << fit.out;
+    EXPECT_EQ(fit.out.find(" 8 characters"), std::string::npos) << fit.out;
+    EXPECT_NE(fit.err.find("not in the face"), std::string::npos) << fit.err;
 }
 
 // Fit says "fits" and exits 0 only when the check then passes. What it cannot mend (a side cut from

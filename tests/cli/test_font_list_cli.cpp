@@ -60,10 +60,11 @@ TEST(FontListCli, SetRefusesWhatAUtflCannotHoldAndWritesNothing)
     const auto before = test::ReadBytes(list);
 
     // Good values that the list's format cannot hold: one failure each, exit 1 as for every such
-    // refusal (a value no list takes, such as --line 257, is a usage error: exit 2).
+    // refusal (a value no list takes, such as --line 2049, is a usage error: exit 2).
     const std::vector<std::string> refused[] = {
         {"--per-page", "16"}, {"--edges", "smooth"}, {"--overhangs", "kept"},
         {"--outline", "1"},   {"--shadow", "0"},     {"--line", "129"},
+        {"--width", "512"},   {"--height", "2048"},
     };
     for (const auto& flag : refused) {
         for (const std::string& target : {list, (dir / "new.utfl").string()}) {

@@ -332,10 +332,10 @@ TEST(PackageCli, UsageErrorsExitTwoWithOneLine)
     const std::string list = (dir / "l.utfl").string();
     const std::vector<std::vector<std::string>> cases = {
         {"set", list, "0", "--size", "20"},      {"set", list, "51", "--size", "20"},
-        {"set", list, "1", "--size", "9"},       {"set", list, "1", "--size", "101"},
+        {"set", list, "1", "--size", "9"},       {"set", list, "1", "--size", "201"},
         {"set", list, "1", "--offset", "-101"},  {"set", list, "1", "--space", "101"},
         {"set", list, "1", "--width", "100"},    {"set", list, "1", "--height", "48"},
-        {"set", list, "1", "--line", "15"},      {"set", list, "1", "--line", "257"},
+        {"set", list, "1", "--line", "15"},      {"set", list, "1", "--line", "2049"},
         {"set", list},                           {"set", list, "1", "--colour", "red"},
         {"list"},                                {"build", list},
         {"build", list, "-o", "x.utx", "--dpi", "0"},

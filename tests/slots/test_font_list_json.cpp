@@ -221,12 +221,17 @@ TEST(QuillstoneFontList, BadFilesAreRefusedNamingTheSlotAndTheKeyAndChangeNothin
         {"fraction", Slot2(R"("line": 24.5)"), ": slot 2: line: expected a whole number, found 24.5"},
         {"true for a number", Slot2(R"("outline": true)"), ": slot 2: outline: expected a whole number, found true"},
         {"number for a text", Slot2(R"("face": 3)"), ": slot 2: face: expected a text, found 3"},
-        {"size too big", Slot2(R"("size": 101)"), ": slot 2: size: 101 is outside 10..100"},
+        {"size too big", Slot2(R"("size": 201)"), ": slot 2: size: 201 is outside 10..200"},
         {"offset too low", Slot2(R"("offset": -101)"), ": slot 2: offset: -101 is outside -100..100"},
-        {"line too big", Slot2(R"("line": 257)"), ": slot 2: line: 257 is outside 16..256"},
+        {"line too big", Slot2(R"("line": 2049)"), ": slot 2: line: 2049 is outside 16..2048"},
+        {"line above its pages", Slot2(R"("line": 257, "height": 256)"),
+         ": slot 2: line: 257 is above 256 and above the page height 256 (a line step above 256 needs pages at least "
+         "as tall)"},
         {"huge", Slot2(R"("space": 18446744073709551615)"),
          ": slot 2: space: 9223372036854775807 is outside -100..100"},
-        {"page width", Slot2(R"("width": 100)"), ": slot 2: width: 100 is not one of 32, 64, 128, 256"},
+        {"page width", Slot2(R"("width": 100)"), ": slot 2: width: 100 is not one of 32, 64, 128, 256, 512, 1024, 2048"},
+        {"page height", Slot2(R"("height": 4096)"),
+         ": slot 2: height: 4096 is not one of 32, 64, 128, 256, 512, 1024, 2048"},
         {"per page", Slot2(R"("per_page": 4)"), ": slot 2: per_page: 4 is not one of 256, 128, 64, 32, 16, 8"},
         {"shadow", Slot2(R"("shadow": 5)"), ": slot 2: shadow: 5 is outside 0..4"},
         {"characters word", Slot2(R"("characters": "klingon")"),
@@ -374,9 +379,52 @@ TEST(FontListFormats, AQflSaveRefusesValuesItCannotHoldBeforeMakingAFile)
     t.Slot(6) = test::MakeSlot("Old", "Arial", 5000, 0, 3, 256, 256, 32);  // as a damaged .utfl may hold it
     const SaveStatus st = SaveAnyFontList(dir / "a.qfl", t);
     EXPECT_FALSE(st.ok);
-    EXPECT_EQ(st.message, DisplayPath(dir / "a.qfl") + ": slot 6: size: 5000 is outside 10..100, which a .qfl list "
+    EXPECT_EQ(st.message, DisplayPath(dir / "a.qfl") + ": slot 6: size: 5000 is outside 10..200, which a .qfl list "
                                                        "cannot hold");
     EXPECT_TRUE(dir.Files().empty());
+}
+
+TEST(FontListFormats, BigPagesSizesAndLineStepsRoundTripInAQflAndAUtflRefusesThem)
+{
+    TempDir dir;
+    SlotTable t;
+    t.Slot(2) = test::MakeSlot("Plain", "Arial", 100, 0, 3, 256, 256, 128);  // what both lists hold
+    t.Slot(3) = test::MakeSlot("Huge", "Liberation Serif", 200, -8, 3, 2048, 1024, 1024);
+    t.Slot(4) = test::MakeSlot("Wide", "DejaVu Sans", 150, 0, 3, 512, 256, 256);
+    ASSERT_TRUE(SaveAnyFontList(dir / "big.qfl", t).ok);
+    SlotTable back;
+    ASSERT_TRUE(LoadAnyFontList(dir / "big.qfl", back).ok);
+    EXPECT_TRUE(SameTable(back, t));
+
+    // A .utfl list holds pages up to 256 and sizes up to 100: the first slot holding more is named,
+    // and no file is made.
+    struct Refusal {
+        const char* what;
+        int slot;
+        FontSlot record;
+        std::string message;
+    };
+    const Refusal refusals[] = {
+        {"width", 3, t.Slot(3),
+         "slot 3: width: 2048 is above 256, the largest page a .utfl list holds (a .qfl list holds pages up to 2048)"},
+        {"height", 5, test::MakeSlot("Tall", "Arial", 24, 0, 3, 256, 1024, 32),
+         "slot 5: height: 1024 is above 256, the largest page a .utfl list holds (a .qfl list holds pages up to 2048)"},
+        {"size", 6, test::MakeSlot("Big", "Arial", 101, 0, 3, 256, 256, 128),
+         "slot 6: size: 101 is above 100, the largest size a .utfl list holds (a .qfl list holds sizes up to 200)"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        SlotTable one;
+        one.Slot(r.slot) = r.record;
+        const SaveStatus st = SaveAnyFontList(dir / "big.utfl", one);
+        EXPECT_FALSE(st.ok);
+        EXPECT_EQ(st.message, DisplayPath(dir / "big.utfl") + ": " + r.message);
+        EXPECT_FALSE(std::filesystem::exists(dir / "big.utfl"));
+    }
+    // A number outside every list (as a damaged .utfl may hold it) is kept as the record holds it.
+    SlotTable odd;
+    odd.Slot(7) = test::MakeSlot("Odd", "Arial", 5000, 0, 3, 300, 4096, 32);
+    EXPECT_TRUE(SaveAnyFontList(dir / "odd.utfl", odd).ok);
 }
 
 TEST(FontListFormats, AFailedQflSaveKeepsTheEarlierList)

@@ -179,8 +179,15 @@ TEST(SlotRules, SizeIndexAndSpinnerValues)
     EXPECT_EQ(SizeIndex(64), 1);
     EXPECT_EQ(SizeIndex(128), 2);
     EXPECT_EQ(SizeIndex(256), 3);
+    EXPECT_EQ(SizeIndex(512), 4);
+    EXPECT_EQ(SizeIndex(1024), 5);
+    EXPECT_EQ(SizeIndex(2048), 6);
     EXPECT_EQ(SizeIndex(100), 3);
     EXPECT_EQ(SizeIndex(0), 3);
+    EXPECT_EQ(SizeIndex(4096), 3);
+    EXPECT_EQ(SizeIndex(1024, ListKind::Qfl), 5);
+    EXPECT_EQ(SizeIndex(1024, ListKind::Utfl), 3);  // a .utfl list's lists show 256
+    EXPECT_EQ(SizeIndex(128, ListKind::Utfl), 2);
 
     struct Case { std::int32_t stored; SpinRange range; std::int32_t shown; };
     const Case cases[] = {
@@ -215,6 +222,30 @@ TEST(SlotRules, DrawnWithinTheControlsAndKeepsUsablePageSizes)
     }
     stored.SetLineStep(257);
     EXPECT_EQ(SlotAsDrawn(stored, "Liberation Sans").LineStep(), 256);
+
+    // A .qfl list draws sizes up to 200 and line steps up to the page height; a .utfl list draws
+    // them as its spinners show them.
+    struct Drawn {
+        std::int32_t size, height, line;
+        ListKind list;
+        std::int32_t drawnSize, drawnLine;
+    };
+    const Drawn drawn[] = {
+        {150, 1024, 700, ListKind::Utfl, 100, 256}, {150, 1024, 700, ListKind::Qfl, 150, 700},
+        {201, 1024, 1025, ListKind::Qfl, 200, 1024}, {100, 256, 300, ListKind::Qfl, 100, 256},
+        {24, 2048, 2048, ListKind::Qfl, 24, 2048},
+    };
+    for (const Drawn& d : drawn) {
+        FontSlot big = stored;
+        big.SetPointSize(d.size);
+        big.SetPageWidth(512);
+        big.SetPageHeight(d.height);
+        big.SetLineStep(d.line);
+        const FontSlot b = SlotAsDrawn(big, "Liberation Sans", 256, 256, d.list);
+        EXPECT_EQ(b.PointSize(), d.drawnSize) << d.size;
+        EXPECT_EQ(b.LineStep(), d.drawnLine) << d.line;
+        EXPECT_EQ(b.PageHeight(), d.height);
+    }
 
     stored.SetPageHeight(0);  // no pixels: the preview keeps its size
     const FontSlot t = SlotAsDrawn(stored, "No Such Face", 128, 32);

@@ -256,6 +256,7 @@ private slots:
     void listDialogsOfferBothFormats();
     void loadingAQflListTakesItsOptions();
     void fitChoosesCharactersPerPageForABigFont();
+    void aQflListOffersBigPagesAndFitTakesThem();
     void bigCrispOutlinedFontOverALightPicture();
     void outlinesAreTintedAndThePageZooms();
     void cyrillicCharactersRenderEveryPageAndTheBanner();
@@ -2144,6 +2145,48 @@ void TestMain::fitChoosesCharactersPerPageForABigFont()
     QCOMPARE(St().gameFont.pageCount, 256 / options.perPage);
     QCOMPARE(form_->pageSlider->maximum(), St().gameFont.pageCount - 1);
     QVERIFY2(!St().check.HasErrors(), qPrintable(form_->checkSummary->text()));
+}
+
+void TestMain::aQflListOffersBigPagesAndFitTakesThem()
+{
+    // A .utfl list (or none) offers what it always did.
+    QCOMPARE(form_->pageWidthList->count(), 4);
+    QCOMPARE(form_->sizeSpin->maximum(), 100);
+
+    qs::SlotTable table;
+    table.Slot(3) = qs::test::MakeSlot("Huge", "Liberation Serif", 100, 0, 3, 256, 256, 32);
+    const QString file = dir_->filePath("huge.qfl");
+    QVERIFY(qs::SaveAnyFontList(toPath(file), table));
+    QVERIFY(form_->openFontList(file));
+    QCOMPARE(form_->pageWidthList->count(), 7);
+    QCOMPARE(form_->pageHeightList->itemText(6), QString("2048"));
+    QCOMPARE(form_->sizeSpin->maximum(), 200);
+
+    SelectRow(3);
+    QVERIFY(St().check.HasErrors());  // 100 points on four 256 x 256 pages
+    Press(form_->fitButton);
+    QVERIFY2(dialogs_.warnings.isEmpty(), qPrintable(dialogs_.warnings.join('\n')));
+    const qs::FontSlot fitted = St().slotTable.Slot(3);
+    QCOMPARE(fitted.PageWidth(), 512);
+    QCOMPARE(fitted.PageHeight(), 512);
+    QCOMPARE(St().slotTable.Options(3).perPage, 8);
+    QVERIFY(fitted.LineStep() > 128);
+    QCOMPARE(form_->pageWidthList->currentText(), QString("512"));
+    QCOMPARE(form_->lineStepEdit->text(), QString::number(fitted.LineStep()));
+    QCOMPARE(St().previewPicture.Width(), 512);
+    QVERIFY2(!St().check.HasErrors(), qPrintable(form_->checkSummary->text()));
+    QVERIFY(St().check.Find(qs::FindingKind::BigPages, qs::Severity::Warning) != nullptr);
+
+    // A size above 100 is kept; a .utfl list loaded afterwards offers its own ranges again.
+    TypeInto(form_->sizeEdit, "150");
+    QCOMPARE(St().slotTable.Slot(3).PointSize(), 150);
+    qs::SlotTable small;
+    small.Slot(1) = qs::test::MakeSlot("Small", "Liberation Sans", 24, 0, 3, 256, 256, 32);
+    const QString utfl = dir_->filePath("small.utfl");
+    QVERIFY(qs::SaveAnyFontList(toPath(utfl), small));
+    QVERIFY(form_->openFontList(utfl));
+    QCOMPARE(form_->pageWidthList->count(), 4);
+    QCOMPARE(form_->sizeSpin->maximum(), 100);
 }
 
 void TestMain::bigCrispOutlinedFontOverALightPicture()
