@@ -108,7 +108,7 @@ void RunCheck(const CheckOptions& o)
         c.name = Cp1252ToUtf8(stored.Name());
         if (stored.Filled()) {
             const SlotOptions& options = table.Options(k);
-            const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(k), options, ListKindOf(o.list));
+            const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(k), options, FontListFormatOf(o.list));
             c.check = CheckSlotInList(table, k, slot, *faces.FontForSlot(slot, o.dpi, options));
         } else {
             c.check.findings = CheckName(stored);  // an empty slot is not written: nothing to draw
@@ -169,7 +169,7 @@ void RunFit(const FitOptions& o)
         throw Failure("Slot " + std::to_string(o.slot) + " is empty: it has no name, so there is nothing to fit");
     const SlotOptions options = table.Options(o.slot);
     FaceLibrary faces;
-    const ListKind list = ListKindOf(o.list);
+    const FontListFormat list = FontListFormatOf(o.list);
     const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot), options, list);
     const FitResult fit = FitSlot(slot, faces, o.dpi, options, qfl ? PerPageFit::Fewer : PerPageFit::Own, list);
 

@@ -44,13 +44,8 @@ void RequireFilledSlot(const SlotTable& table, int k, const std::filesystem::pat
                       " is empty: a slot needs a name to be a font");
 }
 
-ListKind ListKindOf(const std::filesystem::path& path)
-{
-    return FontListFormatOf(path) == FontListFormat::Qfl ? ListKind::Qfl : ListKind::Utfl;
-}
-
 FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
-                          const SlotOptions& options, ListKind list)
+                          const SlotOptions& options, FontListFormat list)
 {
     const std::string face = SlotFaceName(stored, options);
     std::string listed = FindListedFace(faces.FaceList(), face);

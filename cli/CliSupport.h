@@ -52,10 +52,7 @@ void RequireFilledSlot(const SlotTable& table, int k, const std::filesystem::pat
 /// is kept (the system's best match draws it, as in the editor) and a warning names `what` (e.g.
 /// "slot 3") and the face that draws instead.
 FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
-                          const SlotOptions& options, ListKind list);
-
-/// The kind of list the file `path` names by its extension.
-ListKind ListKindOf(const std::filesystem::path& path);
+                          const SlotOptions& options, FontListFormat list);
 
 /// Renders `slot` with its `options` into `font` (whose pages must exist: see InitGameFont) at
 /// `dpi`: options.PageCount() pages of options.CharactersPerPage() glyphs, drawn as the options

@@ -41,6 +41,6 @@ BuildSummary BuildPackageFile(const std::filesystem::path& list, const std::file
 /// the kind of list the table was loaded from (a .qfl list draws sizes up to 200 and line steps up
 /// to the page height).
 BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& out, int dpi,
-                          ListKind list = ListKind::Utfl);
+                          FontListFormat list = FontListFormat::Utfl);
 
 }  // namespace qs::cli

@@ -50,7 +50,7 @@ void RunRender(const RenderOptions& o, bool fromList)
         RequireFilledSlot(table, o.slot, o.list);
         options = table.Options(o.slot);
         slot = SlotForRendering(table.Slot(o.slot), faces, "slot " + std::to_string(o.slot), options,
-                                ListKindOf(o.list));
+                                FontListFormatOf(o.list));
     } else {
         slot.SetName(kInitialSlotName);
         slot.SetFaceName(Utf8ToCp1252(o.face));

@@ -55,6 +55,11 @@ void RefuseWhatUtflCannotHold(const FamilyOptions& o)
         throw Failure("--line: " + std::to_string(*o.line) + " is above " + std::to_string(kLineStepRange.max) +
                       ", the most a .utfl list holds; a .qfl list (" + qfl + ") holds up to " +
                       std::to_string(kWideLineStepRange.max));
+    for (const auto& [flag, side] : {std::pair{"--width", o.width}, std::pair{"--height", o.height}})
+        if (side && *side > kLargestUtflPage)
+            throw Failure(std::string(flag) + ": " + std::to_string(*side) + " is above " +
+                          std::to_string(kLargestUtflPage) + ", the largest page a .utfl list holds; a .qfl list (" +
+                          qfl + ") holds pages up to " + std::to_string(kPageSizes[std::size(kPageSizes) - 1]));
 }
 
 // The values every slot of the family starts from: a new slot's, with the options given.
@@ -115,7 +120,7 @@ void RunFamily(const FamilyOptions& o)
     BaseOfFamily(o, request);
     FaceLibrary faces;
     try {
-        request.sizes = ParseFamilySizes(o.sizes, FamilySizeRange(format));
+        request.sizes = ParseFamilySizes(o.sizes, PointSizeRange(format));
         // Refusals that need no face come before the face is looked up.
         PlanFamily(table, format, request);
         request.face = FindListedFace(faces.FaceList(), o.face);
@@ -176,8 +181,8 @@ void AddFamilyCommand(CLI::App& app)
     family->add_option("--space", f->space, "Space after each glyph, -100..100")
         ->check(CLI::Range(kSpacingRange.min, kSpacingRange.max));
     const std::vector<int> pageSizes(std::begin(kPageSizes), std::end(kPageSizes));
-    family->add_option("--width", f->width, "Page width before Fit: 32, 64, 128 or 256")->check(CLI::IsMember(pageSizes));
-    family->add_option("--height", f->height, "Page height before Fit: 32, 64, 128 or 256")
+    family->add_option("--width", f->width, "Page width before Fit: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")->check(CLI::IsMember(pageSizes));
+    family->add_option("--height", f->height, "Page height before Fit: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")
         ->check(CLI::IsMember(pageSizes));
     family->add_option("--line", f->line, "Line step before Fit, 16..128 (16..256 in a .qfl list)")
         ->check(CLI::Range(kWideLineStepRange.min, kWideLineStepRange.max));

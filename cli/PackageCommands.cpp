@@ -559,10 +559,10 @@ void RunInspect(const InspectOptions& o)
 BuildSummary BuildPackageFile(const std::filesystem::path& list, const std::filesystem::path& out, int dpi)
 {
     RefuseToOverwriteInput(out, {list});
-    return BuildPackage(LoadList(list), out, dpi, ListKindOf(list));
+    return BuildPackage(LoadList(list), out, dpi, FontListFormatOf(list));
 }
 
-BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& out, int dpi, ListKind list)
+BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& out, int dpi, FontListFormat list)
 {
     FaceLibrary faces;
     // Each slot is rendered once: glyphs of sizes already written are let go (beyond a few

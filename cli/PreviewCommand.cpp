@@ -123,7 +123,7 @@ void LoadFromList(const PreviewOptions& o, FontSource& source)
     const FontSlot& stored = table.Slot(o.slot);
     FaceLibrary faces;
     const SlotOptions& options = table.Options(o.slot);
-    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot), options, ListKindOf(o.list));
+    const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot), options, FontListFormatOf(o.list));
     source.atlas = std::make_unique<GlyphAtlas>();
     RenderSlotPages(source.atlas->font, slot, faces, o.dpi, options);
     source.font = CanvasFontOf(source.atlas->font);

@@ -95,7 +95,7 @@ PickCombo* sizeList(QWidget* parent, const char* name)
 {
     auto* list = named<PickCombo>(parent, name);
     // A .utfl list's sizes; the window adds the bigger ones while a .qfl list is open.
-    for (std::int32_t size : qs::PageSizes(qs::ListKind::Utfl))
+    for (std::int32_t size : qs::PageSizes(qs::FontListFormat::Utfl))
         list->addItem(QString::number(size));
     list->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
     list->setFixedHeight(21);

@@ -446,7 +446,7 @@ qs::FontSlot MainWindow::drawnSlot(const qs::FontSlot& stored, const qs::SlotOpt
     const std::string listed = qs::FindListedFace(state_->faceNames, qs::SlotFaceName(stored, options));
     const bool recordNamesFace = options.faceName.empty() && !listed.empty();
     return qs::SlotAsDrawn(stored, recordNamesFace ? qs::Utf8ToCp1252(listed) : stored.FaceName(),
-                           preview->pictureWidth(), preview->pictureHeight(), listKind());
+                           preview->pictureWidth(), preview->pictureHeight(), listFormat());
 }
 
 QString MainWindow::selectedFace() const
@@ -503,14 +503,14 @@ bool MainWindow::listIsQfl() const
     return qs::FontListFormatOf(toPath(state_->listFile)) == qs::FontListFormat::Qfl;
 }
 
-qs::ListKind MainWindow::listKind() const
+qs::FontListFormat MainWindow::listFormat() const
 {
-    return listIsQfl() ? qs::ListKind::Qfl : qs::ListKind::Utfl;
+    return listIsQfl() ? qs::FontListFormat::Qfl : qs::FontListFormat::Utfl;
 }
 
 void MainWindow::showListRanges()
 {
-    const qs::ListKind kind = listKind();
+    const qs::FontListFormat kind = listFormat();
     const qs::SpinRange sizes = qs::PointSizeRange(kind);
     sizeSpin->setRange(sizes.min, sizes.max);
     const int count = static_cast<int>(qs::PageSizes(kind).size());
@@ -524,7 +524,7 @@ void MainWindow::showListRanges()
 
 int MainWindow::pageListIndex(std::int32_t size) const
 {
-    return qs::SizeIndex(size, listKind());
+    return qs::SizeIndex(size, listFormat());
 }
 
 qs::PerPageFit MainWindow::perPageFit(const qs::SlotOptions& options) const
@@ -667,7 +667,7 @@ void MainWindow::savePackage()
             const qs::SlotOptions& options = st.slotTable.Options(k);
             const qs::FontSlot drawn = drawnSlot(slot, options);
             const auto raster = st.faces.FontForSlot(drawn, st.dpi, options);
-            fitMends = fitMends || qs::FitMendsSome(st.check, drawn, *raster, options, perPageFit(options), listKind());
+            fitMends = fitMends || qs::FitMendsSome(st.check, drawn, *raster, options, perPageFit(options), listFormat());
         }
         return qs::TextureBits{pageWidthList->currentIndex() + 5, pageHeightList->currentIndex() + 5};
     };
@@ -943,9 +943,9 @@ void MainWindow::fitCurrentSlot()
     const qs::SlotOptions options = st.slotTable.Options(st.currentSlot);
     const qs::FontSlot slot = drawnSlot(st.slotTable.Slot(st.currentSlot), options);
     const qs::PerPageFit perPage = perPageFit(options);
-    const qs::FitResult fit = qs::FitSlot(slot, st.faces, st.dpi, options, perPage, listKind());
+    const qs::FitResult fit = qs::FitSlot(slot, st.faces, st.dpi, options, perPage, listFormat());
     if (!fit.fits) {
-        const int largest = qs::PageSizes(listKind()).back();
+        const int largest = qs::PageSizes(listFormat()).back();
         QString text = QStringLiteral("Nothing fits at %1 points, not even %2 x %2 pages.").arg(slot.PointSize()).arg(largest);
         if (fit.largestPointSize > 0)
             text += QStringLiteral(" %1 points would fit.").arg(fit.largestPointSize);
@@ -986,9 +986,9 @@ void MainWindow::showFamilyDialog()
 
 void MainWindow::familyAccepted()
 {
-    const qs::FontListFormat format = listIsQfl() ? qs::FontListFormat::Qfl : qs::FontListFormat::Utfl;
+    const qs::FontListFormat format = listFormat();
     try {
-        fillFamily(familyDialog_->request(qs::FamilySizeRange(format)));
+        fillFamily(familyDialog_->request(qs::PointSizeRange(format)));
     } catch (const qs::FamilyRefused& e) {
         currentDialogs().warning(this, QString::fromLatin1(kCaption), QString::fromStdString(e.what()));
     }
@@ -997,7 +997,7 @@ void MainWindow::familyAccepted()
 bool MainWindow::fillFamily(qs::FamilyRequest request)
 {
     EditorState& st = *state_;
-    const qs::FontListFormat format = listIsQfl() ? qs::FontListFormat::Qfl : qs::FontListFormat::Utfl;
+    const qs::FontListFormat format = listFormat();
     request.perPage = perPageFit(request.options);
     std::vector<qs::FamilyMember> members;
     try {

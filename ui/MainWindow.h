@@ -255,7 +255,7 @@ private:
     /// OK in the family dialog: its request, filled (fillFamily), or why its sizes cannot be read.
     void familyAccepted();
     /// The kind of the list last opened or saved.
-    qs::ListKind listKind() const;
+    qs::FontListFormat listFormat() const;
     /// Gives the size spinner and the page lists the ranges of the list's kind: sizes up to 200 and
     /// pages up to 2048 in a .qfl list, up to 100 and 256 in a .utfl list. Commits nothing.
     void showListRanges();

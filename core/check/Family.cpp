@@ -74,12 +74,6 @@ std::string GameNameBytes(const std::string& utf8, int slot)
 
 }  // namespace
 
-SpinRange FamilySizeRange(FontListFormat /*format*/)
-{
-    // The size spinner's range, which `set --size` takes as well.
-    return kPointSizeRange;
-}
-
 double HudIdealSize(int index, double width, double scale)
 {
     const double ideal = (width + (kHudFontCount - 1 - index) * 32.0) / kHudFontDivisors[static_cast<std::size_t>(index)];
@@ -167,7 +161,7 @@ std::vector<std::string> PlanFamily(const SlotTable& table, FontListFormat forma
     if (sizes.size() > 1 && request.pattern.find(kSizeField) == std::string::npos)
         throw FamilyRefused("The name pattern \"" + request.pattern + "\" has no {size}: all " +
                             std::to_string(sizes.size()) + " slots would have the same name (for example Hud{size})");
-    const SpinRange range = FamilySizeRange(format);
+    const SpinRange range = PointSizeRange(format);
     for (std::size_t i = 0; i < sizes.size(); ++i)
         if (!range.Contains(sizes[i]))
             throw FamilyRefused("slot " + std::to_string(first + static_cast<int>(i)) + ": size " +
@@ -226,8 +220,8 @@ std::vector<FamilyMember> FillFamily(SlotTable& table, FontListFormat format, co
         SetSlotFaceName(slot, options, request.face);
         slot.SetPointSize(request.sizes[i]);
         // Fitted as `fit` fits a slot: drawn as the editor draws it, Fit's settings written back.
-        const FontSlot drawn = SlotAsDrawn(slot, slot.FaceName());
-        const FitResult fit = FitSlot(drawn, faces, dpi, options, request.perPage);
+        const FontSlot drawn = SlotAsDrawn(slot, slot.FaceName(), kInitialPageSize, kInitialPageSize, format);
+        const FitResult fit = FitSlot(drawn, faces, dpi, options, request.perPage, format);
         if (!fit.fits)
             throw FamilyRefused("slot " + std::to_string(k) + " " + names[i] + ": nothing fits at " +
                                 std::to_string(request.sizes[i]) + " points on any pages Fit may choose; " +
@@ -241,7 +235,8 @@ std::vector<FamilyMember> FillFamily(SlotTable& table, FontListFormat format, co
     // The check of each slot in the filled list (names are compared across the whole list).
     for (FamilyMember& m : members) {
         const SlotOptions& options = filled.Options(m.slot);
-        const FontSlot drawn = SlotAsDrawn(filled.Slot(m.slot), filled.Slot(m.slot).FaceName());
+        const FontSlot drawn =
+            SlotAsDrawn(filled.Slot(m.slot), filled.Slot(m.slot).FaceName(), kInitialPageSize, kInitialPageSize, format);
         m.checkErrors = ErrorMessages(CheckSlotInList(filled, m.slot, drawn, *faces.FontForSlot(drawn, dpi, options)));
     }
     table = filled;

@@ -27,7 +27,7 @@ struct FamilyRefused : std::runtime_error {
 };
 
 /// The sizes, in points, a slot of a list in `format` may have (the size spinner's range for it).
-SpinRange FamilySizeRange(FontListFormat format);
+SpinRange PointSizeRange(FontListFormat format);
 
 // ---------------------------------------------------------------------------------------------
 // The 469 release's HUD sizes
@@ -94,7 +94,7 @@ struct FamilyMember {
 
 /// Refuses, before any slot is fitted, a family of `request` in `table` (a list in `format`):
 /// no sizes; slots past 50; a pattern without "{size}" for more than one size; a size outside
-/// FamilySizeRange(format); a name that is empty, not Windows-1252, holds U+0000 or is longer
+/// PointSizeRange(format); a name that is empty, not Windows-1252, holds U+0000 or is longer
 /// than the game holds (63 characters); a name given twice in the family, or one a filled slot
 /// outside the family (or one it overwrites) already has (compared as the game does, without
 /// regard to ASCII case); a filled slot in the range without `request.replace`.

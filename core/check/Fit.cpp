@@ -15,10 +15,10 @@ namespace {
 // must shrink to the largest line step, the widest glyph to the largest page side, and the rows the
 // printable glyphs take on pages that wide to that side (both sides of a glyph shrink with the size, so the area goes with the
 // square). Only a first guess.
-double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options, ListKind list)
+double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options, FontListFormat list)
 {
     const std::int32_t side = PageSizes(list).back();
-    const SpinRange lineSteps = list == ListKind::Qfl ? QflLineStepRange(side) : LineStepRange(options);
+    const SpinRange lineSteps = list == FontListFormat::Qfl ? QflLineStepRange(side) : LineStepRange(options);
     const std::vector<CharCode> codes = options.characters.RemappedCodes();
     const check::InkRows ink = check::PrintableInkRows(raster, codes);
     const std::int64_t span = ink.Empty() ? 0 : std::int64_t{ink.bottom} - ink.top;
@@ -56,7 +56,7 @@ std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageF
 }
 
 std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
-                                     PerPageFit perPage, ListKind list)
+                                     PerPageFit perPage, FontListFormat list)
 {
     const std::vector<CharCode> codes = options.characters.RemappedCodes();
     const check::InkRows ink = check::PrintableInkRows(raster, codes);
@@ -75,12 +75,12 @@ std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& rast
         if (const auto pages = check::SmallestPages(trial, raster, printable, candidate, codes))
             return FitSettings{vertical->offset, vertical->lineStep, pages->width, pages->height, candidate};
     }
-    if (list != ListKind::Qfl)
+    if (list != FontListFormat::Qfl)
         return std::nullopt;
     // Pages up to 2048 and line steps up to the page height, which only a .qfl list holds: the
     // least page area, then the fewest pages (the most characters per page: candidates come in
     // falling order, so the first of equal area wins).
-    const std::span<const std::int32_t> sizes = PageSizes(ListKind::Qfl);
+    const std::span<const std::int32_t> sizes = PageSizes(FontListFormat::Qfl);
     std::optional<FitSettings> best;
     const auto area = [](const FitSettings& s) { return std::int64_t{s.pageWidth} * s.pageHeight; };
     for (const std::int32_t candidate : PerPageCandidates(options, perPage)) {
@@ -101,7 +101,7 @@ std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& rast
 }
 
 FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options, PerPageFit perPage,
-                  ListKind list)
+                  FontListFormat list)
 {
     FitResult result;
     if (const auto settings = FitLayout(slot, *faces.FontForSlot(slot, dpi, options), options, perPage, list)) {
@@ -187,7 +187,7 @@ bool FitMends(FindingKind kind)
 }
 
 bool FitMendsSome(const SlotCheck& check, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
-                  PerPageFit perPage, ListKind list)
+                  PerPageFit perPage, FontListFormat list)
 {
     const bool mendable = std::any_of(check.findings.begin(), check.findings.end(), [](const Finding& f) {
         return f.severity == Severity::Error && FitMends(f.kind);

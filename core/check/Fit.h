@@ -57,14 +57,14 @@ std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageF
 ///     step, every page (codes 0..31 may lie outside: the game never draws them).
 /// With these settings (WithFit on the slot and on its options) CheckSlot reports no cut-top,
 /// cut-bottom or off-page error; cut-side errors, which come from a negative space, remain.
-/// With `list` ListKind::Qfl, when none of that fits, the pages may also be 512, 1024 or 2048 a
+/// With `list` FontListFormat::Qfl, when none of that fits, the pages may also be 512, 1024 or 2048 a
 /// side and the line step up to their height (QflLineStepRange): of every characters per page Fit
 /// may choose, the settings with the least page area, then the fewest pages (the most characters
 /// per page), each with the line step and offset above and the smallest pages of all seven sizes.
 /// Nothing when no settings do it (the ink is taller than the line steps allow, or the glyphs do
 /// not go onto the largest pages at any characters per page Fit may choose).
 std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options = {},
-                                     PerPageFit perPage = PerPageFit::Own, ListKind list = ListKind::Utfl);
+                                     PerPageFit perPage = PerPageFit::Own, FontListFormat list = FontListFormat::Utfl);
 
 /// What Fit answers for a slot.
 struct FitResult {
@@ -84,10 +84,10 @@ struct FitResult {
 /// FitLayout. When nothing fits, sizes of 10 .. PointSize - 1 are tried, from an estimate of how
 /// much smaller the face must be, stepping and then halving the range (a smaller size is taken to
 /// fit whenever a larger one does); the size in the slot is not changed.
-/// With `list` ListKind::Qfl the pages may grow as FitLayout says, and the sizes tried reach 200
+/// With `list` FontListFormat::Qfl the pages may grow as FitLayout says, and the sizes tried reach 200
 /// (PointSizeRange): largestPointSize is then the largest size on any of the seven page sizes.
 FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options = {},
-                  PerPageFit perPage = PerPageFit::Own, ListKind list = ListKind::Utfl);
+                  PerPageFit perPage = PerPageFit::Own, FontListFormat list = FontListFormat::Utfl);
 
 /// `slot` with Fit's settings written into it (offset, line step, pages).
 FontSlot WithFit(FontSlot slot, const FitSettings& settings);
@@ -104,6 +104,6 @@ bool FitMends(FindingKind kind);
 /// `raster` (as CheckSlot takes them): the check holds an error FitMends and FitLayout with
 /// `perPage` finds settings.
 bool FitMendsSome(const SlotCheck& check, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
-                  PerPageFit perPage, ListKind list = ListKind::Utfl);
+                  PerPageFit perPage, FontListFormat list = FontListFormat::Utfl);
 
 }  // namespace qs

@@ -51,7 +51,7 @@ struct PageSize {
 };
 std::optional<PageSize> SmallestPages(const FontSlot& slot, GlyphRasterizer& raster, const std::vector<bool>& wanted,
                                       std::int32_t perPage = kDefaultPerPage, std::span<const CharCode> codes = {},
-                                      std::span<const std::int32_t> sizes = PageSizes(ListKind::Utfl));
+                                      std::span<const std::int32_t> sizes = PageSizes(FontListFormat::Utfl));
 
 /// The highest and lowest ink of the printable glyphs (indexes 32 and up, each drawing
 /// CodeOf(codes, i)) relative to the character cell's top, in pixels: rows top .. bottom - 1. Empty

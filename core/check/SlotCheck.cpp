@@ -522,7 +522,7 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
                 wanted[c] = true;
         Suggestion s;
         if (const auto pages = check::SmallestPages(slot, raster, wanted, perPage, codes,
-                                                    PageSizes(bigPages ? ListKind::Qfl : ListKind::Utfl))) {
+                                                    PageSizes(bigPages ? FontListFormat::Qfl : FontListFormat::Utfl))) {
             if (pages->width != slot.PageWidth())
                 s.pageWidth = pages->width;
             if (pages->height != slot.PageHeight())

@@ -32,12 +32,6 @@ struct LoadStatus {
 /// refused, changes nothing.
 LoadStatus LoadFontList(const std::filesystem::path& path, SlotTable& table);
 
-/// The two kinds of font list.
-enum class FontListFormat {
-    Utfl,  ///< the 9400-byte slot records
-    Qfl,   ///< the JSON Quillstone font list
-};
-
 /// The format a path names: .qfl (in any case) is a Quillstone font list, anything else a .utfl.
 FontListFormat FontListFormatOf(const std::filesystem::path& path);
 

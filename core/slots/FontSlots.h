@@ -15,6 +15,12 @@
 
 namespace qs {
 
+/// The two kinds of font list, and so the ranges a slot's values may take in it.
+enum class FontListFormat {
+    Utfl,  ///< the 9400-byte slot records: sizes 10..100, pages 32..256
+    Qfl,   ///< the JSON Quillstone font list: also sizes up to 200, pages up to 2048 and line steps up to the page height
+};
+
 /// One font slot: exactly 188 bytes, little-endian, laid out as
 ///   0   Name        length byte n, then 80 character bytes (the first n are the text): the game's name
 ///   81  FaceName    as Name: the TrueType face the glyphs are drawn with

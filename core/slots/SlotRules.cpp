@@ -28,7 +28,7 @@ int SizeIndex(std::int32_t size)
     return 3;
 }
 
-int SizeIndex(std::int32_t size, ListKind kind)
+int SizeIndex(std::int32_t size, FontListFormat kind)
 {
     const int index = SizeIndex(size);
     return index < static_cast<int>(PageSizes(kind).size()) ? index : SizeIndex(kLargestUtflPage);
@@ -41,7 +41,7 @@ std::int32_t SpinnerValue(std::int32_t stored, SpinRange range)
 }
 
 FontSlot SlotAsDrawn(const FontSlot& stored, const std::string& face, std::int32_t otherWidth, std::int32_t otherHeight,
-                     ListKind list)
+                     FontListFormat list)
 {
     FontSlot s = stored;
     s.SetName(stored.Name());
@@ -52,7 +52,7 @@ FontSlot SlotAsDrawn(const FontSlot& stored, const std::string& face, std::int32
     const bool usable = PageExtentUsable(stored.PageWidth()) && PageExtentUsable(stored.PageHeight());
     s.SetPageWidth(usable ? stored.PageWidth() : otherWidth);
     s.SetPageHeight(usable ? stored.PageHeight() : otherHeight);
-    const SpinRange lineSteps = list == ListKind::Qfl ? QflLineStepRange(s.PageHeight()) : kWideLineStepRange;
+    const SpinRange lineSteps = list == FontListFormat::Qfl ? QflLineStepRange(s.PageHeight()) : kWideLineStepRange;
     s.SetLineStep(SpinnerValue(stored.LineStep(), lineSteps));
     return s;
 }

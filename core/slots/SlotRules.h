@@ -33,16 +33,10 @@ inline SpinRange LineStepRange(const SlotOptions& options)
     return options.IsDefault() ? kLineStepRange : kWideLineStepRange;
 }
 
-/// Which kind of list a slot lives in: the ranges its values may take.
-enum class ListKind {
-    Utfl,  ///< the 188-byte records: sizes 10..100, pages 32..256
-    Qfl,   ///< the JSON list: also sizes up to 200, pages up to 2048 and line steps up to the page height
-};
-
 /// The point sizes a list of `kind` holds: kPointSizeRange, or kWidePointSizeRange for a .qfl list.
-inline SpinRange PointSizeRange(ListKind kind)
+inline SpinRange PointSizeRange(FontListFormat kind)
 {
-    return kind == ListKind::Qfl ? kWidePointSizeRange : kPointSizeRange;
+    return kind == FontListFormat::Qfl ? kWidePointSizeRange : kPointSizeRange;
 }
 
 /// The line steps a .qfl list holds on pages `pageHeight` tall: 16..256, and up to the page height
@@ -83,9 +77,9 @@ inline constexpr int kUtflPageSizeCount = 4;
 inline constexpr std::int32_t kLargestUtflPage = 256;
 
 /// The page sizes a list of `kind` holds: kPageSizes, the first kUtflPageSizeCount for a .utfl list.
-inline std::span<const std::int32_t> PageSizes(ListKind kind)
+inline std::span<const std::int32_t> PageSizes(FontListFormat kind)
 {
-    return std::span<const std::int32_t>(kPageSizes).first(kind == ListKind::Qfl ? std::size(kPageSizes)
+    return std::span<const std::int32_t>(kPageSizes).first(kind == FontListFormat::Qfl ? std::size(kPageSizes)
                                                                                   : kUtflPageSizeCount);
 }
 
@@ -99,7 +93,7 @@ int SizeIndex(std::int32_t size);
 
 /// SizeIndex among the sizes a list of `kind` holds: a .utfl list's lists show 256 (index 3) for
 /// 512, 1024 and 2048 too, as for every size they do not hold.
-int SizeIndex(std::int32_t size, ListKind kind);
+int SizeIndex(std::int32_t size, FontListFormat kind);
 
 /// A stored number as a spinner shows it: its low 16 bits taken as a signed value, clamped to the range.
 std::int32_t SpinnerValue(std::int32_t stored, SpinRange range);
@@ -121,7 +115,7 @@ inline bool PageExtentUsable(std::int32_t v) { return v >= 1 && v <= kMaxPageExt
 ///   `otherHeight` (in the editor the size the preview had before; 256 x 256 at start-up).
 /// The bytes that carry no meaning are kept.
 FontSlot SlotAsDrawn(const FontSlot& stored, const std::string& face, std::int32_t otherWidth = kInitialPageSize,
-                     std::int32_t otherHeight = kInitialPageSize, ListKind list = ListKind::Utfl);
+                     std::int32_t otherHeight = kInitialPageSize, FontListFormat list = FontListFormat::Utfl);
 
 /// Writes into `slot` each value of `edited` that differs from `shown`: the controls showed `shown`
 /// when the slot was selected (or last committed) and now hold `edited`, so only the values the user

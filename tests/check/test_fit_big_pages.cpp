@@ -45,7 +45,7 @@ TEST_P(FitOnBigPages, TakesTheLeastAreaThenTheFewestPagesAndChecksClean)
     FaceLibrary lib;
     const FontSlot slot = test::MakeSlot("Hud", c.face, c.size, 0, 3, 256, 256, 32);
     const SlotOptions options;
-    const FitResult fit = FitSlot(slot, lib, 96, options, PerPageFit::Fewer, ListKind::Qfl);
+    const FitResult fit = FitSlot(slot, lib, 96, options, PerPageFit::Fewer, FontListFormat::Qfl);
     ASSERT_TRUE(fit.fits);
     const FitSettings& s = fit.settings;
     EXPECT_EQ(s.pageWidth, c.width);
@@ -56,7 +56,7 @@ TEST_P(FitOnBigPages, TakesTheLeastAreaThenTheFewestPagesAndChecksClean)
     const bool big = c.width > 256 || c.height > 256;
     // A .utfl list keeps neither the pages nor fewer characters per page: there, only a font that
     // fits on 256 x 256 at 64 a page fits.
-    EXPECT_EQ(FitSlot(slot, lib, 96, options, PerPageFit::Own, ListKind::Utfl).fits, c.perPage == 64 && !big);
+    EXPECT_EQ(FitSlot(slot, lib, 96, options, PerPageFit::Own, FontListFormat::Utfl).fits, c.perPage == 64 && !big);
 
     const FontSlot fitted = WithFit(slot, s);
     const SlotOptions fittedOptions = WithFit(options, s);
@@ -95,16 +95,16 @@ TEST(FitOnBigPages, TheLargestSizeIsOverEveryPageSize)
     // the largest that does lies above what 256 x 256 pages hold.
     FaceLibrary lib;
     const FontSlot slot = test::MakeSlot("Hud", "DejaVu Sans", 200, 0, 100, 256, 256, 32);
-    const FitResult small = FitSlot(slot, lib, 96, {}, PerPageFit::Own, ListKind::Utfl);
-    const FitResult big = FitSlot(slot, lib, 96, {}, PerPageFit::Own, ListKind::Qfl);
+    const FitResult small = FitSlot(slot, lib, 96, {}, PerPageFit::Own, FontListFormat::Utfl);
+    const FitResult big = FitSlot(slot, lib, 96, {}, PerPageFit::Own, FontListFormat::Qfl);
     ASSERT_FALSE(big.fits);
     EXPECT_GT(big.largestPointSize, small.largestPointSize);
     EXPECT_GT(big.largestPointSize, kPointSizeRange.max);
     FontSlot largest = slot;
     largest.SetPointSize(big.largestPointSize);
-    EXPECT_TRUE(FitLayout(largest, *lib.FontForSlot(largest, 96), {}, PerPageFit::Own, ListKind::Qfl).has_value());
+    EXPECT_TRUE(FitLayout(largest, *lib.FontForSlot(largest, 96), {}, PerPageFit::Own, FontListFormat::Qfl).has_value());
     largest.SetPointSize(big.largestPointSize + 1);
-    EXPECT_FALSE(FitLayout(largest, *lib.FontForSlot(largest, 96), {}, PerPageFit::Own, ListKind::Qfl).has_value());
+    EXPECT_FALSE(FitLayout(largest, *lib.FontForSlot(largest, 96), {}, PerPageFit::Own, FontListFormat::Qfl).has_value());
 }
 
 }  // namespace

@@ -68,6 +68,20 @@ TEST(FamilyCli, FillsSlotsNamedFromThePatternEachAsSetAndFitMakeItAndCheckingCle
     }
 }
 
+TEST(FamilyCli, BigSizesInAQflListTakeThePagesFitTakesForThemThere)
+{
+    // 96 points fits no 256-pixel page; in a .qfl list Fit raises the pages, for family as for fit.
+    TempDir dir;
+    const std::string list = (dir / "h.qfl").string(), single = (dir / "single.qfl").string();
+    Succeeds({"family", list, "1", "--face", "DejaVu Sans", "--name", "Hud{size}", "--sizes", "24,96"});
+    Succeeds({"set", single, "2", "--name", "Hud96", "--face", "DejaVu Sans", "--size", "96"});
+    Succeeds({"fit", single, "2"});
+    EXPECT_EQ(Row(list, 2), Row(single, 2));
+    EXPECT_NE(Row(list, 2).find("\t512\t"), std::string::npos) << Row(list, 2);
+    const CliResult check = RunCli({"check", list});
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+}
+
 TEST(FamilyCli, ReplaceOverwritesTheFilledSlotsOfTheFamilyOnly)
 {
     TempDir dir;

@@ -185,9 +185,9 @@ TEST(SlotRules, SizeIndexAndSpinnerValues)
     EXPECT_EQ(SizeIndex(100), 3);
     EXPECT_EQ(SizeIndex(0), 3);
     EXPECT_EQ(SizeIndex(4096), 3);
-    EXPECT_EQ(SizeIndex(1024, ListKind::Qfl), 5);
-    EXPECT_EQ(SizeIndex(1024, ListKind::Utfl), 3);  // a .utfl list's lists show 256
-    EXPECT_EQ(SizeIndex(128, ListKind::Utfl), 2);
+    EXPECT_EQ(SizeIndex(1024, FontListFormat::Qfl), 5);
+    EXPECT_EQ(SizeIndex(1024, FontListFormat::Utfl), 3);  // a .utfl list's lists show 256
+    EXPECT_EQ(SizeIndex(128, FontListFormat::Utfl), 2);
 
     struct Case { std::int32_t stored; SpinRange range; std::int32_t shown; };
     const Case cases[] = {
@@ -227,13 +227,13 @@ TEST(SlotRules, DrawnWithinTheControlsAndKeepsUsablePageSizes)
     // them as its spinners show them.
     struct Drawn {
         std::int32_t size, height, line;
-        ListKind list;
+        FontListFormat list;
         std::int32_t drawnSize, drawnLine;
     };
     const Drawn drawn[] = {
-        {150, 1024, 700, ListKind::Utfl, 100, 256}, {150, 1024, 700, ListKind::Qfl, 150, 700},
-        {201, 1024, 1025, ListKind::Qfl, 200, 1024}, {100, 256, 300, ListKind::Qfl, 100, 256},
-        {24, 2048, 2048, ListKind::Qfl, 24, 2048},
+        {150, 1024, 700, FontListFormat::Utfl, 100, 256}, {150, 1024, 700, FontListFormat::Qfl, 150, 700},
+        {201, 1024, 1025, FontListFormat::Qfl, 200, 1024}, {100, 256, 300, FontListFormat::Qfl, 100, 256},
+        {24, 2048, 2048, FontListFormat::Qfl, 24, 2048},
     };
     for (const Drawn& d : drawn) {
         FontSlot big = stored;
