@@ -174,7 +174,10 @@ LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table)
         if (bytes.size() > kMostListBytes)
             return LoadStatus{false, 0, file + ": is larger than " + std::to_string(kMostListBytes >> 20) +
                                             " MiB, too large for a font list", {}};
-        FontListJsonRead read = ReadFontListJson(bytes, file, table);
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+        FontListJsonRead read =
+            ReadFontListJson(bytes, file, table, ec ? std::string() : Utf8OfPath(absolute.parent_path()));
         if (!read.ok)
             return LoadStatus{false, 0, read.error, {}};
         return LoadStatus{true, SlotTable::kBlockSize, {}, std::move(read.warnings)};
