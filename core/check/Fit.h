@@ -76,7 +76,8 @@ struct FitResult {
 /// Fit of `slot` with `options`, its face from `faces` at `dpi` (FontForSlot with `options`), as
 /// FitLayout. When nothing fits, sizes of 10 .. PointSize - 1 are tried, from an estimate of how
 /// much smaller the face must be, stepping and then halving the range (a smaller size is taken to
-/// fit whenever a larger one does); the size in the slot is not changed.
+/// fit whenever a larger one does); the size in the slot is not changed. A slot drawn from a BMFont
+/// has no size to try (largestPointSize stays 0).
 FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options = {},
                   PerPageFit perPage = PerPageFit::Own);
 

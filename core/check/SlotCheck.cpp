@@ -376,6 +376,7 @@ const char* KindKey(FindingKind kind)
     case FindingKind::Missing: return "missing";
     case FindingKind::Unicode: return "unicode";
     case FindingKind::Cp1252Text: return "cp1252-text";
+    case FindingKind::Kerning: return "kerning";
     case FindingKind::Name: return "name";
     case FindingKind::DuplicateName: return "duplicate-name";
     }
@@ -549,8 +550,11 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
     if (!a.missing.empty()) {
         const std::size_t n = a.missing.size();
         out.push_back(Make(FindingKind::Missing, Severity::Error, a.missing,
-                           Count(n, "character", "are", "is") + " not in the face and show" + (n == 1 ? "s" : "") +
-                               " its missing-glyph shape: " + Characters(a.missing)));
+                           raster.Imported()
+                               ? Count(n, "character", "are", "is") + " not in the BMFont and draw" +
+                                     (n == 1 ? "s" : "") + " nothing: " + Characters(a.missing)
+                               : Count(n, "character", "are", "is") + " not in the face and show" +
+                                     (n == 1 ? "s" : "") + " its missing-glyph shape: " + Characters(a.missing)));
     }
     if (unicode)
         out.push_back(Make(FindingKind::Unicode, Severity::Warning, {},
@@ -559,6 +563,10 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
 
     if (!unicode)
         out.push_back(Make(FindingKind::Cp1252Text, Severity::Warning, {}, Cp1252TextNote()));
+    if (const std::size_t pairs = raster.KerningPairs(); pairs > 0)
+        out.push_back(Make(FindingKind::Kerning, Severity::Warning, {},
+                           "The BMFont's " + std::to_string(pairs) + " kerning pair" + (pairs == 1 ? " is" : "s are") +
+                               " dropped: the game's fonts have none"));
 
     for (Finding& f : CheckName(slot))
         out.push_back(std::move(f));

@@ -280,6 +280,9 @@ public:
     Rect WideInkBox(CharCode code) override { return CellInk(Get(WideCharacter(code)), ascent_); }
     bool WideHasGlyph(CharCode code) override { return Get(WideCharacter(code)).usable; }
 
+    bool Imported() const override { return true; }
+    std::size_t KerningPairs() const override { return glyphs_->kernings; }
+
 private:
     static constexpr CharCode kNoCharacter = 0xFFFFFFFF;
 
