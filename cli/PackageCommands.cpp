@@ -137,8 +137,8 @@ void SetBmFont(FontSlot& slot, SlotOptions& options, const std::string& utf8, co
     slot.SetPointSize(0);
     options.characters = BmFontCharacters(glyphs);
     if (glyphs.kernings > 0)
-        Warn("slot " + std::to_string(k) + ": the BMFont's " + std::to_string(glyphs.kernings) +
-             " kerning pairs are dropped: the game's fonts have none");
+        Warn("slot " + std::to_string(k) + ": the BMFont's " + std::to_string(glyphs.kernings) + " kerning pair" +
+             (glyphs.kernings == 1 ? " is" : "s are") + " dropped: the game's fonts have none");
 }
 
 void RunSet(const SetOptions& o)

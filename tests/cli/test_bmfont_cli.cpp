@@ -27,7 +27,7 @@ TEST(BmFontCli, ASlotDrawnFromABmFontBuildsAPackageWithItsGlyphs)
     const std::string list = Utf8OfPath(dir / "hand.qfl");
     CliResult r = RunCli({"set", list, "1", "--name", "Hand", "--bmfont", Utf8OfPath(fnt), "--offset", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "quillstone-cli: warning: slot 1: the BMFont's 1 kerning pairs are dropped: the game's fonts "
+    EXPECT_EQ(r.err, "quillstone-cli: warning: slot 1: the BMFont's 1 kerning pair is dropped: the game's fonts "
                      "have none\n");
     const auto rows = Lines(RunCli({"list", list}).out);
     ASSERT_EQ(rows.size(), 50u);
