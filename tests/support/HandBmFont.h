@@ -59,12 +59,16 @@ inline const std::string kFontText =
     "kernings count=1\n"
     "kerning first=65 second=66 amount=-1\n";
 
-// The hand-written font in `dir`: hand.fnt and its grey page.
+// The hand-written font in `folder`: hand.fnt and its grey page.
+inline std::filesystem::path WriteHandFont(const std::filesystem::path& folder, const std::string& text = kFontText)
+{
+    WriteTestPng(folder / "hand_0.png", kPageW, kPageH, PngColour::Gray, GreyPage());
+    WriteFileText(folder / "hand.fnt", text);
+    return folder / "hand.fnt";
+}
 inline std::filesystem::path WriteHandFont(const TempDir& dir, const std::string& text = kFontText)
 {
-    WriteTestPng(dir / "hand_0.png", kPageW, kPageH, PngColour::Gray, GreyPage());
-    WriteFileText(dir / "hand.fnt", text);
-    return dir / "hand.fnt";
+    return WriteHandFont(dir.path(), text);
 }
 
 }  // namespace qs::test
