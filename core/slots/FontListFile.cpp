@@ -215,6 +215,26 @@ std::string FaceNotInUtfl(const SlotTable& table)
     return {};
 }
 
+/// `table` with every relative BMFont path taken against the folder of `list`, the list it is
+/// written to: a list saved into another folder still names the same .fnt files.
+SlotTable WithBmFontsFrom(const SlotTable& table, const std::filesystem::path& list)
+{
+    SlotTable out = table;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(list, ec).parent_path();
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        SlotOptions& options = out.Options(k);
+        if (!options.FromBmFont() || PathFromUtf8(options.bmfont).is_absolute() ||
+            PathFromUtf8(options.bmfontFolder) == folder)
+            continue;
+        const std::u8string relative =
+            std::filesystem::absolute(BmFontFile(options), ec).lexically_proximate(folder).generic_u8string();
+        options.bmfont.assign(relative.begin(), relative.end());
+        options.bmfontFolder = Utf8OfPath(folder);
+    }
+    return out;
+}
+
 }  // namespace
 
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table, const StreamOpener& opener)
@@ -225,7 +245,7 @@ SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& t
         return SaveFontList(path, table, opener);
     }
     // Every value is looked at before a file is made: a refused save leaves no trace.
-    const FontListJsonWrite doc = WriteFontListJson(table);
+    const FontListJsonWrite doc = WriteFontListJson(WithBmFontsFrom(table, path));
     if (!doc.error.empty())
         return SaveStatus{false, DisplayPath(path) + ": " + doc.error};
     return SaveAtomically(

@@ -54,7 +54,9 @@ LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table);
 /// the 9400 bytes SaveFontList writes: options are lost (see OptionsLostInUtfl), but a filled slot
 /// whose face name the record cannot hold (SlotOptions::faceName) refuses the save
 /// (`FILE: slot N: face: what`) before any file is made. A .qfl gets
-/// WriteFontListJson's document; a filled slot holding a value a .qfl cannot hold refuses the save
+/// WriteFontListJson's document, a relative BMFont path written against the list's own folder (as
+/// given when the list stays in the folder it was read from, otherwise naming the same file from the
+/// new folder); a filled slot holding a value a .qfl cannot hold refuses the save
 /// (`FILE: slot N: key: what`) before any file is made.
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table,
                            const StreamOpener& opener = OpenFileForWriting);

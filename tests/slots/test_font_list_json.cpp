@@ -370,6 +370,14 @@ TEST(QuillstoneFontList, ABmFontPathIsKeptAsWrittenAndReadFromTheListsFolder)
     ASSERT_TRUE(LoadAnyFontList(dir / "b.qfl", back).ok);
     EXPECT_TRUE(SameTable(back, t));
 
+    // Saved into another folder, the path names the same file from there.
+    std::filesystem::create_directories(dir / "lists");
+    ASSERT_TRUE(SaveAnyFontList(dir / "lists" / "c.qfl", t).ok);
+    EXPECT_NE(ReadText(dir / "lists" / "c.qfl").find("\"bmfont\": \"../fonts/pixel.fnt\""), std::string::npos);
+    SlotTable moved;
+    ASSERT_TRUE(LoadAnyFontList(dir / "lists" / "c.qfl", moved).ok);
+    EXPECT_EQ(BmFontFile(moved.Options(3)).lexically_normal(), BmFontFile(o));
+
     // A .utfl list cannot keep it, as it cannot keep the other options.
     EXPECT_EQ(OptionsLostInUtfl(t),
               std::vector<std::string>{"Slot 3 \"Pixel\": a .utfl list does not keep characters, bmfont"});
