@@ -1,11 +1,13 @@
 #include "CliSupport.h"
 
+#include "canvas/CanvasFont.h"
 #include "glyphs/CodePage.h"
 #include "io/SafeSave.h"
 #include "io/Utf8Path.h"
 #include "slots/SlotRules.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace qs::cli {
@@ -69,6 +71,55 @@ void RefuseToOverwriteInput(const std::filesystem::path& output, std::initialize
         if (!input.empty() && SameFile(output, input))
             throw Failure("Cannot write \"" + DisplayPath(output) + "\": it is the same file as the input \"" +
                           DisplayPath(input) + "\"; nothing was written");
+}
+
+std::string LowerAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+namespace {
+
+/// True for the names Windows keeps for devices (CON, NUL, COM1, ...): a file called so, whatever
+/// its extension, cannot be made there.
+bool IsDeviceName(std::string stem)
+{
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    stem = LowerAscii(stem);
+    if (stem == "con" || stem == "prn" || stem == "aux" || stem == "nul")
+        return true;
+    return stem.size() == 4 && (stem.rfind("com", 0) == 0 || stem.rfind("lpt", 0) == 0) && stem[3] >= '1' &&
+           stem[3] <= '9';
+}
+
+}  // namespace
+
+std::string FileNameOf(const std::string& utf8)
+{
+    std::string s;
+    for (unsigned char c : utf8) {
+        const bool refused = c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr;
+        s += refused ? '_' : static_cast<char>(c);
+    }
+    if (s.empty() || s.front() == '.' || IsDeviceName(s.substr(0, s.find('.'))))
+        s.insert(s.begin(), '_');
+    return s;
+}
+
+std::string NoSuchFontMessage(const Package& package, const std::filesystem::path& packageFile, const std::string& name)
+{
+    std::string message = DisplayPath(packageFile) + " has no font named \"" + name + "\".";
+    const std::vector<std::string> names = PackageFontNames(package);
+    if (names.empty())
+        return message + " It holds no fonts.";
+    message += " Its fonts: ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        message += (i > 0 ? ", " : "") + names[i];
+    return message;
 }
 
 std::string Json(const std::string& utf8)

@@ -5,6 +5,7 @@
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
 #include "io/Utf8Path.h"
+#include "package/PackageReader.h"
 #include "slots/FontListFile.h"
 #include "slots/FontSlots.h"
 #include "slots/SlotOptions.h"
@@ -62,6 +63,19 @@ void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, i
 /// throws Failure naming both, so that a command stops before it writes anything. Inputs that
 /// were not given (empty paths) are passed over.
 void RefuseToOverwriteInput(const std::filesystem::path& output, std::initializer_list<std::filesystem::path> inputs);
+
+/// `s` with its ASCII capitals lowered; every other byte as it is.
+std::string LowerAscii(std::string s);
+
+/// A file name made from an object path, one that every system can hold: control characters, path
+/// separators and the characters Windows refuses in names (: * ? " < > |) become '_', and a name
+/// that starts with '.' or with a device name (CON, NUL, ...) gets a '_' in front. (Callers add an
+/// extension, so the name never ends in the dot or space Windows also refuses.)
+std::string FileNameOf(const std::string& utf8);
+
+/// The one line that refuses a font name `package` (read from `packageFile`) lacks: it names the
+/// package and lists the fonts it has ("... has no font named "X". Its fonts: A, B").
+std::string NoSuchFontMessage(const Package& package, const std::filesystem::path& packageFile, const std::string& name);
 
 /// A JSON string literal of UTF-8 text.
 std::string Json(const std::string& utf8);

@@ -19,6 +19,10 @@ void AddPackageCommands(CLI::App& app);
 void AddCheckCommands(CLI::App& app);
 /// preview
 void AddPreviewCommand(CLI::App& app);
+/// family
+void AddFamilyCommand(CLI::App& app);
+/// export
+void AddBmFontCommands(CLI::App& app);
 
 /// What `build` wrote.
 struct BuildSummary {

@@ -290,44 +290,6 @@ std::string Text(const std::string& cp1252)
     return Cp1252ToUtf8(cp1252);
 }
 
-/// `s` with its ASCII capitals lowered; every other byte as it is.
-std::string LowerAscii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-/// True for the names Windows keeps for devices (CON, NUL, COM1, ...): a file called so, whatever
-/// its extension, cannot be made there.
-bool IsDeviceName(std::string stem)
-{
-    while (!stem.empty() && stem.back() == ' ')
-        stem.pop_back();
-    stem = LowerAscii(stem);
-    if (stem == "con" || stem == "prn" || stem == "aux" || stem == "nul")
-        return true;
-    return stem.size() == 4 && (stem.rfind("com", 0) == 0 || stem.rfind("lpt", 0) == 0) && stem[3] >= '1' &&
-           stem[3] <= '9';
-}
-
-/// A file name made from an object path, one that every system can hold: control characters, path
-/// separators and the characters Windows refuses in names (: * ? " < > |) become '_', and a name
-/// that starts with '.' or with a device name (CON, NUL, ...) gets a '_' in front. (The names
-/// extraction writes end in ".png" or ".font.json", never in the dot or space Windows also refuses.)
-std::string FileNameOf(const std::string& utf8)
-{
-    std::string s;
-    for (unsigned char c : utf8) {
-        const bool refused = c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr;
-        s += refused ? '_' : static_cast<char>(c);
-    }
-    if (s.empty() || s.front() == '.' || IsDeviceName(s.substr(0, s.find('.'))))
-        s.insert(s.begin(), '_');
-    return s;
-}
-
 const char* KindName(ObjectKind k)
 {
     switch (k) {

@@ -136,18 +136,8 @@ void LoadFromPackage(const PreviewOptions& o, FontSource& source)
     if (!r.Ok())
         throw Failure(r.fault->offset < 0 ? r.fault->Describe() : Utf8OfPath(o.package) + ": " + r.fault->Describe());
     const FontObject* font = FindPackageFont(r.package, o.font);
-    if (font == nullptr) {
-        std::string message = DisplayPath(o.package) + " has no font named \"" + o.font + "\".";
-        const std::vector<std::string> names = PackageFontNames(r.package);
-        if (names.empty()) {
-            message += " It holds no fonts.";
-        } else {
-            message += " Its fonts: ";
-            for (std::size_t i = 0; i < names.size(); ++i)
-                message += (i > 0 ? ", " : "") + names[i];
-        }
-        throw Failure(message);
-    }
+    if (font == nullptr)
+        throw Failure(NoSuchFontMessage(r.package, o.package, o.font));
     source.font = CanvasFontOf(r.package, *font);
 }
 

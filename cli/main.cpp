@@ -113,7 +113,9 @@ int main(int argc, char** argv)
     qs::cli::AddFaceCommands(app);
     qs::cli::AddPackageCommands(app);
     qs::cli::AddCheckCommands(app);
+    qs::cli::AddFamilyCommand(app);
     qs::cli::AddPreviewCommand(app);
+    qs::cli::AddBmFontCommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

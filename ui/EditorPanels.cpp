@@ -406,15 +406,19 @@ CheckPanel::CheckPanel(QWidget* parent) : QWidget(parent)
     fitButton->setToolTip(QStringLiteral("Set the offset, line step and page size so that no character is cut "
                                          "or off its page"));
     detailsButton = button(this, "CheckDetailsButton", "Details...", 92);
+    familyButton = button(this, "FamilyButton", "Family...", 92);
+    familyButton->setToolTip(QStringLiteral("Fill consecutive slots with one face at several sizes, each fitted"));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
     texts->addWidget(summary);
     texts->addWidget(outlineCheck);
+    texts->addStretch();
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(7);
     buttons->addWidget(fitButton);
     buttons->addWidget(detailsButton);
+    buttons->addWidget(familyButton);
     buttons->addStretch();
     auto* panel = new QHBoxLayout(this);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -134,8 +134,8 @@ public:
     QPushButton* gameViewButton = nullptr;
 };
 
-/// The check of the current slot: its summary, whether the preview outlines what it concerns, Fit and
-/// Details...
+/// The check of the current slot: its summary, whether the preview outlines what it concerns, Fit,
+/// Details... and Family...
 class CheckPanel : public QWidget {
     Q_OBJECT
 
@@ -146,4 +146,5 @@ public:
     QCheckBox* outlineCheck = nullptr;
     QPushButton* fitButton = nullptr;
     QPushButton* detailsButton = nullptr;
+    QPushButton* familyButton = nullptr;  ///< "Family...": one face at several sizes in consecutive slots
 };

@@ -162,6 +162,9 @@ QStringList HelpWindow::helpLines(const QString& mail, const QString& web)
                        "(and fewer characters per page when the font needs them, in a .qfl list or a slot already using "
                        "Glyphs settings); when nothing fits, "
                        "it names the largest size that would"),
+        QStringLiteral("\"Family...\" fills consecutive slots with one face at several sizes (or the sizes the 469 "
+                       "release's HUD asks for), each named from a pattern such as Hud{size} and fitted, and selects "
+                       "them"),
         QString(),
         QStringLiteral("Game View"),
         QStringLiteral("\"Game View\" draws your own text with the slot's font as the game's canvas does, and follows "

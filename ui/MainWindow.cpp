@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 
+#include "BmFontExportDialog.h"
 #include "Controls.h"
 #include "Dialogs.h"
 #include "EditorPanels.h"
+#include "FamilyDialog.h"
 #include "GameFolder.h"
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
@@ -20,6 +22,7 @@
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -158,8 +161,8 @@ void MainWindow::buildControls()
     listingColumn->setSpacing(7);
     listingColumn->addWidget(slotList, 1);
     listingColumn->addWidget(checkPanel);
-    // Room under the check at the first size, given up first when the window is made smaller.
-    listingColumn->addSpacerItem(new QSpacerItem(0, 54, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    // Room under the check's buttons at the first size, given up first when the window is made smaller.
+    listingColumn->addSpacerItem(new QSpacerItem(0, 29, QSizePolicy::Minimum, QSizePolicy::Preferred));
 
     sideSplitter = new QSplitter(Qt::Horizontal, this);
     sideSplitter->setObjectName(QStringLiteral("SideSplitter"));
@@ -216,6 +219,7 @@ void MainWindow::buildControls()
     outlineCheck = checkPanel->outlineCheck;
     fitButton = checkPanel->fitButton;
     checkDetailsButton = checkPanel->detailsButton;
+    familyButton = checkPanel->familyButton;
 
     sampleLabel = bannerPanel_->sampleLabel;
     sampleEdit = bannerPanel_->sampleEdit;
@@ -245,6 +249,12 @@ void MainWindow::connectEvents()
     connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(gameViewButton, &QPushButton::clicked, this, &MainWindow::showGameView);
     connect(fitButton, &QPushButton::clicked, this, &MainWindow::fitCurrentSlot);
+    connect(familyButton, &QPushButton::clicked, this, &MainWindow::showFamilyDialog);
+    auto* exportBmFontAction = new QAction(QStringLiteral("Export BMFont..."), slotGrid);
+    exportBmFontAction->setObjectName(QStringLiteral("ExportBmFontAction"));
+    slotGrid->addAction(exportBmFontAction);
+    slotGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(exportBmFontAction, &QAction::triggered, this, &MainWindow::exportBmFont);
     connect(checkDetailsButton, &QPushButton::clicked, this, &MainWindow::showCheckDetails);
     connect(outlineCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
     connect(pagePanel_->tintCheck, &QCheckBox::toggled, bannerPanel_, &BannerPanel::setTint);
@@ -915,6 +925,20 @@ void MainWindow::showHelp()
         help_->showHelp();
 }
 
+void MainWindow::exportBmFont()
+{
+    EditorState& st = *state_;
+    const qs::FontSlot& slot = st.slotTable.Slot(st.currentSlot);
+    if (!slot.Filled()) {
+        currentDialogs().critical(this, QString::fromLatin1(kCaption),
+                                  QStringLiteral("Slot %1 is empty: it has no font to export.").arg(st.currentSlot));
+        return;
+    }
+    finishRender();
+    exportBmFontDialog(this, st.gameFont, 1 << (pageWidthList->currentIndex() + 5), 1 << (pageHeightList->currentIndex() + 5),
+                       fromCp1252(slot.Name()), texturesFolder(gameFolder()));
+}
+
 void MainWindow::showGameView()
 {
     if (gameView_ == nullptr)
@@ -1027,6 +1051,57 @@ void MainWindow::fitCurrentSlot()
         pageHeightList->setCurrentIndex(height);
         pageSizeChanged();
     }
+}
+
+void MainWindow::showFamilyDialog()
+{
+    if (familyDialog_ == nullptr) {
+        familyDialog_ = new FamilyDialog(state_->faceNames, this);
+        connect(familyDialog_, &QDialog::accepted, this, &MainWindow::familyAccepted);
+    }
+    familyDialog_->startFrom(selectedFace(), state_->currentSlot);
+    familyDialog_->open();
+}
+
+void MainWindow::familyAccepted()
+{
+    const qs::FontListFormat format = listIsQfl() ? qs::FontListFormat::Qfl : qs::FontListFormat::Utfl;
+    try {
+        fillFamily(familyDialog_->request(qs::FamilySizeRange(format)));
+    } catch (const qs::FamilyRefused& e) {
+        currentDialogs().warning(this, QString::fromLatin1(kCaption), QString::fromStdString(e.what()));
+    }
+}
+
+bool MainWindow::fillFamily(qs::FamilyRequest request)
+{
+    EditorState& st = *state_;
+    const qs::FontListFormat format = listIsQfl() ? qs::FontListFormat::Qfl : qs::FontListFormat::Utfl;
+    request.perPage = perPageFit(request.options);
+    std::vector<qs::FamilyMember> members;
+    try {
+        members = qs::FillFamily(st.slotTable, format, request, st.faces, st.dpi);
+    } catch (const qs::FamilyRefused& e) {
+        currentDialogs().warning(this, QString::fromLatin1(kCaption), QString::fromStdString(e.what()));
+        return false;
+    }
+    QStringList failing;
+    for (const qs::FamilyMember& m : members) {
+        fillRow(m.slot);
+        if (!m.checkErrors.empty())
+            failing << QStringLiteral("Slot %1 %2: %3.")
+                           .arg(m.slot)
+                           .arg(QString::fromStdString(m.name), QString::fromStdString(m.checkErrors));
+    }
+    st.modified = true;
+    updateCaption();
+    selectSlot(members.front().slot);
+    slotGrid->selectRows(members.front().slot, members.back().slot);
+    if (!failing.isEmpty())
+        currentDialogs().warning(this, QString::fromLatin1(kCaption),
+                                 QStringLiteral("The family was filled, but the check still fails where Fit cannot "
+                                                "mend it:\n\n") + failing.join(u'\n'));
+    return true;
 }
 
 void MainWindow::stepBanner()

@@ -8,6 +8,7 @@
 // Selecting a row loads a slot into the controls and draws it; it changes nothing in the slot, so a
 // list that is only looked at stays as it was loaded.
 
+#include "check/Family.h"
 #include "check/Fit.h"
 #include "check/SlotCheck.h"
 #include "canvas/Banner.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 class BannerPanel;
+class FamilyDialog;
 class PagePanel;
 class QGroupBox;
 class QLabel;
@@ -124,6 +126,10 @@ public:
     /// characters, no face and no size. An empty slot is first filled from the controls, as any
     /// commit fills it. The face list then shows the file at its top. True when imported.
     bool importBmFont(const QString& file);
+    /// "Export BMFont..." (the slot list's context menu): writes the current slot's font, as the
+    /// package would hold it, as a BMFont (see exportBmFontDialog). An empty slot has no font: it
+    /// says so and writes nothing.
+    void exportBmFont();
     /// "Help".
     void showHelp();
     /// "Game View": shows the window that draws the current slot as the game's canvas does.
@@ -132,6 +138,16 @@ public:
     /// the controls, as if the user had set them (the slot, its row, the pages and the banner
     /// follow). When nothing fits, says so and names the largest size that would, changing nothing.
     void fitCurrentSlot();
+    /// "Family...": opens the family dialog, its face and first slot from the current slot; OK fills
+    /// the family (fillFamily).
+    void showFamilyDialog();
+    /// The family dialog, or null before "Family..." was first pressed.
+    FamilyDialog* familyDialog() const { return familyDialog_; }
+    /// Fills the slots of `request` through FillFamily (sizes within the list's range, Fit choosing
+    /// characters per page as the Fit button does), refills their rows, marks the list changed and
+    /// selects the new slots in the grid, the first one current. A refusal changes nothing and is
+    /// shown; slots whose check still fails are named once they are filled. True when filled.
+    bool fillFamily(qs::FamilyRequest request);
     /// "Details...": shows every finding of the current slot's check, kept up to date while open.
     void showCheckDetails();
     /// The check's findings as lines: "error: SENTENCE (codes ...)".
@@ -182,6 +198,7 @@ public:
     QPushButton* savePackageButton = nullptr;
     QPushButton* helpButton = nullptr;
     QPushButton* gameViewButton = nullptr;
+    QPushButton* familyButton = nullptr;
     QLabel* checkSummary = nullptr;        ///< the check of the current slot in one line
     QPushButton* fitButton = nullptr;
     QPushButton* checkDetailsButton = nullptr;
@@ -245,6 +262,8 @@ private:
     qs::SpinRange lineStepRange(const qs::SlotOptions& options, std::int32_t storedStep) const;
     /// True when the list last opened or saved is a .qfl list.
     bool listIsQfl() const;
+    /// OK in the family dialog: its request, filled (fillFamily), or why its sizes cannot be read.
+    void familyAccepted();
     /// How Fit may choose characters per page for a slot with `options`: fewer only where they are
     /// kept (a .qfl list, or a slot already using options only a .qfl list keeps).
     qs::PerPageFit perPageFit(const qs::SlotOptions& options) const;
@@ -269,6 +288,7 @@ private:
 
     std::unique_ptr<EditorState> state_;
     GameViewWindow* gameView_ = nullptr;  ///< made on first use; a child window of this one
+    FamilyDialog* familyDialog_ = nullptr;  ///< made on first use
     QPlainTextEdit* checkDetails_ = nullptr;  ///< the findings window, made on first use
     HelpWindow* help_ = nullptr;
     BannerPanel* bannerPanel_ = nullptr;

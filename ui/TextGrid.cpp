@@ -173,6 +173,17 @@ void TextGrid::setCurrentRow(int row)
     moveCurrent(col_, row);
 }
 
+void TextGrid::selectRows(int first, int last)
+{
+    if (colCount_ <= fixedCols_ || rowCount_ <= fixedRows_)
+        return;
+    const int end = std::clamp(last, fixedRows_, rowCount_ - 1);
+    scrollIntoView(col_, end);
+    moveCurrent(col_, first);
+    rangeEnd_ = end > row_ ? end : -1;
+    viewport()->update();
+}
+
 int TextGrid::vertLineWidth() const
 {
     return options_ & (FixedVertLine | VertLine) ? gridLineWidth_ : 0;
@@ -313,7 +324,7 @@ void TextGrid::relayout()
 
 bool TextGrid::isSelected(int col, int row) const
 {
-    if (col < fixedCols_ || row < fixedRows_ || row != row_)
+    if (col < fixedCols_ || row < fixedRows_ || row < row_ || row > std::max(row_, rangeEnd_))
         return false;
     return options_.testFlag(RowSelect) || col == col_;
 }
@@ -337,6 +348,7 @@ void TextGrid::moveCurrent(int col, int row)
         return;
     col_ = std::clamp(col, fixedCols_, colCount_ - 1);
     row_ = std::clamp(row, fixedRows_, rowCount_ - 1);
+    rangeEnd_ = -1;
     scrollIntoView(col_, row_);
     viewport()->update();
 }

@@ -8,6 +8,7 @@
 // covers w pixels, then the line's pixels to its right; a row likewise, with its line below it.
 
 #include <QAbstractScrollArea>
+#include <algorithm>
 #include <QFlags>
 #include <QList>
 #include <QStringList>
@@ -96,6 +97,12 @@ public:
     /// Moves the current cell from the program: no onSelectCell is raised. The cell is scrolled into view.
     void setCurrentCol(int col);
     void setCurrentRow(int row);
+    /// Makes `first` the current row and draws the rows first..last selected (under RowSelect every
+    /// scrollable cell of them), from the program: no onSelectCell is raised. The range is scrolled
+    /// into view, `first` last; any later move of the current cell selects only its own row again.
+    void selectRows(int first, int last);
+    /// The last row drawn selected: the end of selectRows' range, else the current row.
+    int lastSelectedRow() const { return std::max(row_, rangeEnd_); }
 
     /// Maps a viewport point to the cell drawn there. A grid line belongs to the cell before it (left of
     /// it, or above it). Returns false, leaving col and row unchanged, for a point left of or above the
@@ -178,6 +185,7 @@ private:
     int topRow_ = 1;
     int col_ = 1;
     int row_ = 1;
+    int rangeEnd_ = -1;         ///< the last row selectRows selected; -1 when only the current row is
     QList<int> colWidths_;
     QList<QStringList> cells_;  ///< cells_[row][col]
     int sizingCol_ = -1;        ///< the column being dragged to a new width, or -1

@@ -4,6 +4,7 @@
 #include "io/Utf8Path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -67,6 +68,15 @@ std::optional<int> CharsetNumber(std::string_view name) {
     const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
     if (ec == std::errc() && end == name.data() + name.size() && number >= 0 && number <= 255) return number;
     return std::nullopt;
+}
+
+// "U+1F600": a code in hexadecimal, in capitals.
+std::string CodeName(std::uint64_t code) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code, 16);
+    std::string hex(digits, end);
+    for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "U+" + hex;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -242,12 +252,10 @@ public:
         const std::string* value = Find(key);
         if (!value) Fail(record_.tag + " has no " + std::string(key));
         const std::int64_t id = Parse(key, *value, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
-        if (id < 0 || id > static_cast<std::int64_t>(kLargestId)) {
-            char hex[32];
-            std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(id));
-            Fail(record_.tag + " " + std::string(key) + " " + *value +
-                 (id < 0 ? " is not a character" : " (U+" + std::string(hex) + ") is above U+FFFF, the largest code the game holds"));
-        }
+        if (id < 0) Fail(record_.tag + " " + std::string(key) + " " + *value + " is not a character");
+        if (id > static_cast<std::int64_t>(kLargestId))
+            Fail(record_.tag + " " + std::string(key) + " " + *value + " (" + CodeName(static_cast<std::uint64_t>(id)) +
+                 ") is above U+FFFF, the largest code the game holds");
         return static_cast<std::uint32_t>(id);
     }
 
@@ -646,11 +654,9 @@ private:
         for (std::int64_t at = begin; at < end; at += kCharRecordSize) {
             const Place charPlace{0, place.block, at};
             const std::uint32_t id = U32(at);
-            if (id > kLargestId) {
-                char hex[16];
-                std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(id));
-                Refuse(file_, charPlace, "char id " + std::to_string(id) + " (U+" + hex + ") is above U+FFFF, the largest code the game holds");
-            }
+            if (id > kLargestId)
+                Refuse(file_, charPlace, "char id " + std::to_string(id) + " (" + CodeName(id) +
+                                             ") is above U+FFFF, the largest code the game holds");
             BmFontChar glyph;
             glyph.id = id;
             glyph.x = U16(at + 4);

@@ -155,6 +155,7 @@ TEST(BadInput, AUtflOfAnyOtherSizeIsRefusedByEveryCommandNamingItsSize)
             {"list", list},
             {"check", list},
             {"fit", list, "1"},
+            {"family", list, "1", "--face", "DejaVu Sans", "--name", "Hud{size}", "--sizes", "12"},
             {"set", list, "1", "--size", "20"},
             {"build", list, "-o", (dir / "out.utx").string()},
             {"render", "--list", list, "--slot", "1", "--out", (dir / "pages").string()},

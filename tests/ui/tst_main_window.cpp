@@ -15,6 +15,7 @@
 #include "LabeledGrid.h"
 #include "WindowPlacement.h"
 
+#include "bmfont/BmFontExport.h"
 #include "canvas/CanvasFont.h"
 #include "check/Fit.h"
 #include "check/SlotCheck.h"
@@ -22,12 +23,14 @@
 #include "canvas/Banner.h"
 #include "glyphs/CodePage.h"
 #include "glyphs/GlyphRenderer.h"
+#include "io/Png.h"
 #include "package/PackageReader.h"
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
 #include "support/HandBmFont.h"
 #include "support/SlotFixtures.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <cmath>
 #include <QDir>
@@ -213,6 +216,7 @@ private slots:
     void createName();
     void saveUtxFonts_data();
     void saveUtxFonts();
+    void exportBmFontWritesTheFontAsThePackageHoldsIt();
     void failedSaveShowsItsMessage_data();
     void failedSaveShowsItsMessage();
     void fontListRoundTrip();
@@ -421,6 +425,7 @@ namespace {
 const std::map<QString, int> kFirstButtonWidths{
     {"Button2", 73}, {"Button4", 81},   {"Button3", 81},   {"Button1", 92},
     {"Button5", 92}, {"GameViewButton", 92}, {"FitButton", 92}, {"CheckDetailsButton", 92},
+    {"FamilyButton", 92},
 };
 
 // Where a control is seen: in its group box, or else in the window; a caption where its text starts.
@@ -487,6 +492,7 @@ void TestMain::layout_data()
     row("OutlineCheck", QRect(528, 504, 0, 22), "Outline them in the preview");
     row("FitButton", QRect(1053, 462, 92, 25), "Fit");
     row("CheckDetailsButton", QRect(1053, 494, 92, 25), "Details...");
+    row("FamilyButton", QRect(1053, 526, 92, 25), "Family...");
     row("Label10", QRect(8, 402, 0, 0), "Sample Banner");
     row("Edit7", QRect(7, 416, 514, 21), "This is the sample text 123456789");
     row("PaintBox1", QRect(8, 441, 512, 64), "");
@@ -1017,6 +1023,50 @@ void TestMain::saveUtxFonts()
     QCOMPARE(form_->slotGrid->currentRow(), current);
     QVERIFY(St().slotTable.Slot(current).Bytes() == currentBefore.Bytes());
     QCOMPARE(RowTexts(*form_->slotGrid, current), RowFormTexts(currentBefore));
+}
+
+void TestMain::exportBmFontWritesTheFontAsThePackageHoldsIt()
+{
+    auto* exportAction = form_->slotGrid->findChild<QAction*>("ExportBmFontAction");
+    QVERIFY(exportAction != nullptr);
+    QCOMPARE(exportAction->text(), QString("Export BMFont..."));
+
+    SelectRow(3);  // empty: no font
+    exportAction->trigger();
+    QCOMPARE(dialogs_.errors, QStringList{"Slot 3 is empty: it has no font to export."});
+    QVERIFY(dialogs_.saveRequests.isEmpty());
+
+    SelectRow(2);
+    TypeInto(form_->fontNameEdit, "Beta");
+    ClickFace("Liberation Sans");
+    PickItem(form_->pageWidthList, 1);  // 64 x 256 textures
+    const QString package = dir_->filePath("FontPack.utx");
+    dialogs_.answers.push_back(package);
+    Press(form_->savePackageButton);
+    const QString fnt = dir_->filePath("Beta.fnt");
+    dialogs_.answers.push_back(fnt);
+    exportAction->trigger();
+
+    QCOMPARE(dialogs_.saveRequests.size(), 2);
+    QCOMPARE(dialogs_.saveRequests[1].title, QString("Export BMFont"));
+    QCOMPARE(dialogs_.saveRequests[1].fileName, QString("Beta.fnt"));
+    QCOMPARE(dialogs_.errors.size(), 1);
+    // What the package holds, exported by the core, is what the editor wrote.
+    const qs::PackageReadResult read = qs::ReadPackageFile(toPath(package));
+    QVERIFY(read.Ok());
+    const qs::FontObject* font = qs::FindPackageFont(read.package, "Beta");
+    QVERIFY(font != nullptr);
+    const qs::BmFontExport expected = qs::ExportBmFont(qs::CanvasFontOf(read.package, *font), "Beta", "Beta");
+    const qs::BmFont written = qs::ReadBmFont(toPath(fnt));
+    QVERIFY(written == expected.font);
+    QCOMPARE(written.common.scaleW, 64);
+    QCOMPARE(written.common.scaleH, 256);
+    for (int k = 0; k < static_cast<int>(written.pages.size()); ++k) {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> pixels;
+        QVERIFY(qs::ReadGrayPng(qs::BmFontPagePath(toPath(fnt), written, k), width, height, pixels));
+        QVERIFY(pixels == expected.pages[static_cast<std::size_t>(k)].pixels);
+    }
 }
 
 void TestMain::failedSaveShowsItsMessage_data()
