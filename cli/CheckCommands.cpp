@@ -174,7 +174,8 @@ void RunFit(const FitOptions& o)
     const FitResult fit = FitSlot(slot, faces, o.dpi, options, qfl ? PerPageFit::Fewer : PerPageFit::Own, list);
 
     if (!fit.fits) {
-        const std::string size = std::to_string(slot.PointSize()) + " points";
+        const std::string size =
+            options.FromBmFont() ? std::string("the BMFont's size") : std::to_string(slot.PointSize()) + " points";
         if (o.json) {
             PrintNoFitJson(slot, qfl ? &options : nullptr, fit.largestPointSize);
             throw ExitStatus{1};
@@ -191,8 +192,9 @@ void RunFit(const FitOptions& o)
         } else {
             says += "; ";
         }
-        says += fit.largestPointSize > 0 ? std::to_string(fit.largestPointSize) + " points would fit"
-                                         : "no size from 10 points up fits with this space";
+        says += options.FromBmFont()          ? "a BMFont's glyphs have one size"
+                : fit.largestPointSize > 0 ? std::to_string(fit.largestPointSize) + " points would fit"
+                                           : "no size from 10 points up fits with this space";
         throw Failure(says + ". Nothing was written");
     }
 

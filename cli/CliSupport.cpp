@@ -47,6 +47,8 @@ void RequireFilledSlot(const SlotTable& table, int k, const std::filesystem::pat
 FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
                           const SlotOptions& options, FontListFormat list)
 {
+    if (options.FromBmFont())
+        return SlotAsDrawn(stored, stored.FaceName());  // its glyphs come from the BMFont, not a face
     const std::string face = SlotFaceName(stored, options);
     std::string listed = FindListedFace(faces.FaceList(), face);
     if (listed.empty()) {

@@ -5,6 +5,7 @@
 
 #include "check/SlotCheck.h"
 #include "glyphs/CodePage.h"
+#include "glyphs/BmFontGlyphs.h"
 #include "glyphs/FaceLibrary.h"
 #include "io/Png.h"
 #include "io/SafeSave.h"
@@ -43,6 +44,7 @@ struct SetOptions {
     std::optional<int> size, offset, space, width, height, line;
     std::optional<int> perPage, outline, shadow;
     std::optional<std::string> edges, overhangs, characters;
+    std::optional<std::string> bmfont;  ///< UTF-8 path of a .fnt, as given (relative to the working folder)
 };
 
 SlotTable LoadList(const fs::path& path)
@@ -73,6 +75,7 @@ void RefuseWhatUtflCannotHold(const SetOptions& o)
     add(o.outline.has_value(), "--outline");
     add(o.shadow.has_value(), "--shadow");
     add(o.characters.has_value(), "--characters");
+    add(o.bmfont.has_value(), "--bmfont");
     const std::string qfl = Utf8OfPath(fs::path(o.list).replace_extension(".qfl").filename());
     if (!flags.empty())
         throw Failure(flags + ": a .utfl list keeps no such settings; use a .qfl list (" + qfl + ")");
@@ -119,6 +122,36 @@ std::string GameNameBytes(const std::string& utf8, int slot)
     return *bytes;
 }
 
+/// Makes the slot draw its glyphs from the BMFont `utf8` (a path as given on the command line): the
+/// font is read whole first (a font that cannot be read or is refused stops the command with its
+/// message), then the list keeps its path relative to the list's folder (an absolute path as given),
+/// the face and size are cleared, and the characters become the font's (BmFontCharacters). Kerning
+/// pairs, which the game's fonts cannot hold, are said to be dropped.
+void SetBmFont(FontSlot& slot, SlotOptions& options, const std::string& utf8, const fs::path& list, int k)
+{
+    if (!IsUtf8(utf8))
+        throw Failure("slot " + std::to_string(k) + ": --bmfont: is not UTF-8 text");
+    const fs::path fnt = PathFromUtf8(utf8);
+    const BmFontGlyphs glyphs = LoadBmFont(fnt);
+    std::error_code ec;
+    const fs::path folder = fs::absolute(list, ec).parent_path();
+    if (fnt.is_absolute()) {
+        options.bmfont = utf8;
+    } else {
+        // Written with forward slashes, as a list moved to another system still reads it.
+        const std::u8string relative = fs::absolute(fnt, ec).lexically_proximate(folder).generic_u8string();
+        options.bmfont.assign(relative.begin(), relative.end());
+    }
+    options.bmfontFolder = Utf8OfPath(folder);
+    options.faceName.clear();
+    slot.SetFaceName("");
+    slot.SetPointSize(0);
+    options.characters = BmFontCharacters(glyphs);
+    if (glyphs.kernings > 0)
+        Warn("slot " + std::to_string(k) + ": the BMFont's " + std::to_string(glyphs.kernings) + " kerning pair" +
+             (glyphs.kernings == 1 ? " is" : "s are") + " dropped: the game's fonts have none");
+}
+
 void RunSet(const SetOptions& o)
 {
     const bool qfl = FontListFormatOf(o.list) == FontListFormat::Qfl;
@@ -145,6 +178,18 @@ void RunSet(const SetOptions& o)
         // A .qfl list keeps any face name; a .utfl list refuses, on saving, one its record cannot hold.
         SetSlotFaceName(slot, options, listed);
     }
+    if (o.face && options.FromBmFont()) {
+        // A face takes over from the BMFont; the size the BMFont left empty starts where the editor's does.
+        options.bmfont.clear();
+        options.bmfontFolder.clear();
+        if (!kPointSizeRange.Contains(slot.PointSize()))
+            slot.SetPointSize(kInitialPointSize);
+    }
+    if (o.bmfont)
+        SetBmFont(slot, options, *o.bmfont, o.list, o.slot);
+    if (o.size && options.FromBmFont())
+        throw Failure("slot " + std::to_string(o.slot) + ": --size: means nothing for a slot drawn from a BMFont (give "
+                      "--face to draw it with a face)");
     if (o.size)
         slot.SetPointSize(*o.size);
     if (o.offset)
@@ -200,7 +245,11 @@ void RunList(const fs::path& path)
         const auto row = RowForm(table.Slot(k));
         std::cout << k;
         for (std::size_t c = 0; c < row.size(); ++c)
-            std::cout << '\t' << (c == 1 ? SlotFaceName(table.Slot(k), table.Options(k)) : c == 0 ? Cp1252ToUtf8(row[c]) : row[c]);
+            std::cout << '\t'
+                      << (c == 1   ? (table.Options(k).FromBmFont() ? table.Options(k).bmfont + " (BMFont)"
+                                                                    : SlotFaceName(table.Slot(k), table.Options(k)))
+                          : c == 0 ? Cp1252ToUtf8(row[c])
+                                   : row[c]);
         if (qfl) {
             const SlotOptions& options = table.Options(k);
             std::cout << '\t' << options.perPage << '\t' << EdgesKey(options.edges) << '\t'
@@ -589,6 +638,16 @@ BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& o
             lost.push_back("slot " + std::to_string(k) + " " + Cp1252ToUtf8(s.Name()) + ": " + errors);
         return {SizeIndex(s.PageWidth(), list) + 5, SizeIndex(s.PageHeight(), list) + 5};
     };
+    // A slot's BMFont that cannot be read or is refused stops the build before anything is written.
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        if (!table.Slot(k).Filled() || !table.Options(k).FromBmFont())
+            continue;
+        try {
+            faces.FontForSlot(table.Slot(k), dpi, table.Options(k));
+        } catch (const BmFontError& e) {
+            throw Failure("slot " + std::to_string(k) + ": " + e.what() + "; nothing was written");
+        }
+    }
     std::mt19937 generator{std::random_device{}()};
     auto random32 = [&generator] { return static_cast<std::uint32_t>(generator()); };
 
@@ -643,6 +702,11 @@ void AddPackageCommands(CLI::App& app)
     set->add_option("--characters", s->characters,
                     "Characters: cp1252, a named set (latin1, central-european, cyrillic, greek, european) or "
                     "hexadecimal ranges such as 0000-00FF,0400-04FF,20AC (.qfl lists only)");
+    set->add_option("--bmfont", s->bmfont,
+                    "Take the glyphs from a BMFont descriptor (.fnt: text, XML or binary) and its PNG pages instead "
+                    "of a face; clears the face and the size, and gives the slot the font's characters (.qfl lists "
+                    "only; --face takes the slot back to a face)")
+        ->excludes(set->get_option("--face"));
     set->callback([s] { RunSet(*s); });
 
     auto listPath = std::make_shared<fs::path>();

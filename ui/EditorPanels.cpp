@@ -155,6 +155,9 @@ FontPanel::FontPanel(QWidget* parent) : QWidget(parent)
     faceList = named<PickList>(box, "ListBox1");
     faceList->setUniformItemSizes(true);
     faceList->setMinimumSize(150, 60);
+    importBmFontButton = button(box, "ImportBmFontButton", "Import BMFont...", 110);
+    importBmFontButton->setToolTip(QStringLiteral("Take this slot's glyphs from a BMFont (.fnt and its PNG pages) "
+                                                  "instead of a face; picking a face takes it back"));
 
     auto* numbers = new QHBoxLayout;
     numbers->setSpacing(4);
@@ -168,6 +171,8 @@ FontPanel::FontPanel(QWidget* parent) : QWidget(parent)
     inBox->addSpacing(5);
     inBox->addWidget(faceLabel);
     inBox->addWidget(faceList, 1);
+    inBox->addSpacing(4);
+    inBox->addWidget(importBmFontButton, 0, Qt::AlignLeft);
     setBoxLayout(box, inBox, QMargins(8, 18, 8, 16));
 
     // The name row: the caption over the edit, the button level with the edit's bottom.

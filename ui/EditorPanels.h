@@ -55,6 +55,7 @@ public:
     SpinArrows* spaceSpin = nullptr;
     QLabel* faceLabel = nullptr;
     PickList* faceList = nullptr;
+    QPushButton* importBmFontButton = nullptr;  ///< "Import BMFont...": the slot's glyphs from a .fnt
 };
 
 /// The Image group: the page size lists, the line step, the page slider and the preview of a page.

@@ -13,6 +13,8 @@
 #include "SlotOptionsPanel.h"
 #include "WindowPlacement.h"
 
+#include "glyphs/BmFontGlyphs.h"
+#include "io/Utf8Path.h"
 #include "glyphs/CodePage.h"
 #include "glyphs/GlyphRenderer.h"
 #include "check/Fit.h"
@@ -190,6 +192,7 @@ void MainWindow::buildControls()
     spaceSpin = fontPanel->spaceSpin;
     faceLabel = fontPanel->faceLabel;
     faceList = fontPanel->faceList;
+    importBmFontButton = fontPanel->importBmFontButton;
 
     pageBox = pagePanel->box;
     pageWidthLabel = pagePanel->widthLabel;
@@ -239,6 +242,7 @@ void MainWindow::connectEvents()
         selectSlot(row);
     };
     connect(createNameButton, &QPushButton::clicked, this, &MainWindow::createNameFromFace);
+    connect(importBmFontButton, &QPushButton::clicked, this, &MainWindow::importBmFontDialog);
     connect(savePackageButton, &QPushButton::clicked, this, &MainWindow::savePackage);
     connect(saveListButton, &QPushButton::clicked, this, &MainWindow::saveFontList);
     connect(loadListButton, &QPushButton::clicked, this, &MainWindow::loadFontList);
@@ -300,11 +304,14 @@ void MainWindow::commitAndRender()
     const qs::FontSlot edited = slotFromControls();
     const qs::SlotOptions editedOptions = slotOptions->options();
     const QString face = selectedFace();
-    // The panel's options, with the face name (a name Windows-1252 cannot spell) the slot keeps.
+    // The panel's options, with the face name (a name Windows-1252 cannot spell) and the BMFont the
+    // slot keeps.
     const auto takeOptions = [&options, &editedOptions] {
-        const std::string faceName = options.faceName;
+        qs::SlotOptions kept = options;
         options = editedOptions;
-        options.faceName = faceName;
+        options.faceName = std::move(kept.faceName);
+        options.bmfont = std::move(kept.bmfont);
+        options.bmfontFolder = std::move(kept.bmfontFolder);
     };
     if (before.Filled()) {
         // Only what the user changed reaches the slot; every other value stays as stored, also one
@@ -312,8 +319,16 @@ void MainWindow::commitAndRender()
         qs::ApplyEdits(slot, shownSlot_, edited);
         if (editedOptions != shownOptions_)
             takeOptions();
-        if (face != shownFace_)
+        if (face != shownFace_) {
             qs::SetSlotFaceName(slot, options, face.toStdString());
+            if (options.FromBmFont()) {
+                // A face picked takes the slot back from its BMFont, at the size the controls show.
+                options.bmfont.clear();
+                options.bmfontFolder.clear();
+                if (!qs::kPointSizeRange.Contains(slot.PointSize()))
+                    slot.SetPointSize(edited.PointSize());
+            }
+        }
     } else {
         // A slot without a name takes everything the controls show.
         qs::AssignValues(slot, edited);
@@ -332,6 +347,10 @@ void MainWindow::commitAndRender()
     }
 
     fillRow(s);
+    if (optionsBefore.FromBmFont() && !options.FromBmFont()) {
+        selectSlot(s);  // the face list and the size follow the slot's new source
+        return;
+    }
     renderSlot(drawnSlot(slot, options), options);
 }
 
@@ -341,7 +360,17 @@ void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& opt
     pendingRender_.reset();
     if (renderTimer_ != nullptr)
         renderTimer_->stop();
-    const auto raster = st.faces.FontForSlot(slot, st.dpi, options);
+    std::shared_ptr<qs::GlyphRasterizer> raster;
+    try {
+        raster = st.faces.FontForSlot(slot, st.dpi, options);
+    } catch (const qs::BmFontError& e) {
+        // A BMFont that cannot be read draws nothing: the pages keep what they showed.
+        st.check = qs::SlotCheck{};
+        checkSummary->setText(QString::fromStdString(e.what()));
+        checkSummary->setStyleSheet(QStringLiteral("color: #b00000;"));
+        markPreview();
+        return;
+    }
     if (options.GlyphCount() <= kGlyphsRenderedAtOnce) {
         qs::RenderGlyphPages(st.gameFont, slot, *raster, options);
         pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
@@ -463,6 +492,20 @@ void MainWindow::showFace(const qs::FontSlot& slot, const qs::SlotOptions& optio
     EditorState& st = *state_;
     delete missingFaceItem_;
     missingFaceItem_ = nullptr;
+    if (slot.Filled() && options.FromBmFont()) {
+        // The slot's glyphs come from a BMFont: its file heads the list, in italics, as its source.
+        const QString file = QString::fromStdString(options.bmfont);
+        missingFaceItem_ = new QListWidgetItem(QStringLiteral("%1 (BMFont)").arg(QFileInfo(file).fileName()));
+        missingFaceItem_->setData(Qt::UserRole, QString());
+        missingFaceItem_->setToolTip(QString::fromStdString(qs::Utf8OfPath(qs::BmFontFile(options))));
+        QFont italic = faceList->font();
+        italic.setItalic(true);
+        missingFaceItem_->setFont(italic);
+        faceList->insertItem(0, missingFaceItem_);
+        faceList->selectRow(0);
+        faceList->scrollToTop();
+        return;
+    }
     const std::string stored = qs::SlotFaceName(slot, options);
     const std::string listed = qs::FindListedFace(st.faceNames, stored);
     if (!listed.empty()) {
@@ -592,6 +635,9 @@ void MainWindow::selectSlot(int row)
         }
         fontNameEdit->assignText(fromCp1252(c.Name()));
         showFace(c, options);
+        // A BMFont's glyphs have one size: the size means nothing for its slot.
+        sizeEdit->setEnabled(!(c.Filled() && options.FromBmFont()));
+        sizeSpin->setEnabled(sizeEdit->isEnabled());
         if (c.Filled()) {
             sizeSpin->setValue(low16(c.PointSize()));
             offsetSpin->setValue(low16(c.Offset()));
@@ -651,6 +697,18 @@ void MainWindow::savePackage()
         return;
 
     EditorState& st = *state_;
+    // A slot's BMFont that cannot be read or is refused stops the save before anything is written.
+    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
+        if (!st.slotTable.Slot(k).Filled() || !st.slotTable.Options(k).FromBmFont())
+            continue;
+        try {
+            st.faces.FontForSlot(st.slotTable.Slot(k), st.dpi, st.slotTable.Options(k));
+        } catch (const qs::BmFontError& e) {
+            currentDialogs().critical(this, QString::fromLatin1(kCaption),
+                                      QStringLiteral("Slot %1: %2\n\nNothing was written.").arg(k).arg(e.what()));
+            return;
+        }
+    }
     // Each selection renders and checks its slot; what the written slots lose is said afterwards.
     // The save selects the current slot once more at its end: the map keeps one line per slot.
     std::map<int, QString> losses;
@@ -842,6 +900,61 @@ void MainWindow::dropEvent(QDropEvent* event)
     openFontList(files.first());
 }
 
+void MainWindow::importBmFontDialog()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Import BMFont");
+    request.folder = listFolder();
+    request.filter = QStringLiteral("BMFont (*.fnt)");
+    request.defaultSuffix = QStringLiteral("fnt");
+    const QString file = currentDialogs().getOpenFileName(this, request);
+    if (!file.isEmpty())
+        importBmFont(file);
+}
+
+bool MainWindow::importBmFont(const QString& file)
+{
+    EditorState& st = *state_;
+    const std::filesystem::path fnt = toPath(file);
+    qs::BmFontGlyphs glyphs;
+    try {
+        glyphs = qs::LoadBmFont(fnt);
+    } catch (const qs::BmFontError& e) {
+        currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(e.what()));
+        return false;
+    }
+    const int k = st.currentSlot;
+    qs::FontSlot& slot = st.slotTable.Slot(k);
+    qs::SlotOptions& options = st.slotTable.Options(k);
+    if (!slot.Filled()) {
+        qs::AssignValues(slot, slotFromControls());
+        options = slotOptions->options();
+    }
+    // The path as the list keeps it: relative to the list's folder once the list has a file.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(fnt, ec);
+    if (!st.listFile.isEmpty()) {
+        const std::filesystem::path folder = toPath(QFileInfo(st.listFile).absolutePath());
+        const std::u8string relative = absolute.lexically_proximate(folder).generic_u8string();
+        options.bmfont.assign(relative.begin(), relative.end());
+        options.bmfontFolder = qs::Utf8OfPath(folder);
+    } else {
+        options.bmfont = qs::Utf8OfPath(absolute);
+        options.bmfontFolder.clear();
+    }
+    options.faceName.clear();
+    options.characters = qs::BmFontCharacters(glyphs);
+    slot.SetFaceName("");
+    slot.SetPointSize(0);
+    if (slot.Filled()) {
+        st.modified = true;
+        updateCaption();
+    }
+    fillRow(k);
+    selectSlot(k);
+    return true;
+}
+
 void MainWindow::showHelp()
 {
     if (help_ != nullptr)
@@ -943,10 +1056,18 @@ void MainWindow::fitCurrentSlot()
     const qs::SlotOptions options = st.slotTable.Options(st.currentSlot);
     const qs::FontSlot slot = drawnSlot(st.slotTable.Slot(st.currentSlot), options);
     const qs::PerPageFit perPage = perPageFit(options);
-    const qs::FitResult fit = qs::FitSlot(slot, st.faces, st.dpi, options, perPage, listFormat());
+    qs::FitResult fit;
+    try {
+        fit = qs::FitSlot(slot, st.faces, st.dpi, options, perPage, listFormat());
+    } catch (const qs::BmFontError& e) {
+        currentDialogs().warning(this, QString::fromLatin1(kCaption), QString::fromStdString(e.what()));
+        return;
+    }
     if (!fit.fits) {
         const int largest = qs::PageSizes(listFormat()).back();
-        QString text = QStringLiteral("Nothing fits at %1 points, not even %2 x %2 pages.").arg(slot.PointSize()).arg(largest);
+        QString text = options.FromBmFont()
+                           ? QStringLiteral("Nothing fits, not even %1 x %1 pages.").arg(largest)
+                           : QStringLiteral("Nothing fits at %1 points, not even %2 x %2 pages.").arg(slot.PointSize()).arg(largest);
         if (fit.largestPointSize > 0)
             text += QStringLiteral(" %1 points would fit.").arg(fit.largestPointSize);
         if (perPage == qs::PerPageFit::Own)
@@ -1046,8 +1167,10 @@ void MainWindow::fillRow(int k)
     const std::array<std::string, 8> row = qs::RowForm(state_->slotTable.Slot(k));
     for (int col = 0; col < 8; ++col)
         slotGrid->setCell(col + 1, k, fromCp1252(row[static_cast<std::size_t>(col)]));
-    // The face as the slot names it, also one the record's Windows-1252 cannot spell.
-    const std::string face = qs::SlotFaceName(state_->slotTable.Slot(k), state_->slotTable.Options(k));
+    // The face as the slot names it, also one the record's Windows-1252 cannot spell; a BMFont's file.
+    const qs::SlotOptions& options = state_->slotTable.Options(k);
+    const std::string face = options.FromBmFont() ? options.bmfont + " (BMFont)"
+                                                  : qs::SlotFaceName(state_->slotTable.Slot(k), options);
     slotGrid->setCell(2, k, QString::fromStdString(face));
 }
 

@@ -117,6 +117,15 @@ public:
     /// List" would, asking first about unsaved edits; a file that cannot be read shows the error box
     /// with the reason. True when the list was loaded.
     bool openFontList(const QString& file);
+    /// "Import BMFont...": asks for a .fnt and makes the current slot draw its glyphs from it
+    /// (importBmFont).
+    void importBmFontDialog();
+    /// Makes the current slot draw its glyphs from the BMFont `file`: the font is read first (a font
+    /// that cannot be read or is refused shows why and changes nothing), then only the slot's source
+    /// changes: the path (relative to the list's folder once the list has a file), the font's
+    /// characters, no face and no size. An empty slot is first filled from the controls, as any
+    /// commit fills it. The face list then shows the file at its top. True when imported.
+    bool importBmFont(const QString& file);
     /// "Export BMFont..." (the slot list's context menu): writes the current slot's font, as the
     /// package would hold it, as a BMFont (see exportBmFontDialog). An empty slot has no font: it
     /// says so and writes nothing.
@@ -170,6 +179,7 @@ public:
     SpinArrows* spaceSpin = nullptr;
     QLabel* faceLabel = nullptr;
     PickList* faceList = nullptr;
+    QPushButton* importBmFontButton = nullptr;
     QGroupBox* pageBox = nullptr;
     QLabel* pageWidthLabel = nullptr;
     PickCombo* pageWidthList = nullptr;
@@ -244,7 +254,8 @@ private:
     QString selectedFace() const;
     /// Selects the slot's face in the face list. A filled slot's face that is not installed gets an
     /// entry of its own at the top, "FACE (not installed: drawn with FAMILY)", for as long as the
-    /// slot is current; an empty slot's unlisted face leaves the selection as it was.
+    /// slot is current; an empty slot's unlisted face leaves the selection as it was. A slot drawn
+    /// from a BMFont gets the entry "FILE.fnt (BMFont)" instead.
     void showFace(const qs::FontSlot& slot, const qs::SlotOptions& options);
     /// The line step spinner's range: 16..256 in a .qfl list (up to the page height the page list
     /// shows on pages above 256) or with options, 16..128 otherwise, and 16..256 when `storedStep`
@@ -297,7 +308,8 @@ private:
     qs::FontSlot shownSlot_;
     qs::SlotOptions shownOptions_;
     QString shownFace_;  ///< the face list's face then (UTF-8 as a QString)
-    QListWidgetItem* missingFaceItem_ = nullptr;  ///< the entry of a face that is not installed, or null
+    QListWidgetItem* missingFaceItem_ = nullptr;  ///< the entry of a face that is not installed (or of
+                                                  ///< the slot's BMFont), or null
     struct PendingRender;
     std::unique_ptr<PendingRender> pendingRender_;  ///< what the last render left for later, or null
     QTimer* renderTimer_ = nullptr;                 ///< runs continueRender while a render is pending

@@ -109,6 +109,9 @@ FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotO
         result.settings = *settings;
         return result;
     }
+    // A BMFont's glyphs have one size: there is no smaller one to name.
+    if (options.FromBmFont())
+        return result;
     // The largest size below the slot's own that fits. Every size tried draws its glyphs afresh,
     // so start from an estimate and step from there, doubling the steps, then halve what is left.
     const SpinRange sizes = PointSizeRange(list);

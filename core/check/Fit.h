@@ -86,6 +86,7 @@ struct FitResult {
 /// fit whenever a larger one does); the size in the slot is not changed.
 /// With `list` FontListFormat::Qfl the pages may grow as FitLayout says, and the sizes tried reach 200
 /// (PointSizeRange): largestPointSize is then the largest size on any of the seven page sizes.
+/// A slot drawn from a BMFont has no size to try (largestPointSize stays 0).
 FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options = {},
                   PerPageFit perPage = PerPageFit::Own, FontListFormat list = FontListFormat::Utfl);
 

@@ -378,6 +378,7 @@ const char* KindKey(FindingKind kind)
     case FindingKind::Unicode: return "unicode";
     case FindingKind::Cp1252Text: return "cp1252-text";
     case FindingKind::BigPages: return "big-pages";
+    case FindingKind::Kerning: return "kerning";
     case FindingKind::Name: return "name";
     case FindingKind::DuplicateName: return "duplicate-name";
     }
@@ -555,8 +556,11 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
     if (!a.missing.empty()) {
         const std::size_t n = a.missing.size();
         out.push_back(Make(FindingKind::Missing, Severity::Error, a.missing,
-                           Count(n, "character", "are", "is") + " not in the face and show" + (n == 1 ? "s" : "") +
-                               " its missing-glyph shape: " + Characters(a.missing)));
+                           raster.Imported()
+                               ? Count(n, "character", "are", "is") + " not in the BMFont and draw" +
+                                     (n == 1 ? "s" : "") + " nothing: " + Characters(a.missing)
+                               : Count(n, "character", "are", "is") + " not in the face and show" +
+                                     (n == 1 ? "s" : "") + " its missing-glyph shape: " + Characters(a.missing)));
     }
     if (unicode)
         out.push_back(Make(FindingKind::Unicode, Severity::Warning, {},
@@ -570,6 +574,10 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
                            "Pages of " + std::to_string(slot.PageWidth()) + " x " + std::to_string(slot.PageHeight()) +
                                " are drawn by the game's 469 release; the original release's renderers may not draw "
                                "pages above 256"));
+    if (const std::size_t pairs = raster.KerningPairs(); pairs > 0)
+        out.push_back(Make(FindingKind::Kerning, Severity::Warning, {},
+                           "The BMFont's " + std::to_string(pairs) + " kerning pair" + (pairs == 1 ? " is" : "s are") +
+                               " dropped: the game's fonts have none"));
 
     for (Finding& f : CheckName(slot))
         out.push_back(std::move(f));

@@ -32,6 +32,7 @@ enum class FindingKind {
                    ///< 469 release draws only from Windows-1252 text files
     BigPages,      ///< "big-pages": pages wider or taller than 256, which the 469 release's renderers
                    ///< draw and the original release's may not
+    Kerning,       ///< "kerning": the slot's BMFont has kerning pairs, which a game font cannot hold
     Name,          ///< "name": the slot's own name (empty, too long, not a plain identifier)
     DuplicateName, ///< "duplicate-name": another filled slot of the list has the same name
 };
@@ -41,7 +42,7 @@ enum class Severity {
     Warning,  ///< "warning": worth knowing; the game shows what the user expects
 };
 
-/// "cut-bottom", "cut-top", "cut-side", "off-page", "missing", "unicode", "cp1252-text", "big-pages",
+/// "cut-bottom", "cut-top", "cut-side", "off-page", "missing", "unicode", "cp1252-text", "big-pages", "kerning",
 /// "name", "duplicate-name".
 const char* KindKey(FindingKind kind);
 /// "error", "warning".
@@ -103,13 +104,15 @@ struct SlotCheck {
 ///   - off-page: for codes 0..255 whose rectangle (x, y, width, LineStep) is not inside
 ///     (0, 0, PageWidth, PageHeight): one error for codes 32..255, one warning for codes 0..31;
 ///   - missing (error): codes 32..126 and 128..255 that Windows-1252 defines but the face has no
-///     glyph for; for a Unicode slot, U+0020..U+007E, U+00A0..U+00FF and every code point of its
+///     glyph for (an imported font's: which draw nothing); for a Unicode slot, U+0020..U+007E, U+00A0..U+00FF and every code point of its
 ///     ranges past U+00FF that the face has no glyph for (HasGlyphOf);
 ///   - unicode (warning, Unicode slots only, no codes): "Characters beyond 255 are drawn by the
 ///     game's 469 release; older releases load the package but draw them as nothing or spaces";
 ///   - big-pages (warning, no codes): pages wider or taller than 256 (only a .qfl list holds them):
 ///     "Pages of W x H are drawn by the game's 469 release; the original release's renderers may not
 ///     draw pages above 256";
+///   - kerning (warning, no codes): the glyphs come from a BMFont with kerning pairs
+///     (GlyphRasterizer::KerningPairs), which the game's fonts have none of: they are dropped;
 ///   - name: an empty name (warning: the slot is not written); a name over 63 characters (error:
 ///     the save refuses it); a name that is not a plain identifier: ASCII letters, digits and
 ///     underscores, not starting with a digit (error).

@@ -1,8 +1,10 @@
 #include "FaceLibrary.h"
 
+#include "glyphs/BmFontGlyphs.h"
 #include "glyphs/CodePage.h"
 #include "glyphs/FaceFinder.h"
 #include "glyphs/FontFile.h"
+#include "glyphs/GlyphImage.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -34,43 +36,7 @@ struct LoadedFace {
     }
 };
 
-// One glyph of the face as drawn at one size and look. Every code the face draws with the same glyph
-// (all codes it lacks draw its missing-glyph shape) shares one.
-struct Glyph {
-    bool loaded = false;
-    bool usable = false;  // FreeType loaded it; otherwise it measures 0 and draws nothing
-    int advance = 0;
-    Rect ink;  // pixels of coverage above 0, relative to the pen (x) and the baseline (y)
-    int left = 0;  // ink's left edge relative to the pen
-    int top = 0;   // ink's top edge above the baseline
-    int width = 0;
-    int rows = 0;
-    std::vector<std::uint8_t> coverage;  // rows x width, top row first
-};
-
-// The box of a glyph's pixels with coverage above 0, relative to the pen and the baseline (y down).
-Rect InkOf(const Glyph& g)
-{
-    int c0 = g.width, c1 = 0, r0 = g.rows, r1 = 0;
-    for (int r = 0; r < g.rows; ++r) {
-        const std::uint8_t* row = g.coverage.data() + static_cast<std::size_t>(r) * g.width;
-        int first = 0;
-        while (first < g.width && row[first] == 0)
-            ++first;
-        if (first == g.width)
-            continue;
-        int last = g.width;
-        while (row[last - 1] == 0)
-            --last;
-        c0 = std::min(c0, first);
-        c1 = std::max(c1, last);
-        r0 = std::min(r0, r);
-        r1 = r + 1;
-    }
-    if (c1 <= c0)
-        return {};
-    return {g.left + c0, r0 - g.top, g.left + c1, r1 - g.top};
-}
+using Glyph = GlyphImage;
 
 // How a slot wants its glyphs drawn: the options that change pixels or boxes (not the pages).
 struct GlyphLook {
@@ -86,49 +52,6 @@ struct GlyphLook {
     }
     auto Key() const { return std::make_tuple(crisp, keepOverhangs, outline, shadow, unicode); }
 };
-
-// Draws an outline and a shadow of level kDecorationLevel under the glyph's own pixels: the ring
-// is every pixel within `outline` pixels of an ink pixel (a square around each), the shadow the
-// ink moved `shadow` pixels right and down. The bitmap grows by `outline` on every side and by
-// `shadow` more on the right and at the bottom; its position (left, top) moves with it.
-void Decorate(Glyph& g, int outline, int shadow)
-{
-    if (g.coverage.empty() || (outline == 0 && shadow == 0))
-        return;
-    const int w = g.width + 2 * outline + shadow;
-    const int h = g.rows + 2 * outline + shadow;
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h, 0);
-    const auto at = [&](int r, int c) -> std::uint8_t& { return out[static_cast<std::size_t>(r) * w + c]; };
-    const auto ink = [&](int r, int c) { return g.coverage[static_cast<std::size_t>(r) * g.width + c] != 0; };
-    if (outline > 0) {
-        // The square dilation, one direction at a time: rows first into `wide`, then columns.
-        std::vector<std::uint8_t> wide(static_cast<std::size_t>(w) * g.rows, 0);
-        for (int r = 0; r < g.rows; ++r)
-            for (int c = 0; c < g.width; ++c)
-                if (ink(r, c))
-                    std::fill_n(wide.begin() + static_cast<std::ptrdiff_t>(r) * w + c, 2 * outline + 1, 1);
-        for (int r = 0; r < g.rows; ++r)
-            for (int c = 0; c < w; ++c)
-                if (wide[static_cast<std::size_t>(r) * w + c] != 0)
-                    for (int k = 0; k <= 2 * outline; ++k)
-                        at(r + k, c) = kDecorationLevel;
-    }
-    if (shadow > 0)
-        for (int r = 0; r < g.rows; ++r)
-            for (int c = 0; c < g.width; ++c)
-                if (ink(r, c))
-                    at(r + outline + shadow, c + outline + shadow) = kDecorationLevel;
-    for (int r = 0; r < g.rows; ++r)
-        for (int c = 0; c < g.width; ++c) {
-            std::uint8_t& d = at(r + outline, c + outline);
-            d = std::max(d, g.coverage[static_cast<std::size_t>(r) * g.width + c]);
-        }
-    g.coverage = std::move(out);
-    g.width = w;
-    g.rows = h;
-    g.left -= outline;
-    g.top += outline;
-}
 
 // A face at one em size, drawn with one look: measures and draws glyphs, rendering each code once.
 class SizedFont final : public GlyphRasterizer {
@@ -184,29 +107,10 @@ public:
 private:
     void DrawGlyph(const Glyph& g, BitmapRef target, int x, int y, Rect clip) const
     {
-        if (g.coverage.empty() || target.data == nullptr)
-            return;
-        const long gx = static_cast<long>(x) + g.left;
-        const long gy = static_cast<long>(y) + ascent_ - g.top;
-        const long x0 = std::max<long>({gx, clip.left, 0});
-        const long y0 = std::max<long>({gy, clip.top, 0});
-        const long x1 = std::min<long>({gx + g.width, clip.right, target.width});
-        const long y1 = std::min<long>({gy + g.rows, clip.bottom, target.height});
-        const int n = static_cast<int>(x1 - x0);
-        for (long py = y0; py < y1; ++py) {
-            std::uint8_t* __restrict dst = target.Row(static_cast<int>(py)) + x0;
-            const std::uint8_t* __restrict src = g.coverage.data() + (py - gy) * g.width + (x0 - gx);
-            for (int k = 0; k < n; ++k)
-                dst[k] = dst[k] > src[k] ? dst[k] : src[k];
-        }
+        DrawGlyphImage(g, target, x, y, ascent_, clip);
     }
 
-    Rect CellInk(const Glyph& g) const
-    {
-        if (g.ink.Empty())
-            return {};
-        return {g.ink.left, g.ink.top + ascent_, g.ink.right, g.ink.bottom + ascent_};
-    }
+    Rect CellInk(const Glyph& g) const { return qs::CellInk(g, ascent_); }
 
     // What a code draws: the face's glyph for it, and whether that glyph is its own.
     struct CodeGlyph {
@@ -293,38 +197,7 @@ private:
         bytes_ += g.coverage.size();
     }
 
-    // The glyph's box: its advance, grown by the outline on both sides and the shadow on the right
-    // (the glyph moves right by the outline); with overhangs kept, also every pixel of ink, the
-    // glyph moving right by what lies left of its origin.
-    void Box(Glyph& g) const
-    {
-        const int o = look_.outline;
-        const int s = look_.shadow;
-        const bool decorated = (o > 0 || s > 0) && (g.advance > 0 || !g.ink.Empty());
-        if (!look_.keepOverhangs) {
-            if (decorated) {
-                g.advance += 2 * o + s;
-                g.left += o;
-                g.ink = {g.ink.left + o, g.ink.top, g.ink.right + o, g.ink.bottom};
-            }
-            return;
-        }
-        // The advance box [0, advance + 2o + s) with the ink (already decorated) around the origin
-        // moved right by o, as above; then the union with the ink box.
-        int right = g.advance + (decorated ? 2 * o + s : 0);
-        int shift = decorated ? o : 0;
-        if (!g.ink.Empty()) {
-            const int inkLeft = g.ink.left + shift;
-            const int inkRight = g.ink.right + shift;
-            const int extra = std::max(0, -inkLeft);
-            shift += extra;
-            right = std::max(right, inkRight) + extra;
-        }
-        g.advance = right;
-        g.left += shift;
-        if (!g.ink.Empty())
-            g.ink = {g.ink.left + shift, g.ink.top, g.ink.right + shift, g.ink.bottom};
-    }
+    void Box(Glyph& g) const { BoxGlyph(g, look_.outline, look_.shadow, look_.keepOverhangs); }
 
     // The glyph's pixels from FreeType's glyph slot, as coverage 0..255 relative to the pen.
     void LoadPixels(Glyph& g, FT_GlyphSlot slot) const
@@ -423,6 +296,34 @@ struct FaceLibrary::Impl {
     std::string error;
     std::optional<std::vector<std::string>> faceList;  // listed once: installs are not watched
     std::map<std::string, FaceMatch> matches;
+
+    // The BMFonts slots take their glyphs from, by file: read again when the .fnt is written anew.
+    struct LoadedBmFont {
+        std::filesystem::file_time_type written{};
+        std::shared_ptr<const BmFontGlyphs> glyphs;
+        std::map<decltype(GlyphLook{}.Key()), std::shared_ptr<GlyphRasterizer>> looks;
+    };
+    std::map<std::filesystem::path, LoadedBmFont> bmfonts;
+    static constexpr std::size_t kMaxBmFonts = 16;  // BMFonts kept at once
+
+    std::shared_ptr<GlyphRasterizer> BmFontFor(const std::filesystem::path& fnt, const SlotOptions& options)
+    {
+        std::error_code ec;
+        const std::filesystem::path key = std::filesystem::absolute(fnt, ec).lexically_normal();
+        const auto written = std::filesystem::last_write_time(fnt, ec);
+        auto it = bmfonts.find(key);
+        if (it == bmfonts.end() || ec || it->second.written != written) {
+            // A font that cannot be read throws here, every time it is asked for.
+            auto glyphs = std::make_shared<const BmFontGlyphs>(LoadBmFont(fnt));
+            if (bmfonts.size() >= kMaxBmFonts)
+                bmfonts.clear();
+            it = bmfonts.insert_or_assign(key, LoadedBmFont{written, std::move(glyphs), {}}).first;
+        }
+        std::shared_ptr<GlyphRasterizer>& raster = it->second.looks[GlyphLook::Of(options).Key()];
+        if (!raster)
+            raster = MakeBmFontRasterizer(it->second.glyphs, options);
+        return raster;
+    }
     std::map<std::pair<std::string, int>, std::shared_ptr<LoadedFace>> faces;
 
     using Key = std::tuple<std::string, int, int, decltype(GlyphLook{}.Key())>;  // file, face index, em, look
@@ -538,6 +439,8 @@ std::shared_ptr<GlyphRasterizer> FaceLibrary::Font(const std::string& faceName, 
 
 std::shared_ptr<GlyphRasterizer> FaceLibrary::FontForSlot(const FontSlot& slot, int dpi, const SlotOptions& options)
 {
+    if (options.FromBmFont())
+        return impl_->BmFontFor(BmFontFile(options), options);
     return Font(SlotFaceName(slot, options), EmPixels(slot.PointSize(), dpi), options);
 }
 

@@ -64,7 +64,10 @@ public:
     std::shared_ptr<GlyphRasterizer> Font(const std::string& faceName, int emPixels, const SlotOptions& options = {});
 
     /// The rasteriser for a slot: its face (SlotFaceName: the record's FaceName, or the UTF-8 name
-    /// `options` keep beside it) at EmPixels(PointSize, dpi), drawn as `options` want.
+    /// `options` keep beside it) at EmPixels(PointSize, dpi), drawn as `options` want. A slot drawn
+    /// from a BMFont (options.bmfont) gets the font's glyphs instead (MakeBmFontRasterizer; the face,
+    /// the size and `dpi` play no part), the font read once and again when its .fnt is written anew;
+    /// a font that cannot be read or is refused throws BmFontError (see ImportBmFont).
     std::shared_ptr<GlyphRasterizer> FontForSlot(const FontSlot& slot, int dpi, const SlotOptions& options = {});
 
     /// Upper bound, in bytes, of the glyph images kept between look-ups (default 64 MiB).

@@ -6,6 +6,7 @@
 #include "slots/FontSlots.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -40,6 +41,12 @@ public:
     virtual void WideDraw(CharCode, BitmapRef, int, int, Rect) {}
     virtual Rect WideInkBox(CharCode) { return {}; }
     virtual bool WideHasGlyph(CharCode) { return false; }
+
+    /// True when the glyphs are imported (a BMFont's) rather than drawn from a face: a code without a
+    /// glyph then draws nothing, not a missing-glyph shape.
+    virtual bool Imported() const { return false; }
+    /// Kerning pairs the glyphs' source holds, which a game font cannot (it has none): 0 for a face.
+    virtual std::size_t KerningPairs() const { return 0; }
 
     /// Any code: 0..255 through the byte functions, the others through the wide ones.
     int AdvanceOf(CharCode code) { return code < 256 ? Advance(static_cast<std::uint8_t>(code)) : WideAdvance(code); }

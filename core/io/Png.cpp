@@ -90,7 +90,12 @@ bool ReadGrayPng(const std::filesystem::path& path, int& width, int& height, std
     return true;
 }
 
-std::string ReadRgbPng(const std::filesystem::path& path, int& width, int& height, std::vector<std::uint8_t>& pixels)
+namespace {
+
+/// Reads `path` whole in the simplified API's `format` (with `background` under any alpha when it
+/// is not null); `kind` gets what the file held. "" on success, else ReadRgbPng's message.
+std::string ReadPngAs(const std::filesystem::path& path, png_uint_32 format, const png_color* background, int& width,
+                      int& height, std::vector<std::uint8_t>& pixels, PngKind& kind)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -116,14 +121,32 @@ std::string ReadRgbPng(const std::filesystem::path& path, int& width, int& heigh
     if (image.width > kMaxReadSide || image.height > kMaxReadSide)
         return fault(std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels, larger than " +
                      std::to_string(kMaxReadSide) + " pixels a side");
-    image.format = PNG_FORMAT_RGB;
-    const png_color black{0, 0, 0};
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    kind = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 ? PngKind::Palette
+           : (image.format & PNG_FORMAT_FLAG_COLOR) != 0  ? (alpha ? PngKind::Rgba : PngKind::Rgb)
+                                                           : (alpha ? PngKind::GrayAlpha : PngKind::Gray);
+    image.format = format;
     pixels.assign(PNG_IMAGE_SIZE(image), 0);
-    if (!png_image_finish_read(&image, &black, pixels.data(), 0, nullptr))
+    if (!png_image_finish_read(&image, background, pixels.data(), 0, nullptr))
         return fault("damaged PNG file");
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     return {};
+}
+
+}  // namespace
+
+std::string ReadRgbPng(const std::filesystem::path& path, int& width, int& height, std::vector<std::uint8_t>& pixels)
+{
+    const png_color black{0, 0, 0};
+    PngKind kind{};
+    return ReadPngAs(path, PNG_FORMAT_RGB, &black, width, height, pixels, kind);
+}
+
+std::string ReadRgbaPng(const std::filesystem::path& path, int& width, int& height, std::vector<std::uint8_t>& pixels,
+                        PngKind& kind)
+{
+    return ReadPngAs(path, PNG_FORMAT_RGBA, nullptr, width, height, pixels, kind);
 }
 
 }  // namespace qs

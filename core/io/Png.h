@@ -29,4 +29,19 @@ std::string WriteRgbPng(const std::filesystem::path& path, int width, int height
 /// "damaged PNG file", libpng's own words after it in brackets when it has some.
 std::string ReadRgbPng(const std::filesystem::path& path, int& width, int& height, std::vector<std::uint8_t>& pixels);
 
+/// What a PNG file holds, as its header says.
+enum class PngKind {
+    Gray,       ///< grey levels
+    GrayAlpha,  ///< grey levels with alpha
+    Palette,    ///< indexes into a palette of colours (alpha from its transparency table)
+    Rgb,        ///< red, green, blue
+    Rgba,       ///< red, green, blue, alpha
+};
+
+/// Reads any PNG as 8-bit RGBA (height rows of 4 * width bytes, top row first): grey spread to
+/// the three colours, palettes looked up, 16-bit channels reduced, alpha 255 where the file has
+/// none; `kind` says what the file held. Errors as ReadRgbPng's.
+std::string ReadRgbaPng(const std::filesystem::path& path, int& width, int& height, std::vector<std::uint8_t>& pixels,
+                        PngKind& kind);
+
 }  // namespace qs

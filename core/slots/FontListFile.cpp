@@ -175,7 +175,10 @@ LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table)
         if (bytes.size() > kMostListBytes)
             return LoadStatus{false, 0, file + ": is larger than " + std::to_string(kMostListBytes >> 20) +
                                             " MiB, too large for a font list", {}};
-        FontListJsonRead read = ReadFontListJson(bytes, file, table);
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+        FontListJsonRead read =
+            ReadFontListJson(bytes, file, table, ec ? std::string() : Utf8OfPath(absolute.parent_path()));
         if (!read.ok)
             return LoadStatus{false, 0, read.error, {}};
         return LoadStatus{true, SlotTable::kBlockSize, {}, std::move(read.warnings)};
@@ -239,6 +242,26 @@ std::string ValueNotInUtfl(const SlotTable& table)
     return {};
 }
 
+/// `table` with every relative BMFont path taken against the folder of `list`, the list it is
+/// written to: a list saved into another folder still names the same .fnt files.
+SlotTable WithBmFontsFrom(const SlotTable& table, const std::filesystem::path& list)
+{
+    SlotTable out = table;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(list, ec).parent_path();
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        SlotOptions& options = out.Options(k);
+        if (!options.FromBmFont() || PathFromUtf8(options.bmfont).is_absolute() ||
+            PathFromUtf8(options.bmfontFolder) == folder)
+            continue;
+        const std::u8string relative =
+            std::filesystem::absolute(BmFontFile(options), ec).lexically_proximate(folder).generic_u8string();
+        options.bmfont.assign(relative.begin(), relative.end());
+        options.bmfontFolder = Utf8OfPath(folder);
+    }
+    return out;
+}
+
 }  // namespace
 
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table, const StreamOpener& opener)
@@ -251,7 +274,7 @@ SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& t
         return SaveFontList(path, table, opener);
     }
     // Every value is looked at before a file is made: a refused save leaves no trace.
-    const FontListJsonWrite doc = WriteFontListJson(table);
+    const FontListJsonWrite doc = WriteFontListJson(WithBmFontsFrom(table, path));
     if (!doc.error.empty())
         return SaveStatus{false, DisplayPath(path) + ": " + doc.error};
     return SaveAtomically(

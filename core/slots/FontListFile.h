@@ -49,7 +49,9 @@ LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table);
 /// whose face name the record cannot hold (SlotOptions::faceName), pages of 512, 1024 or 2048, or a
 /// size of 101..200 points (values only a .qfl list holds) refuses the save
 /// (`FILE: slot N: face: what`, `width`, `height`, `size`) before any file is made. A .qfl gets
-/// WriteFontListJson's document; a filled slot holding a value a .qfl cannot hold refuses the save
+/// WriteFontListJson's document, a relative BMFont path written against the list's own folder (as
+/// given when the list stays in the folder it was read from, otherwise naming the same file from the
+/// new folder); a filled slot holding a value a .qfl cannot hold refuses the save
 /// (`FILE: slot N: key: what`) before any file is made.
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table,
                            const StreamOpener& opener = OpenFileForWriting);

@@ -47,10 +47,16 @@ std::string LineStepOverPage(const FontSlot& record)
 }
 
 // The keys of a slot, in the order they are written.
-constexpr std::array<const char*, 15> kSlotKeys = {
+constexpr std::array<const char*, 16> kSlotKeys = {
     "slot", "name", "face", "size", "offset", "space", "width", "height", "line",
-    "per_page", "edges", "overhangs", "outline", "shadow", "characters",
+    "per_page", "edges", "overhangs", "outline", "shadow", "characters", "bmfont",
 };
+
+/// True for the keys a slot drawn from a BMFont has no use for: its glyphs come from the .fnt.
+bool FaceOnlyKey(std::string_view key)
+{
+    return key == "face" || key == "size";
+}
 constexpr std::array<const char*, 3> kDocumentKeys = {"format", "version", "slots"};
 
 bool IsPageSize(std::int64_t v)
@@ -185,8 +191,13 @@ void to_json(Json& j, const FontListEntry& e)
     j = Json::object();
     j["slot"] = e.number;
     j["name"] = Cp1252ToUtf8Exact(e.record.Name());
-    j["face"] = e.options.faceName.empty() ? Cp1252ToUtf8Exact(e.record.FaceName()) : e.options.faceName;
+    if (e.options.FromBmFont())
+        j["bmfont"] = e.options.bmfont;
+    else
+        j["face"] = e.options.faceName.empty() ? Cp1252ToUtf8Exact(e.record.FaceName()) : e.options.faceName;
     for (const NumberKey& k : kNumberKeys) {
+        if (e.options.FromBmFont() && FaceOnlyKey(k.key))
+            continue;
         if (std::string_view(k.key) == "per_page") {
             j["per_page"] = e.options.perPage;
             j["edges"] = EdgesKey(e.options.edges);
@@ -226,8 +237,9 @@ CharacterSet CharactersOf(const Json& v, std::int32_t perPage)
     return *parsed.set;
 }
 
-/// Reads every key of a slot's object; a key left out keeps the value a new slot gets.
-void from_json(const Json& j, FontListEntry& e)
+/// Reads every key of a slot's object; a key left out keeps the value a new slot gets. A relative
+/// `bmfont` is read from `folder` (UTF-8).
+void ReadEntry(const Json& j, FontListEntry& e, const std::string& folder)
 {
     e = FontListEntry{};
     e.number = SlotNumberOf(j);
@@ -246,11 +258,23 @@ void from_json(const Json& j, FontListEntry& e)
             throw KeyError{"face", "expected a text, found " + Shown(*face)};
         SetSlotFaceName(e.record, e.options, face->get_ref<const std::string&>());
     }
+    // A slot drawn from a BMFont has no face and no size: giving either is a mistake worth naming.
+    if (const auto bmfont = j.find("bmfont"); bmfont != j.end()) {
+        if (!bmfont->is_string() || bmfont->get_ref<const std::string&>().empty())
+            throw KeyError{"bmfont", "expected the path of a .fnt file, found " + Shown(*bmfont)};
+        for (const char* key : {"face", "size"})
+            if (j.contains(key))
+                throw KeyError{key, "means nothing for a slot drawn from a BMFont (bmfont); leave it out"};
+        e.record.SetFaceName("");
+        e.record.SetPointSize(0);
+        e.options.bmfont = bmfont->get<std::string>();
+        e.options.bmfontFolder = folder;
+    }
 
     for (const NumberKey& k : kNumberKeys) {
         const auto it = j.find(k.key);
         if (it == j.end())
-            continue;
+            continue;  // "size" beside "bmfont" was refused above
         const std::int64_t v = WholeNumber(*it, k.key);
         if (!k.allowed(v))
             throw KeyError{k.key, std::to_string(v) + " " + k.rule};
@@ -427,7 +451,8 @@ std::optional<RepeatedKey> FindRepeatedKey(std::string_view text)
 
 }  // namespace
 
-FontListJsonRead ReadFontListJson(std::string_view text, const std::string& file, SlotTable& table)
+FontListJsonRead ReadFontListJson(std::string_view text, const std::string& file, SlotTable& table,
+                                  const std::string& folder)
 {
     FontListJsonRead result;
     Json doc;
@@ -499,7 +524,8 @@ FontListJsonRead ReadFontListJson(std::string_view text, const std::string& file
                 return fail(where, "expected an object, found " + Shown(item));
             try {
                 where = "slot " + std::to_string(SlotNumberOf(item));
-                const FontListEntry e = item.get<FontListEntry>();
+                FontListEntry e;
+                ReadEntry(item, e, folder);
                 if (entryOf[e.number] != 0)
                     return fail(where, "slot: listed twice (entries " + std::to_string(entryOf[e.number]) + " and " +
                                            std::to_string(entry) + ")");
@@ -527,7 +553,7 @@ FontListJsonWrite WriteFontListJson(const SlotTable& table)
             continue;
         const FontListEntry e{k, table.Slot(k), table.Options(k)};
         for (const NumberKey& key : kNumberKeys)
-            if (!key.allowed(key.get(e)))
+            if (!(e.options.FromBmFont() && FaceOnlyKey(key.key)) && !key.allowed(key.get(e)))
                 return {{}, "slot " + std::to_string(k) + ": " + key.key + ": " + std::to_string(key.get(e)) + " " +
                                 key.rule + ", which a .qfl list cannot hold"};
         if (const std::string over = LineStepOverPage(e.record); !over.empty())

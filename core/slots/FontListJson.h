@@ -36,8 +36,14 @@ struct FontListJsonRead {
 
 /// Reads the .qfl document `text` into `table`, replacing every slot (the slots it does not list
 /// become empty, with default options). On any error the table is left exactly as it was. `file` is
-/// the name messages start with.
-FontListJsonRead ReadFontListJson(std::string_view text, const std::string& file, SlotTable& table);
+/// the name messages start with; `folder` (UTF-8) is where a slot's relative `bmfont` path is read
+/// from (SlotOptions::bmfontFolder), the list's own folder.
+///
+/// A slot with `bmfont` (the path of a BMFont .fnt, kept as written) takes its glyphs from that font:
+/// it has no `face` and no `size` (either beside `bmfont` is refused), its record gets an empty
+/// FaceName and a PointSize of 0, and the writer leaves both keys out.
+FontListJsonRead ReadFontListJson(std::string_view text, const std::string& file, SlotTable& table,
+                                  const std::string& folder = {});
 
 /// What writing a .qfl document gave.
 struct FontListJsonWrite {

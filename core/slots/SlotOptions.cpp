@@ -1,5 +1,7 @@
 #include "SlotOptions.h"
 
+#include "io/Utf8Path.h"
+
 #include <algorithm>
 
 namespace qs {
@@ -18,6 +20,16 @@ int SlotOptions::PageCount() const
 {
     const int perPage = CharactersPerPage();
     return std::min((GlyphCount() + perPage - 1) / perPage, kMaxFontPages);
+}
+
+std::filesystem::path BmFontFile(const SlotOptions& options)
+{
+    if (!options.FromBmFont())
+        return {};
+    const std::filesystem::path file = PathFromUtf8(options.bmfont);
+    if (file.is_absolute() || options.bmfontFolder.empty())
+        return file;
+    return PathFromUtf8(options.bmfontFolder) / file;
 }
 
 const char* EdgesKey(GlyphEdges edges)
@@ -66,6 +78,7 @@ std::string NonDefaultOptionKeys(const SlotOptions& options)
     add(options.shadow != defaults.shadow, "shadow");
     add(options.characters != defaults.characters, "characters");
     add(!options.faceName.empty(), "face");
+    add(options.FromBmFont(), "bmfont");
     return keys;
 }
 

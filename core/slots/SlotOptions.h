@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,13 @@ struct SlotOptions {
     /// The face's name (UTF-8) when the record's FaceName cannot hold it (a character Windows-1252
     /// lacks, or more than 80 characters); empty otherwise. See SlotFaceName and SetSlotFaceName.
     std::string faceName{};
+    /// The BMFont descriptor (.fnt, UTF-8) the slot's glyphs are taken from instead of a face, as
+    /// the list writes it: relative to `bmfontFolder` when relative. Empty for a slot drawn with a
+    /// face. With it, the record's FaceName and PointSize mean nothing for the slot.
+    std::string bmfont{};
+    /// The folder (UTF-8) a relative `bmfont` is read from: the list's own folder when the list was
+    /// read from a file, else the working folder's. Never written to a list.
+    std::string bmfontFolder{};
 
     /// True when every option is at its default: the slot is what a .utfl list holds.
     bool IsDefault() const { return *this == SlotOptions{}; }
@@ -56,8 +64,14 @@ struct SlotOptions {
     int GlyphCount() const { return characters.GlyphCount(); }
     /// perPage when it is one of the choices, else the default.
     std::int32_t CharactersPerPage() const;
+    /// True when the glyphs come from a BMFont (`bmfont` is set), not from a face.
+    bool FromBmFont() const { return !bmfont.empty(); }
     friend bool operator==(const SlotOptions&, const SlotOptions&) = default;
 };
+
+/// The .fnt file `options.bmfont` names: taken against `options.bmfontFolder` when relative (an
+/// absolute name is kept). Empty when the slot is drawn with a face.
+std::filesystem::path BmFontFile(const SlotOptions& options);
 
 /// True when `perPage` is one of kPerPageChoices.
 bool PerPageAllowed(std::int64_t perPage);
@@ -69,8 +83,8 @@ std::optional<GlyphEdges> ParseEdges(std::string_view word);
 std::optional<Overhangs> ParseOverhangs(std::string_view word);
 
 /// The options of `options` that differ from their defaults, by their .qfl keys ("per_page",
-/// "edges", "overhangs", "outline", "shadow", "characters", and "face" for a face name kept beside
-/// the record), joined by ", "; "" when none does. What a .utfl list cannot keep of the slot.
+/// "edges", "overhangs", "outline", "shadow", "characters", "face" for a face name kept beside
+/// the record, and "bmfont"), joined by ", "; "" when none does. What a .utfl list cannot keep of the slot.
 std::string NonDefaultOptionKeys(const SlotOptions& options);
 
 }  // namespace qs

@@ -218,6 +218,11 @@ TEST(QuillstoneFontList, BadFilesAreRefusedNamingTheSlotAndTheKeyAndChangeNothin
         {"not UTF-8", kHead + "\"slots\": [{\"slot\": 1, \"name\": \"\xE9\"}]}",
          ":1:82: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\xE9\"'"},
         {"text for a number", Slot2(R"("size": "24")"), ": slot 2: size: expected a whole number, found \"24\""},
+        {"BMFont and face", Slot2(R"("bmfont": "a.fnt", "face": "Arial")"),
+         ": slot 2: face: means nothing for a slot drawn from a BMFont (bmfont); leave it out"},
+        {"BMFont and size", Slot2(R"("size": 20, "bmfont": "a.fnt")"),
+         ": slot 2: size: means nothing for a slot drawn from a BMFont (bmfont); leave it out"},
+        {"empty BMFont", Slot2(R"("bmfont": "")"), ": slot 2: bmfont: expected the path of a .fnt file, found \"\""},
         {"fraction", Slot2(R"("line": 24.5)"), ": slot 2: line: expected a whole number, found 24.5"},
         {"true for a number", Slot2(R"("outline": true)"), ": slot 2: outline: expected a whole number, found true"},
         {"number for a text", Slot2(R"("face": 3)"), ": slot 2: face: expected a text, found 3"},
@@ -341,6 +346,46 @@ TEST(FontListFormats, AUtflWhoseFirstNameStartsWithABraceIsStillRecords)
     SlotTable t;
     ASSERT_TRUE(LoadAnyFontList(dir / "brace.utfl", t).ok);
     EXPECT_TRUE(SameTable(t, saved));
+}
+
+TEST(QuillstoneFontList, ABmFontPathIsKeptAsWrittenAndReadFromTheListsFolder)
+{
+    TempDir dir;
+    const std::string text = kHead + "\"slots\": [{\"slot\": 3, \"name\": \"Pixel\", \"bmfont\": \"fonts/pixel.fnt\", "
+                                     "\"offset\": -2, \"line\": 20, \"characters\": [\"0000-00FF\", \"0416\"]}]}";
+    WriteText(dir / "a.qfl", text);
+    SlotTable t;
+    ASSERT_TRUE(LoadAnyFontList(dir / "a.qfl", t).ok);
+    const SlotOptions& o = t.Options(3);
+    EXPECT_EQ(o.bmfont, "fonts/pixel.fnt");
+    EXPECT_EQ(BmFontFile(o), std::filesystem::absolute(dir.path()) / "fonts" / "pixel.fnt");
+    EXPECT_EQ(t.Slot(3).FaceName(), "");  // neither face nor size means anything for the slot
+    EXPECT_EQ(t.Slot(3).PointSize(), 0);
+    EXPECT_EQ(t.Slot(3).Offset(), -2);
+
+    // Saved and read back: the same path as written, no face or size, the rest as any slot's.
+    ASSERT_TRUE(SaveAnyFontList(dir / "b.qfl", t).ok);
+    const std::string saved = ReadText(dir / "b.qfl");
+    EXPECT_NE(saved.find("\"name\": \"Pixel\",\n      \"bmfont\": \"fonts/pixel.fnt\",\n      \"offset\": -2"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("\"face\""), std::string::npos);
+    EXPECT_EQ(saved.find("\"size\""), std::string::npos);
+    SlotTable back;
+    ASSERT_TRUE(LoadAnyFontList(dir / "b.qfl", back).ok);
+    EXPECT_TRUE(SameTable(back, t));
+
+    // Saved into another folder, the path names the same file from there.
+    std::filesystem::create_directories(dir / "lists");
+    ASSERT_TRUE(SaveAnyFontList(dir / "lists" / "c.qfl", t).ok);
+    EXPECT_NE(ReadText(dir / "lists" / "c.qfl").find("\"bmfont\": \"../fonts/pixel.fnt\""), std::string::npos);
+    SlotTable moved;
+    ASSERT_TRUE(LoadAnyFontList(dir / "lists" / "c.qfl", moved).ok);
+    EXPECT_EQ(BmFontFile(moved.Options(3)).lexically_normal(), BmFontFile(o));
+
+    // A .utfl list cannot keep it, as it cannot keep the other options.
+    EXPECT_EQ(OptionsLostInUtfl(t),
+              std::vector<std::string>{"Slot 3 \"Pixel\": a .utfl list does not keep characters, bmfont"});
 }
 
 TEST(FontListFormats, AUtflKeepsItsExactBytesLosesTheOptionsAndSaysWhich)

@@ -27,6 +27,7 @@
 #include "package/PackageReader.h"
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
+#include "support/HandBmFont.h"
 #include "support/SlotFixtures.h"
 
 #include <QAction>
@@ -236,6 +237,7 @@ private slots:
     void aUtflOfAnyOtherSizeIsRefused_data();
     void aUtflOfAnyOtherSizeIsRefused();
     void aQflFaceOfAnyTextShowsInTheGrid();
+    void importingABmFontChangesOnlyTheSlotsSource();
     void captionFollowsTheListAndItsEdits();
     void unsavedEditsAskFirst_data();
     void unsavedEditsAskFirst();
@@ -468,7 +470,8 @@ void TestMain::layout_data()
     row("Edit6", QRect(104, 32, 29, 21), "3");
     row("UpDown4", QRect(133, 32, 15, 21), "");
     row("Label7", QRect(8, 58, 0, 0), "TTF Font Name");
-    row("ListBox1", QRect(8, 72, 217, 257), "");
+    row("ListBox1", QRect(8, 72, 217, 228), "");
+    row("ImportBmFontButton", QRect(8, 304, 110, 25), "Import BMFont...");
     row("GroupBox2", QRect(240, 48, 279, 345), "Image");
     row("Label4", QRect(8, 18, 0, 0), "Width");
     row("ComboBox1", QRect(8, 32, 57, 21), "256");
@@ -1515,6 +1518,58 @@ void TestMain::aQflFaceOfAnyTextShowsInTheGrid()
     QCOMPARE(form_->slotGrid->cell(2, 7), QString("Шрифт Sans"));
     QCOMPARE(QString::fromStdString(qs::SlotFaceName(St().slotTable.Slot(7), St().slotTable.Options(7))),
              QString("Шрифт Sans"));
+}
+
+void TestMain::importingABmFontChangesOnlyTheSlotsSource()
+{
+    QVERIFY(QDir(dir_->path()).mkpath("fonts"));
+    const std::filesystem::path fnt = qs::test::WriteHandFont(toPath(dir_->filePath("fonts")));
+    qs::SlotTable table;
+    table.Slot(2) = MakeSlot("Hand", "DejaVu Sans", 20, 3, 1, 64, 64, 16);
+    const QString list = dir_->filePath("hand.qfl");
+    QVERIFY(qs::SaveAnyFontList(toPath(list), table));
+    QVERIFY(form_->openFontList(list));
+    SelectRow(2);
+
+    // A font that is refused changes nothing and says why.
+    dialogs_.answers.push_back(dir_->filePath("fonts/none.fnt"));
+    Press(form_->importBmFontButton);
+    QCOMPARE(dialogs_.errors.size(), 1);
+    QVERIFY(St().slotTable.Options(2).bmfont.empty());
+
+    dialogs_.answers.push_back(QString::fromStdString(qs::Utf8OfPath(fnt)));
+    Press(form_->importBmFontButton);
+    QCOMPARE(dialogs_.errors.size(), 1);
+    const qs::FontSlot& slot = St().slotTable.Slot(2);
+    const qs::SlotOptions& options = St().slotTable.Options(2);
+    QCOMPARE(options.bmfont, std::string("fonts/hand.fnt"));  // relative to the list's folder
+    QCOMPARE(slot.FaceName(), std::string());
+    QCOMPARE(slot.PointSize(), 0);
+    qs::FontSlot rest = table.Slot(2);
+    rest.SetFaceName("");
+    rest.SetPointSize(0);
+    QVERIFY(slot.Bytes() == rest.Bytes());  // nothing else of the slot changed
+    QCOMPARE(form_->windowTitle(), QString("*hand.qfl - Wrenfold Quillstone"));
+    QCOMPARE(form_->faceList->selectedRow(), 0);
+    QCOMPARE(form_->faceList->item(0)->text(), QString("hand.fnt (BMFont)"));
+    QVERIFY(form_->faceList->item(0)->font().italic());
+    QVERIFY(!form_->sizeSpin->isEnabled());
+    QCOMPARE(form_->slotGrid->cell(2, 2), QString("fonts/hand.fnt (BMFont)"));
+    // The pages hold the font's glyphs: A's cell is its xadvance wide.
+    QCOMPARE(St().gameFont.pages[1].glyphs['A' - 64].width, qs::test::kA.xadvance);
+
+    // Picking a face takes the slot back from the BMFont, at the size the controls show.
+    // (The BMFont's entry leaves the list, so the face's row moves up by one.)
+    PickList* faces = form_->faceList;
+    QListWidgetItem* dejaVu = faces->item(faces->rowOf("DejaVu Sans"));
+    faces->scrollToItem(dejaVu);
+    QTest::mouseClick(faces->viewport(), Qt::LeftButton, {}, faces->visualItemRect(dejaVu).center());
+    QCOMPARE(faces->item(faces->selectedRow())->text(), QString("DejaVu Sans"));
+    QVERIFY(St().slotTable.Options(2).bmfont.empty());
+    QCOMPARE(St().slotTable.Slot(2).FaceName(), std::string("DejaVu Sans"));
+    QVERIFY(qs::kPointSizeRange.Contains(St().slotTable.Slot(2).PointSize()));
+    QVERIFY(form_->sizeSpin->isEnabled());
+    QVERIFY(!form_->faceList->item(0)->text().endsWith("(BMFont)"));
 }
 
 void TestMain::captionFollowsTheListAndItsEdits()
