@@ -330,17 +330,18 @@ private:
         FT_Done_FreeType(ft);
     }
 
-    // Reads every face of one file, each opened once.
+    // Reads every face of one file, each opened once, reading only the parts of the file that
+    // opening a face reads (not the glyphs).
     void ScanFile(FT_Library ft, const std::string& file)
     {
         FT_Face face = nullptr;
-        if (OpenFontFace(ft, file, 0, &face) != 0)
+        if (OpenFontFaceInPieces(ft, file, 0, &face) != 0)
             return;
         const FT_Long count = face->num_faces;
         Add(face, file, 0);
         FT_Done_Face(face);
         for (FT_Long i = 1; i < count && i < 0x10000; ++i) {
-            if (OpenFontFace(ft, file, i, &face) != 0)
+            if (OpenFontFaceInPieces(ft, file, i, &face) != 0)
                 continue;
             Add(face, file, static_cast<int>(i));
             FT_Done_Face(face);
