@@ -3,7 +3,8 @@
 // first lookup of a name (the first render of a slot, or a build), each with a new finder that has
 // read nothing yet. The folder holds the DejaVu and Liberation test fonts again and again under
 // other names (hard links where the system allows, copies otherwise), made once in a temporary
-// folder.
+// folder. Each runs without a cache file (Arg 0) and with the cache file an earlier run wrote
+// (Arg 1), as on Windows from the second start on.
 //
 // The files are in the system's file cache (the benchmark reads them before it times anything), so
 // the figures are the finder's own work, not the disk's; CPU time is the figure to compare on a
@@ -68,12 +69,14 @@ public:
         }
         // Every file once through the system's file cache before anything is timed.
         qs::MakeFolderFaceFinder({folder_})->Families();
+        cacheFile_ = dir_.path() / "FaceCache.txt";
     }
     const fs::path& Folder() const { return folder_; }
+    const fs::path& CacheFile() const { return cacheFile_; }
 
 private:
     qs::test::TempDir dir_;
-    fs::path folder_;
+    fs::path folder_, cacheFile_;
 };
 
 FontsFolder& Folder()
@@ -82,18 +85,24 @@ FontsFolder& Folder()
     return folder;
 }
 
-// Times `firstCall` on a new finder over the folder in every iteration.
+// Times `firstCall` on a new finder over the folder in every iteration; with `cached`, the cache
+// file a run before this one wrote is there.
 template <typename FirstCall>
-void TimeNewFinder(benchmark::State& state, FirstCall firstCall)
+void TimeNewFinder(benchmark::State& state, bool cached, FirstCall firstCall)
 {
     FontsFolder& f = Folder();
     if (f.Folder().empty()) {
         state.SkipWithError("the test fonts are missing");
         return;
     }
+    std::error_code ec;
+    fs::remove(f.CacheFile(), ec);
+    const fs::path cacheFile = cached ? f.CacheFile() : fs::path();
+    if (cached)
+        qs::MakeFolderFaceFinder({f.Folder()}, cacheFile)->Families();
     std::vector<Span> spans;
     for (auto _ : state) {
-        auto finder = qs::MakeFolderFaceFinder({f.Folder()});
+        auto finder = qs::MakeFolderFaceFinder({f.Folder()}, cacheFile);
         const Stopwatch watch;
         firstCall(*finder);
         spans.push_back(watch.Elapsed());
@@ -108,23 +117,23 @@ void TimeNewFinder(benchmark::State& state, FirstCall firstCall)
 void BM_FolderFirstFaceList(benchmark::State& state)
 {
     std::size_t families = 0;
-    TimeNewFinder(state, [&](qs::FaceFinder& finder) {
+    TimeNewFinder(state, state.range(0) != 0, [&](qs::FaceFinder& finder) {
         families = finder.Families().size();
         benchmark::DoNotOptimize(families);
     });
     state.counters["families"] = static_cast<double>(families);
 }
-BENCHMARK(BM_FolderFirstFaceList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderFirstFaceList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The first lookup: a name that a metric-compatible family draws (Arial, drawn by Liberation Sans).
 void BM_FolderFirstLookup(benchmark::State& state)
 {
-    TimeNewFinder(state, [](qs::FaceFinder& finder) {
+    TimeNewFinder(state, state.range(0) != 0, [](qs::FaceFinder& finder) {
         const qs::FaceMatch m = finder.Match("Arial");
         benchmark::DoNotOptimize(m.file.data());
     });
 }
-BENCHMARK(BM_FolderFirstLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderFirstLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
