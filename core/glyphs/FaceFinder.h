@@ -32,7 +32,8 @@ public:
 
 /// The finder the program uses: fontconfig on Linux; on Windows the folders of
 /// QUILLSTONE_FONT_DIRS (';'-separated), then the Windows fonts folder, then the user's own
-/// (%LOCALAPPDATA%\Microsoft\Windows\Fonts).
+/// (%LOCALAPPDATA%\Microsoft\Windows\Fonts), with the cache file
+/// %LOCALAPPDATA%\Quillstone\FaceCache.txt (see MakeFolderFaceFinder).
 std::unique_ptr<FaceFinder> MakeSystemFaceFinder();
 
 /// A finder over the *.ttf, *.otf, *.ttc and *.otc files (any case) directly inside `folders`
@@ -45,7 +46,14 @@ std::unique_ptr<FaceFinder> MakeSystemFaceFinder();
 /// Segoe UI, Tahoma, Microsoft Sans Serif; the first family without regard to case. In a family
 /// the face drawn is the upright one of weight nearest regular and width nearest normal, a style
 /// named Regular, Book, Normal or Roman before others.
-std::unique_ptr<FaceFinder> MakeFolderFaceFinder(std::vector<std::filesystem::path> folders);
+/// With a `cacheFile`, what each font file gave is kept there between runs, keyed by the file's
+/// path, size and last write time: a file whose three are recorded is not read again, any other is
+/// read with FreeType. A cache that is missing, unreadable or not wholly as written counts as empty.
+/// When anything was read, or a file is gone, the cache is written again (through SaveAtomically,
+/// its folder made when missing); failing to write it is no failure. Either way the faces are the
+/// ones reading every file gives.
+std::unique_ptr<FaceFinder> MakeFolderFaceFinder(std::vector<std::filesystem::path> folders,
+                                                 std::filesystem::path cacheFile = {});
 
 /// The fontconfig finder (built on every platform but Windows): fontconfig's families and best
 /// match, "Default" being the match for "sans-serif".

@@ -4,6 +4,7 @@
 
 #include "FaceFinder.h"
 #include "FontFile.h"
+#include "io/SafeSave.h"
 #include "io/Utf8Path.h"
 #include "slots/CharacterSet.h"
 
@@ -15,7 +16,11 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -239,6 +244,171 @@ struct FolderFace {
     }
 };
 
+// What a font file gave: its faces, each with every family name it gives (the first is
+// primaryFamily), as read with FreeType or from the cache.
+struct FileFaces {
+    std::uintmax_t size = 0;
+    std::int64_t time = 0;  // the file's last write time, in the file clock's ticks
+    std::vector<std::pair<FolderFace, std::vector<std::string>>> faces;  // file left empty
+};
+
+// The cache of what the font files gave, kept between runs: a text file of one record per font
+// file, keyed by the file's UTF-8 path, size and last write time. Texts are written as their length
+// and their bytes, so any name can be held.
+//   quillstone-face-cache 1
+//   file <size> <time> <length>:<path> <faces>
+//   face <index> <italic> <bold> <weight> <width> <length>:<style> <names> (<length>:<name>)...
+constexpr std::string_view kCacheTag = "quillstone-face-cache 1";
+
+void PutText(std::string& out, const std::string& text)
+{
+    out += ' ';
+    out += std::to_string(text.size());
+    out += ':';
+    out += text;
+}
+
+std::string CacheText(const std::map<std::string, FileFaces>& files)
+{
+    std::string out(kCacheTag);
+    out += '\n';
+    char number[32];
+    for (const auto& [path, file] : files) {
+        out += "file " + std::to_string(file.size) + ' ' + std::to_string(file.time);
+        PutText(out, path);
+        out += ' ' + std::to_string(file.faces.size()) + '\n';
+        for (const auto& [face, names] : file.faces) {
+            out += "face " + std::to_string(face.index) + (face.italic ? " 1" : " 0") + (face.bold ? " 1" : " 0");
+            for (const double value : {face.weight, face.width}) {
+                // The shortest text that reads back as the same value, in any locale.
+                const auto [end, ec] = std::to_chars(number, number + sizeof number, value);
+                out += ' ';
+                out.append(number, ec == std::errc() ? end : number);
+            }
+            PutText(out, face.style);
+            out += ' ' + std::to_string(names.size());
+            for (const std::string& name : names)
+                PutText(out, name);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+// Reads the cache's text; false (and `files` empty) when any part of it is not as CacheText
+// writes it.
+class CacheReader {
+public:
+    explicit CacheReader(std::string_view text) : text_(text) {}
+
+    bool Read(std::map<std::string, FileFaces>& files)
+    {
+        files.clear();
+        if (!Word(kCacheTag.substr(0, kCacheTag.find(' '))) || !Word("1") || !LineEnd()) {
+            files.clear();
+            return false;
+        }
+        while (pos_ < text_.size()) {
+            FileFaces file;
+            std::string path;
+            std::uint64_t faceCount = 0;
+            if (!Word("file") || !Unsigned(file.size) || !Signed(file.time) || !Text(path) || !Unsigned(faceCount) ||
+                !LineEnd() || faceCount > 0x10000 || path.empty() || files.count(path) != 0) {
+                files.clear();
+                return false;
+            }
+            for (std::uint64_t i = 0; i < faceCount; ++i) {
+                FolderFace face;
+                std::vector<std::string> names;
+                std::uint64_t index = 0, italic = 0, bold = 0, nameCount = 0;
+                if (!Word("face") || !Unsigned(index) || !Unsigned(italic) || !Unsigned(bold) || !Real(face.weight) ||
+                    !Real(face.width) || !Text(face.style) || !Unsigned(nameCount) || index >= 0x10000 ||
+                    italic > 1 || bold > 1 || nameCount == 0 || nameCount > 0x10000) {
+                    files.clear();
+                    return false;
+                }
+                for (std::uint64_t n = 0; n < nameCount; ++n) {
+                    std::string name;
+                    if (!Text(name) || name.empty()) {
+                        files.clear();
+                        return false;
+                    }
+                    names.push_back(std::move(name));
+                }
+                if (!LineEnd()) {
+                    files.clear();
+                    return false;
+                }
+                face.index = static_cast<int>(index);
+                face.italic = italic == 1;
+                face.bold = bold == 1;
+                face.primaryFamily = names.front();
+                file.faces.emplace_back(std::move(face), std::move(names));
+            }
+            files.emplace(std::move(path), std::move(file));
+        }
+        return true;
+    }
+
+private:
+    // The next word, up to a blank or the line's end.
+    std::string_view Next()
+    {
+        if (pos_ < text_.size() && text_[pos_] == ' ')
+            ++pos_;
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != ' ' && text_[pos_] != '\n')
+            ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+    bool Word(std::string_view word) { return Next() == word; }
+    bool LineEnd()
+    {
+        if (pos_ >= text_.size() || text_[pos_] != '\n')
+            return false;
+        ++pos_;
+        return true;
+    }
+    bool Unsigned(std::uint64_t& value)
+    {
+        const std::string_view w = Next();
+        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        return ec == std::errc() && end == w.data() + w.size() && !w.empty();
+    }
+    bool Signed(std::int64_t& value)
+    {
+        const std::string_view w = Next();
+        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        return ec == std::errc() && end == w.data() + w.size() && !w.empty();
+    }
+    bool Real(double& value)
+    {
+        const std::string_view w = Next();
+        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        return ec == std::errc() && end == w.data() + w.size() && !w.empty() && std::isfinite(value);
+    }
+    // A text: its length, ':', and that many bytes.
+    bool Text(std::string& value)
+    {
+        if (pos_ >= text_.size() || text_[pos_] != ' ')
+            return false;
+        ++pos_;
+        const std::size_t colon = text_.find(':', pos_);
+        if (colon == std::string_view::npos)
+            return false;
+        std::uint64_t length = 0;
+        const auto [end, ec] = std::from_chars(text_.data() + pos_, text_.data() + colon, length);
+        if (ec != std::errc() || end != text_.data() + colon || colon == pos_ || length > text_.size() - colon - 1)
+            return false;
+        value.assign(text_.substr(colon + 1, static_cast<std::size_t>(length)));
+        pos_ = colon + 1 + static_cast<std::size_t>(length);
+        return true;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
 struct FolderFamily {
     std::string name;                // the spelling first found
     std::vector<std::size_t> faces;  // into FolderFaceFinder::faces_
@@ -246,7 +416,10 @@ struct FolderFamily {
 
 class FolderFaceFinder final : public FaceFinder {
 public:
-    explicit FolderFaceFinder(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
+    FolderFaceFinder(std::vector<std::filesystem::path> folders, std::filesystem::path cacheFile)
+        : folders_(std::move(folders)), cacheFile_(std::move(cacheFile))
+    {
+    }
 
     std::vector<std::string> Families() override
     {
@@ -307,6 +480,15 @@ private:
         if (scanned_)
             return;
         scanned_ = true;
+        std::map<std::string, FileFaces> cached;
+        if (!cacheFile_.empty()) {
+            std::ifstream in(cacheFile_, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (!CacheReader(text).Read(cached))
+                cached.clear();
+        }
+        std::map<std::string, FileFaces> read;  // every font file of this run, for the next
+        bool changed = false;
         FT_Library ft = nullptr;
         if (FT_Init_FreeType(&ft) != 0)
             return;
@@ -324,35 +506,77 @@ private:
                     files.push_back(it->path());
             }
             std::sort(files.begin(), files.end());  // the same order however the folder lists them
-            for (const std::filesystem::path& file : files)
-                ScanFile(ft, Utf8OfPath(file));
+            for (const std::filesystem::path& file : files) {
+                const std::string utf8 = Utf8OfPath(file);
+                if (read.count(utf8) != 0)
+                    continue;
+                // A file is taken from the cache only when its size and time are the ones recorded;
+                // a file whose size or time cannot be read is read and not kept.
+                std::error_code sizeError, timeError;
+                const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+                const auto time = std::filesystem::last_write_time(file, timeError);
+                const bool known = !sizeError && !timeError;
+                const auto it = cached.find(utf8);
+                FileFaces faces;
+                if (known && it != cached.end() && it->second.size == size &&
+                    it->second.time == static_cast<std::int64_t>(time.time_since_epoch().count())) {
+                    faces = std::move(it->second);
+                } else {
+                    faces = ReadFile(ft, utf8);
+                    faces.size = size;
+                    faces.time = static_cast<std::int64_t>(time.time_since_epoch().count());
+                    changed = true;
+                }
+                for (const auto& [face, names] : faces.faces)
+                    Add(face, names, utf8);
+                if (known)
+                    read.emplace(utf8, std::move(faces));
+            }
         }
         FT_Done_FreeType(ft);
+        // Files no longer there leave the cache too.
+        if (!cacheFile_.empty() && (changed || read.size() != cached.size()))
+            WriteCache(read);
     }
 
-    // Reads every face of one file, each opened once.
-    void ScanFile(FT_Library ft, const std::string& file)
+    // Writes the cache safely (a temporary file renamed over the last one), making its folder when
+    // it is missing. A cache that cannot be written is no failure: the next run reads the files.
+    void WriteCache(const std::map<std::string, FileFaces>& files) const
     {
+        std::error_code ec;
+        std::filesystem::create_directories(cacheFile_.parent_path(), ec);
+        const std::string text = CacheText(files);
+        SaveAtomically(cacheFile_, [&](ByteStream& out) {
+            out.Write(text.data(), text.size());
+            return std::string();
+        });
+    }
+
+    // Reads every face of one file with FreeType, each opened once, reading only the parts of the
+    // file that opening a face reads (not the glyphs).
+    static FileFaces ReadFile(FT_Library ft, const std::string& file)
+    {
+        FileFaces out;
         FT_Face face = nullptr;
-        if (OpenFontFace(ft, file, 0, &face) != 0)
-            return;
+        if (OpenFontFaceInPieces(ft, file, 0, &face) != 0)
+            return out;
         const FT_Long count = face->num_faces;
-        Add(face, file, 0);
+        ReadFace(face, 0, out);
         FT_Done_Face(face);
         for (FT_Long i = 1; i < count && i < 0x10000; ++i) {
-            if (OpenFontFace(ft, file, i, &face) != 0)
+            if (OpenFontFaceInPieces(ft, file, i, &face) != 0)
                 continue;
-            Add(face, file, static_cast<int>(i));
+            ReadFace(face, static_cast<int>(i), out);
             FT_Done_Face(face);
         }
+        return out;
     }
 
-    void Add(FT_Face face, const std::string& file, int index)
+    static void ReadFace(FT_Face face, int index, FileFaces& out)
     {
         if (!FT_IS_SCALABLE(face) || face->family_name == nullptr || face->family_name[0] == '\0')
             return;
         FolderFace f;
-        f.file = file;
         f.index = index;
         f.style = face->style_name != nullptr ? face->style_name : "";
         f.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
@@ -361,8 +585,14 @@ private:
         const bool hasOs2 = os2 != nullptr && os2->version != 0xFFFF;
         f.weight = FontconfigWeight(hasOs2 && os2->usWeightClass != 0 ? os2->usWeightClass : f.bold ? 700 : 400);
         f.width = FontconfigWidth(hasOs2 ? os2->usWidthClass : 5);
-        const std::vector<std::string> names = FamilyNamesOf(face);
+        std::vector<std::string> names = FamilyNamesOf(face);
         f.primaryFamily = names.front();
+        out.faces.emplace_back(std::move(f), std::move(names));
+    }
+
+    void Add(FolderFace f, const std::vector<std::string>& names, const std::string& file)
+    {
+        f.file = file;
         faces_.push_back(std::move(f));
         for (const std::string& name : names) {
             FolderFamily& family = families_[FamilyKey(name)];
@@ -373,6 +603,7 @@ private:
     }
 
     std::vector<std::filesystem::path> folders_;
+    std::filesystem::path cacheFile_;  // empty: no cache
     bool scanned_ = false;
     std::vector<FolderFace> faces_;
     std::map<std::string, FolderFamily> families_;  // by FamilyKey
@@ -400,9 +631,10 @@ bool LessNoCase(const std::string& a, const std::string& b)
     return false;
 }
 
-std::unique_ptr<FaceFinder> MakeFolderFaceFinder(std::vector<std::filesystem::path> folders)
+std::unique_ptr<FaceFinder> MakeFolderFaceFinder(std::vector<std::filesystem::path> folders,
+                                                 std::filesystem::path cacheFile)
 {
-    return std::make_unique<FolderFaceFinder>(std::move(folders));
+    return std::make_unique<FolderFaceFinder>(std::move(folders), std::move(cacheFile));
 }
 
 std::vector<std::filesystem::path> ParseFolderList(std::string_view utf8List, char separator)

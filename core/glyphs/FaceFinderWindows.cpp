@@ -45,9 +45,12 @@ std::unique_ptr<FaceFinder> MakeSystemFaceFinder()
     std::vector<std::filesystem::path> folders = ParseFolderList(EnvironmentUtf8(L"QUILLSTONE_FONT_DIRS"), ';');
     if (std::filesystem::path fonts = KnownFolder(FOLDERID_Fonts); !fonts.empty())
         folders.push_back(std::move(fonts));
-    if (const std::filesystem::path local = KnownFolder(FOLDERID_LocalAppData); !local.empty())
+    std::filesystem::path cacheFile;
+    if (const std::filesystem::path local = KnownFolder(FOLDERID_LocalAppData); !local.empty()) {
         folders.push_back(local / L"Microsoft" / L"Windows" / L"Fonts");
-    return MakeFolderFaceFinder(std::move(folders));
+        cacheFile = local / L"Quillstone" / L"FaceCache.txt";
+    }
+    return MakeFolderFaceFinder(std::move(folders), std::move(cacheFile));
 }
 
 }  // namespace qs

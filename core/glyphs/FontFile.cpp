@@ -1,7 +1,9 @@
 #include "FontFile.h"
 #include "io/Utf8Path.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,7 +27,81 @@ void CloseFileStream(FT_Stream stream)
     delete static_cast<FileStream*>(stream->descriptor.pointer);
 }
 
+// A font file read in pieces: FreeType asks for bytes at an offset; pieces that fall inside the
+// window (the last kWindow bytes read from the file) are copied from it, larger ones are read
+// straight into FreeType's buffer.
+struct PieceStream {
+    static constexpr std::size_t kWindow = 16 * 1024;
+
+    FT_StreamRec record{};
+    std::ifstream in;
+    std::vector<unsigned char> window;
+    unsigned long windowStart = 0;
+
+    // Reads [offset, offset + count) of the file into `to`; the number of bytes read.
+    unsigned long ReadFile(unsigned long offset, unsigned char* to, unsigned long count)
+    {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(offset));
+        in.read(reinterpret_cast<char*>(to), static_cast<std::streamsize>(count));
+        return static_cast<unsigned long>(in.gcount());
+    }
+};
+
+unsigned long ReadPiece(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
+{
+    auto* file = static_cast<PieceStream*>(stream->descriptor.pointer);
+    if (count == 0)  // a seek: anything other than 0 is an error
+        return offset <= stream->size ? 0 : 1;
+    if (offset >= stream->size)
+        return 0;
+    count = std::min(count, stream->size - offset);
+    if (count >= PieceStream::kWindow)
+        return file->ReadFile(offset, buffer, count);
+    if (offset < file->windowStart || offset + count > file->windowStart + file->window.size()) {
+        file->window.resize(PieceStream::kWindow);
+        const unsigned long got = file->ReadFile(offset, file->window.data(), PieceStream::kWindow);
+        file->window.resize(got);
+        file->windowStart = offset;
+        count = std::min(count, got);
+    }
+    std::memcpy(buffer, file->window.data() + (offset - file->windowStart), count);
+    return count;
+}
+
+void ClosePieceStream(FT_Stream stream)
+{
+    delete static_cast<PieceStream*>(stream->descriptor.pointer);
+}
+
 }  // namespace
+
+FT_Error OpenFontFaceInPieces(FT_Library library, const std::string& utf8File, FT_Long index, FT_Face* face)
+{
+    *face = nullptr;
+    if (library == nullptr)
+        return FT_Err_Invalid_Library_Handle;
+    const std::filesystem::path path = PathFromUtf8(utf8File);
+    auto file = std::make_unique<PieceStream>();
+    file->in.open(path, std::ios::binary);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!file->in || ec || size > 0x7FFFFFFFu)
+        return FT_Err_Cannot_Open_Resource;
+    FT_StreamRec& rec = file->record;
+    rec.size = static_cast<unsigned long>(size);
+    rec.descriptor.pointer = file.get();
+    rec.read = ReadPiece;
+    rec.close = ClosePieceStream;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &rec;
+    file.release();  // from here FreeType closes the stream, whatever FT_Open_Face returns
+    const FT_Error error = FT_Open_Face(library, &args, index, face);
+    if (error != 0)
+        *face = nullptr;
+    return error;
+}
 
 FT_Error OpenFontFace(FT_Library library, const std::string& utf8File, FT_Long index, FT_Face* face)
 {

@@ -16,4 +16,10 @@ namespace qs {
 /// null.
 FT_Error OpenFontFace(FT_Library library, const std::string& utf8File, FT_Long index, FT_Face* face);
 
+/// As OpenFontFace, but FreeType reads the file piece by piece as it asks for them (through a small
+/// window kept in memory) instead of the whole file at once. Opening a face reads its header tables
+/// only, a small part of the file: this is for learning a face's names and metrics (every file of a
+/// fonts folder), not for drawing glyphs, which asks for thousands of small pieces.
+FT_Error OpenFontFaceInPieces(FT_Library library, const std::string& utf8File, FT_Long index, FT_Face* face);
+
 }  // namespace qs

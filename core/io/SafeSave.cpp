@@ -209,7 +209,15 @@ SaveStatus SaveAtomically(const fs::path& target, const std::function<std::strin
     if (!stream)
         return CannotCreate(target, reason.empty() ? "Unknown error" : reason);
 
-    std::string refusal = writeBody(*stream);
+    std::string refusal;
+    try {
+        refusal = writeBody(*stream);
+    } catch (...) {
+        // A body that throws (a selection that renders, say) leaves no temporary file behind.
+        stream.reset();
+        fs::remove(temp, ec);
+        throw;
+    }
     stream->Close();
     const bool failed = stream->Failed();
     stream.reset();

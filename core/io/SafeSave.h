@@ -39,6 +39,7 @@ std::unique_ptr<ByteStream> OpenFileForWriting(const std::filesystem::path& path
 /// On any failure the temporary file is removed, an existing target is left as it was, and the
 /// status says why; messages name `target` as given.
 /// `writeBody` may return a non-empty message to refuse the save; that message is then the status.
+/// An exception thrown by `writeBody` removes the temporary file and passes on to the caller.
 SaveStatus SaveAtomically(const std::filesystem::path& target,
                           const std::function<std::string(ByteStream&)>& writeBody,
                           const StreamOpener& opener = OpenFileForWriting);

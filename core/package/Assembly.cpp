@@ -7,10 +7,11 @@
 #include "package/Tables.h"
 #include "slots/SlotRules.h"
 
-#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,18 +24,9 @@ constexpr double kMillisecondsPerDay = 86400000.0;
 constexpr double kUnixEpochDay = 25569.0;
 
 constexpr int kMinTextureBits = 5;   // 32 texels a side
+// Where the header holds the name count.
+constexpr std::int64_t kNameCountOffset = 12;
 constexpr int kMaxTextureBits = 11;  // 2048 texels a side (pages above 256 only a .qfl list holds)
-constexpr int kUtflTextureBits = 8;  // 256: the largest a .utfl list holds
-
-// The largest texture bits the selection of `slot` can give for a side of `stored` pixels: those
-// of the size lists' own size, 256 for any other usable size (the lists show 256 for it), and for
-// a size without pixels the largest of all (the editor draws it at the size its view had).
-int LargestBitsFor(std::int32_t stored)
-{
-    if (!PageExtentUsable(stored))
-        return kMaxTextureBits;
-    return std::max(SizeIndex(stored) + kMinTextureBits, kUtflTextureBits);
-}
 
 struct FilledSlot {
     int slot;
@@ -167,109 +159,129 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
         nextName += 1 + pages;
     }
 
-    SaveStatus status;
-    {
-        PackageTables t;
-        AddBaseNames(t.names);
-        // The Textures are numbered through the package: Texture0 is the first filled slot's page 0.
-        int textureNumber = 0;
-        for (const FilledSlot& f : filled) {
-            t.names.Add(f.name, kObjectNameFlags);
-            for (int p = 0; p < f.pages; ++p)
-                t.names.Add("Texture" + std::to_string(textureNumber++), kObjectNameFlags);
-        }
-        const std::int32_t palette = t.exports.Add(kNamePalette0, kRefPaletteClass, 0, 0, kExportFlags);
-        t.exports.Get(palette)->serialSize = kPaletteBodySize;
-        ComputeLayout(t);
-        const std::int32_t firstBody = t.exports.Get(palette)->serialOffset;
+    // The file is written as the slots are rendered: the name table first (it is settled), then
+    // each slot's bodies as soon as its selection gives their sizes, then the tables, and last the
+    // header, which holds the tables' places. Only one slot's bodies are ever held in memory: a
+    // package of big fonts needs no buffer of its own size, fresh memory the system would have to
+    // hand out and clear, besides the copy the file takes.
+    PackageTables t;
+    AddBaseNames(t.names);
+    // The Textures are numbered through the package: Texture0 is the first filled slot's page 0.
+    int textureNumber = 0;
+    for (const FilledSlot& f : filled) {
+        t.names.Add(f.name, kObjectNameFlags);
+        for (int p = 0; p < f.pages; ++p)
+            t.names.Add("Texture" + std::to_string(textureNumber++), kObjectNameFlags);
+    }
+    const std::int32_t palette = t.exports.Add(kNamePalette0, kRefPaletteClass, 0, 0, kExportFlags);
+    t.exports.Get(palette)->serialSize = kPaletteBodySize;
+    ComputeLayout(t);
 
-        // Every body, in file order from the first one. The buffer is not cleared: each byte is
-        // written once, by the body it belongs to, and memory past the last body is never touched,
-        // so what stays resident is the package's own size, however large the bound.
-        std::size_t capacity = kPaletteBodySize;
-        for (const FilledSlot& f : filled) {
-            const FontSlot& stored = slots.Slot(f.slot);
-            const auto largestTexture = static_cast<std::size_t>(TextureBodySize(
-                static_cast<std::uint8_t>(LargestBitsFor(stored.PageWidth())),
-                static_cast<std::uint8_t>(LargestBitsFor(stored.PageHeight()))));
-            capacity += static_cast<std::size_t>(kGroupBodySize + FontBodySizeAtMost(f.pages, version, f.mapEntries)) +
-                        static_cast<std::size_t>(f.pages) * largestTexture;
-        }
-        OutputBuffer bodies(capacity);
-        bool placed = true;
-        // Writes export k's body, laid out already, into its place; an encoder that writes other
-        // than the body's size (which would shift every later body) fails the save.
-        const auto place = [&](std::int32_t k, const auto& encode) {
-            const ExportEntry& e = *t.exports.Get(k);
-            const auto at = static_cast<std::size_t>(e.serialOffset - firstBody);
-            const auto size = static_cast<std::size_t>(e.serialSize);
-            if (!placed || at > capacity || size > capacity - at) {
-                placed = false;
-                return;
+    const SaveStatus status = SaveAtomically(
+        target,
+        [&](ByteStream& file) -> std::string {
+            // The header's place, filled in once the layout is whole.
+            const std::array<std::uint8_t, kHeaderSize> blankHeader{};
+            file.Write(blankHeader.data(), blankHeader.size());
+            WriteNameTable(file, t.names);
+
+            // The bodies not yet written, from `windowStart` on in file order, each written once
+            // into its place in `bodies`. The buffer is not cleared: each byte is written by the
+            // body it belongs to, and only what a slot's bodies use becomes resident.
+            std::int32_t windowStart = t.exports.Get(palette)->serialOffset;
+            std::unique_ptr<OutputBuffer> bodies;
+            bool placed = true;
+            // Writes export k's body, laid out already, into its place; an encoder that writes
+            // other than the body's size (which would shift every later body) fails the save.
+            const auto place = [&](std::int32_t k, const auto& encode) {
+                const ExportEntry& e = *t.exports.Get(k);
+                const std::size_t capacity = bodies ? bodies->Size() : 0;
+                const auto at = static_cast<std::size_t>(e.serialOffset - windowStart);
+                const auto size = static_cast<std::size_t>(e.serialSize);
+                if (!placed || e.serialOffset < windowStart || at > capacity || size > capacity - at) {
+                    placed = false;
+                    return;
+                }
+                SpanWriter out(bodies->Data() + at, size);
+                encode(out, e.serialOffset);
+                placed = !out.Failed() && out.Position() == size;
+            };
+            // Makes room for the bodies up to `end`, keeping the buffer when it is large enough.
+            const auto reserve = [&](std::int32_t end) {
+                const auto bytes = static_cast<std::size_t>(end - windowStart);
+                if (!bodies || bodies->Size() < bytes)
+                    bodies = std::make_unique<OutputBuffer>(bytes);
+            };
+            // Writes the bodies placed so far, up to `end`, to the file.
+            const auto flush = [&](std::int32_t end) {
+                if (!placed)
+                    return;
+                file.Write(bodies->Data(), static_cast<std::size_t>(end - windowStart));
+                windowStart = end;
+            };
+
+            const std::int32_t paletteEnd = t.exports.Get(palette)->serialOffset + kPaletteBodySize;
+            reserve(paletteEnd);
+            place(palette, [](SpanWriter& out, std::int32_t) { EncodePalette(out); });
+            flush(paletteEnd);
+
+            for (const FilledSlot& f : filled) {
+                const TextureBits bits = selectSlot(f.slot);
+                if (bits.uBits < kMinTextureBits || bits.uBits > kMaxTextureBits || bits.vBits < kMinTextureBits ||
+                    bits.vBits > kMaxTextureBits)
+                    return "Slot " + std::to_string(f.slot) + ": texture size bits " + std::to_string(bits.uBits) +
+                           " x " + std::to_string(bits.vBits) + " are outside 5..11 (32 to 2048 pixels)";
+                if (gameFont.pageCount != f.pages || gameFont.pages.size() < static_cast<std::size_t>(f.pages))
+                    return "Slot " + std::to_string(f.slot) + ": the selection rendered " +
+                           std::to_string(gameFont.pageCount) + " pages where its options give " +
+                           std::to_string(f.pages) + " (" + std::to_string(256 / f.pages) + " characters per page)";
+                if (gameFont.charCodes.size() != static_cast<std::size_t>(f.mapEntries))
+                    return "Slot " + std::to_string(f.slot) + ": the selection rendered " +
+                           std::to_string(gameFont.charCodes.size()) + " character codes where its "
+                           "characters give " + std::to_string(f.mapEntries);
+                const auto uBits = static_cast<std::uint8_t>(bits.uBits);
+                const auto vBits = static_cast<std::uint8_t>(bits.vBits);
+
+                // The slot's exports (its group, its Font, a Texture per page) with the sizes of
+                // their bodies, then their places in the file.
+                const std::int32_t group = t.exports.Add(f.nameIndex, kRefPackageClass, 0, 0, kExportFlags);
+                t.exports.Get(group)->serialSize = kGroupBodySize;
+                const std::int32_t font = t.exports.Add(f.nameIndex, kRefFontClass, 0, 0, kExportFlags);
+                for (int p = 0; p < f.pages; ++p)
+                    gameFont.pages[static_cast<std::size_t>(p)].textureRef = font + 1 + p;
+                t.exports.Get(font)->serialSize = FontBodySize(gameFont, version);
+                for (int p = 0; p < f.pages; ++p) {
+                    const std::int32_t texture =
+                        t.exports.Add(f.nameIndex + 1 + p, kRefTextureClass, 0, group, kExportFlags);
+                    t.exports.Get(texture)->serialSize = TextureBodySize(uBits, vBits);
+                }
+                ComputeLayout(t);
+                const std::int32_t slotEnd = t.importOffset;  // the end of the slot's bodies
+
+                reserve(slotEnd);
+                place(group, [](SpanWriter& out, std::int32_t) { EncodeGroup(out); });
+                place(font, [&](SpanWriter& out, std::int32_t) { EncodeFont(out, gameFont, version); });
+                for (int p = 0; p < f.pages; ++p)
+                    place(font + 1 + p, [&](SpanWriter& out, std::int32_t offset) {
+                        EncodeTexture(out, offset, uBits, vBits, gameFont.pages[static_cast<std::size_t>(p)].bitmap);
+                    });
+                flush(slotEnd);
             }
-            SpanWriter out(bodies.Data() + at, size);
-            encode(out, e.serialOffset);
-            placed = !out.Failed() && out.Position() == size;
-        };
-        place(palette, [](SpanWriter& out, std::int32_t) { EncodePalette(out); });
+            if (!placed)
+                return "Stream write error";
+            bodies.reset();
 
-        for (const FilledSlot& f : filled) {
-            const TextureBits bits = selectSlot(f.slot);
-            if (bits.uBits < kMinTextureBits || bits.uBits > kMaxTextureBits || bits.vBits < kMinTextureBits ||
-                bits.vBits > kMaxTextureBits)
-                return {false, "Slot " + std::to_string(f.slot) + ": texture size bits " +
-                                   std::to_string(bits.uBits) + " x " + std::to_string(bits.vBits) +
-                                   " are outside 5..11 (32 to 2048 pixels)"};
-            if (gameFont.pageCount != f.pages || gameFont.pages.size() < static_cast<std::size_t>(f.pages))
-                return {false, "Slot " + std::to_string(f.slot) + ": the selection rendered " +
-                                   std::to_string(gameFont.pageCount) + " pages where its options give " +
-                                   std::to_string(f.pages) + " (" + std::to_string(256 / f.pages) +
-                                   " characters per page)"};
-            if (gameFont.charCodes.size() != static_cast<std::size_t>(f.mapEntries))
-                return {false, "Slot " + std::to_string(f.slot) + ": the selection rendered " +
-                                   std::to_string(gameFont.charCodes.size()) + " character codes where its "
-                                   "characters give " + std::to_string(f.mapEntries)};
-            const auto uBits = static_cast<std::uint8_t>(bits.uBits);
-            const auto vBits = static_cast<std::uint8_t>(bits.vBits);
-
-            // The slot's exports (its group, its Font, a Texture per page) with the sizes of their
-            // bodies, then their places in the file.
-            const std::int32_t group = t.exports.Add(f.nameIndex, kRefPackageClass, 0, 0, kExportFlags);
-            t.exports.Get(group)->serialSize = kGroupBodySize;
-            const std::int32_t font = t.exports.Add(f.nameIndex, kRefFontClass, 0, 0, kExportFlags);
-            for (int p = 0; p < f.pages; ++p)
-                gameFont.pages[static_cast<std::size_t>(p)].textureRef = font + 1 + p;
-            t.exports.Get(font)->serialSize = FontBodySize(gameFont, version);
-            for (int p = 0; p < f.pages; ++p) {
-                const std::int32_t texture =
-                    t.exports.Add(f.nameIndex + 1 + p, kRefTextureClass, 0, group, kExportFlags);
-                t.exports.Get(texture)->serialSize = TextureBodySize(uBits, vBits);
-            }
-            ComputeLayout(t);
-
-            place(group, [](SpanWriter& out, std::int32_t) { EncodeGroup(out); });
-            place(font, [&](SpanWriter& out, std::int32_t) { EncodeFont(out, gameFont, version); });
-            for (int p = 0; p < f.pages; ++p)
-                place(font + 1 + p, [&](SpanWriter& out, std::int32_t offset) {
-                    EncodeTexture(out, offset, uBits, vBits, gameFont.pages[static_cast<std::size_t>(p)].bitmap);
-                });
-        }
-        if (!placed)
-            return {false, "Stream write error"};
-
-        const auto bodyBytes = static_cast<std::size_t>(t.importOffset - firstBody);
-        status = SaveAtomically(
-            target,
-            [&](ByteStream& file) {
-                WriteHeader(file, t, clock, random32, version);
-                WriteNameTable(file, t.names);
-                file.Write(bodies.Data(), bodyBytes);
-                WriteImportTable(file);
-                WriteExportTable(file, t.exports);
-                return std::string();
-            },
-            opener);
-    }  // the tables and the bodies are freed here, before the reselection
+            WriteImportTable(file);
+            WriteExportTable(file, t.exports);
+            const std::int64_t end = file.Position();
+            file.Seek(0);
+            WriteHeader(file, t, clock, random32, version);
+            file.Seek(kNameCountOffset);  // WriteHeader leaves the name count 0
+            WriteInt32(file, t.names.Count());
+            file.Seek(end);
+            return std::string();
+        },
+        opener);
 
     if (status)
         selectSlot(currentSlot);

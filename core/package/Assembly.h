@@ -1,7 +1,7 @@
 #pragma once
 // The save of a whole package ("Save UTX Fonts"): names and exports are built in memory, each filled
-// slot is made current and rendered through the caller's selection step and serialised, the file is
-// laid out and written in one pass through SaveAtomically, and the slot that was current is
+// slot is made current and rendered through the caller's selection step, serialised and written
+// into the file (through SaveAtomically) before the next, and the slot that was current is
 // selected again.
 //
 // File order: 64-byte header, name table, the bodies in export order, the 42-byte import table,
@@ -69,13 +69,12 @@ struct TextureBits {
 /// Windows-1252 slot's font has an empty map and is not. A list without a Unicode slot gives the
 /// same bytes as before version 69 existed.
 ///
-/// Each slot's bodies are laid out as soon as its selection gives their sizes, and written once,
-/// straight into their place in one buffer that holds every body in file order (sized once, for the
-/// largest bodies each filled slot can have with its page count; only the package's own size
-/// becomes resident). The file then takes the header and the tables value by value and the bodies
-/// in one write.
-/// The file is written through SaveAtomically: a save that fails leaves an earlier `target` as it
-/// was and no temporary file. After the file was written, `selectSlot(currentSlot)` runs once more
+/// The file is written through SaveAtomically, as the slots are rendered: the name table first, then
+/// each slot's bodies as soon as its selection gives their sizes (encoded into a buffer that holds
+/// one slot's bodies, then written to the file in one write), then the import and export tables,
+/// and last the header. Only one slot's bodies are held in memory, however large the package.
+/// A save that fails, or that a selection refuses or leaves by an exception, leaves an earlier
+/// `target` as it was and no temporary file. After the file was written, `selectSlot(currentSlot)` runs once more
 /// (its result unused); a save that fails does not run it, so the last slot rendered stays current.
 ///
 /// Refusals and failures (status.message, one line):
@@ -84,8 +83,10 @@ struct TextureBits {
 ///     anything is selected, rendered or written;
 ///   - `selectSlot` giving bits outside 5..11, or leaving gameFont.pageCount other than the page
 ///     count the slot's options gave before the first selection, or gameFont.charCodes other than
-///     the slot's glyph codes (empty for Windows-1252): "Slot N: ..." before the file is created;
-///   - `Cannot create file "FULL PATH". REASON`, "Stream write error" (any failed write).
+///     the slot's glyph codes (empty for Windows-1252): "Slot N: ..." right after that selection,
+///     before its bodies are written (the temporary file is removed; no later slot is selected);
+///   - `Cannot create file "FULL PATH". REASON` (before any slot is selected), "Stream write error"
+///     (any failed write).
 SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slots, int currentSlot,
                        GameFont& gameFont, const std::function<TextureBits(int slot)>& selectSlot,
                        const PackageClock& clock, const std::function<std::uint32_t()>& random32,

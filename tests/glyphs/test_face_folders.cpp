@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -286,6 +287,102 @@ TEST(FolderFaceFinder, ReadsEveryFaceOfACollection)
     EXPECT_EQ(sans.file, Utf8(dir / "three.ttc"));
     EXPECT_EQ(sans.index, 2);
     EXPECT_EQ(finder->Match("DejaVu Serif").index, 1);
+}
+
+// What a finder answers: its families, sorted, and what names of every kind resolve to.
+std::vector<std::string> Answers(FaceFinder& finder)
+{
+    std::vector<std::string> out = SortedFamilies(finder);
+    for (const char* name : {"Default", "Arial", "Times New Roman", "DejaVu Sans", "dejavu sans condensed",
+                             "DejaVu Serif", "Liberation Sans", "Liberation Serif", "NoSuchFace"}) {
+        const FaceMatch m = finder.Match(name);
+        out.push_back(std::string(name) + " -> " + m.family + " " + m.file + " " + std::to_string(m.index) +
+                      (m.substituted ? " substituted" : ""));
+    }
+    return out;
+}
+
+// A folder of faces the cache tests share: single faces, a collection and a file that is no font.
+void MakeCachedFolder(const fs::path& folder)
+{
+    CopyFonts(folder, {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansCondensed.ttf", "LiberationSans-Regular.ttf",
+                       "LiberationSerif-Italic.ttf"});
+    WriteCollection(folder / "two.ttc", {"DejaVuSerif-Bold.ttf", "LiberationMono-Regular.ttf"});
+    test::WriteBytes(folder / "readme.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+}
+
+// Overwrites `file` with `bytes` and gives it the last write time `time`.
+void Rewrite(const fs::path& file, const std::vector<std::uint8_t>& bytes, fs::file_time_type time)
+{
+    test::WriteBytes(file, bytes);
+    fs::last_write_time(file, time);
+}
+
+TEST(FolderFaceFinder, ACachedRunGivesTheFacesOfAnUncachedOneAndReadsAChangedFileAgain)
+{
+    test::TempDir dir;
+    const fs::path folder = dir / "Fonts";
+    const fs::path cache = dir / "app data" / "FaceCache.txt";  // its folder is made
+    MakeCachedFolder(folder);
+    const std::vector<std::string> uncached = Answers(*MakeFolderFaceFinder({folder}));
+    EXPECT_EQ(Answers(*MakeFolderFaceFinder({folder}, cache)), uncached);
+    ASSERT_TRUE(fs::exists(cache));
+    EXPECT_EQ(Answers(*MakeFolderFaceFinder({folder}, cache)), uncached) << "from the cache";
+
+    // A file of the same size and time is not read again: bytes that are no font still give the
+    // recorded faces, which shows the cache answered.
+    const fs::path serif = folder / "LiberationSerif-Italic.ttf";
+    const std::vector<std::uint8_t> serifBytes = test::ReadBytes(serif);
+    const fs::file_time_type serifTime = fs::last_write_time(serif);
+    Rewrite(serif, std::vector<std::uint8_t>(serifBytes.size(), 0), serifTime);
+    EXPECT_EQ(Answers(*MakeFolderFaceFinder({folder}, cache)), uncached);
+
+    // Another time, another size, a new file or a file gone: read (or dropped) again.
+    Rewrite(serif, std::vector<std::uint8_t>(serifBytes.size(), 0), serifTime + std::chrono::seconds(3));
+    fs::copy_file(test::TestFontFile("DejaVuSerif.ttf"), folder / "LiberationSans-Regular.ttf",
+                  fs::copy_options::overwrite_existing);
+    CopyFonts(folder, {"LiberationMono-Bold.ttf"});
+    fs::remove(folder / "DejaVuSans-Bold.ttf");
+    const std::vector<std::string> changed = Answers(*MakeFolderFaceFinder({folder}));
+    ASSERT_NE(changed, uncached);
+    EXPECT_EQ(Answers(*MakeFolderFaceFinder({folder}, cache)), changed);
+    EXPECT_EQ(Answers(*MakeFolderFaceFinder({folder}, cache)), changed) << "from the cache written again";
+}
+
+TEST(FolderFaceFinder, ACacheFileThatIsNotWhollyAsWrittenCountsAsEmptyAndIsWrittenAgain)
+{
+    test::TempDir dir;
+    const fs::path folder = dir / "Fonts";
+    const fs::path cache = dir / "FaceCache.txt";
+    MakeCachedFolder(folder);
+    const std::vector<std::string> uncached = Answers(*MakeFolderFaceFinder({folder}));
+    MakeFolderFaceFinder({folder}, cache)->Families();
+    const std::vector<std::uint8_t> good = test::ReadBytes(cache);
+    ASSERT_GT(good.size(), 200u);
+    const std::string text(good.begin(), good.end());
+    // A record that names a face the file does not have, with the file's true size and time: when
+    // the cache is read as a whole or not at all, the broken part costs every record.
+    const std::size_t firstFace = text.find("\nface ");
+    ASSERT_NE(firstFace, std::string::npos);
+
+    const struct Case {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"not a cache", "fonts: many\n"},
+        {"another version", "quillstone-face-cache 2" + text.substr(text.find('\n'))},
+        {"cut short", text.substr(0, text.size() / 2)},
+        {"a text longer than the file", text.substr(0, firstFace) + "\nface 0 0 0 80 100 99999:Book 1 5:Ghost\n"},
+        {"a wrong face count", text.substr(0, firstFace - 1) + "7" + text.substr(firstFace)},
+        {"no line end", text.substr(0, text.size() - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::WriteBytes(cache, std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()));
+        EXPECT_EQ(Answers(*MakeFolderFaceFinder({folder}, cache)), uncached);
+        EXPECT_EQ(test::ReadBytes(cache), good) << "written again";
+    }
 }
 
 TEST(FolderFaceFinder, NamesFilesInFoldersOfAnyNameInUtf8)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #ifdef __linux__
 #include <sys/fsuid.h>
@@ -115,6 +116,20 @@ TEST(SafeSave, ARefusalWritesNothing)
     });
     EXPECT_EQ(st.message, "Slot 2: no");
     EXPECT_TRUE(dir.Files().empty());
+}
+
+TEST(SafeSave, ABodyThatThrowsLeavesTheEarlierFileAndNoTemporaryFile)
+{
+    TempDir dir;
+    const auto target = dir / "pack.utx";
+    test::WriteBytes(target, {9, 9});
+    const auto throwing = [](ByteStream& out) -> std::string {
+        WriteThree(out);
+        throw std::runtime_error("the face cannot be read");
+    };
+    EXPECT_THROW(SaveAtomically(target, throwing), std::runtime_error);
+    EXPECT_EQ(test::ReadBytes(target), (std::vector<std::uint8_t>{9, 9}));
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"pack.utx"});
 }
 
 TEST(SafeSave, SavesThroughSymbolicLinksAndKeepsThem)

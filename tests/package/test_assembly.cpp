@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <stdexcept>
 
 namespace qs {
 namespace {
@@ -214,7 +215,7 @@ TEST(Assembly, EachFilledSlotIsSelectedThenTheCurrentOneAgainAfterTheFileIsWritt
         {"current slot filled", {2, 4}, 4, true, {2, 4, 4}},
         {"current slot empty", {2, 4}, 7, true, {2, 4, 7}},
         {"no filled slot", {}, 3, true, {3}},
-        {"file cannot be created", {2, 4}, 7, false, {2, 4}},
+        {"file cannot be created", {2, 4}, 7, false, {}},  // said before anything is rendered
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -366,6 +367,47 @@ TEST(Assembly, AFailedWriteAnywhereLeavesTheEarlierFileAndNoTemporaryFile)
             EXPECT_EQ(dir.Files(), std::vector<std::string>{"pack.utx"});
             EXPECT_EQ(f.selected, c.filled) << "no reselection after a failed save";
         }
+    }
+}
+
+TEST(Assembly, ASelectionThatRefusesOrThrowsAfterAnotherSlotWasWrittenLeavesTheEarlierFile)
+{
+    struct Case {
+        const char* label;
+        bool throws;  // otherwise the selection gives texture bits outside 5..11
+    } cases[] = {{"refusal", false}, {"exception", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const auto target = dir / "pack.utx";
+        const Bytes earlier{0xC1, 0x83, 0x2A, 0x9E, 7};
+        test::WriteBytes(target, earlier);
+        SaveFixture f;
+        for (int slot : {1, 3, 5})
+            f.table.Slot(slot) = test::MakeSlot("S" + std::to_string(slot), 64, 64);
+        const auto inner = f.Select();
+        const auto select = [&](int k) {
+            TextureBits bits = inner(k);
+            if (k == 3 && c.throws)
+                throw std::runtime_error("the face cannot be read");
+            if (k == 3)
+                bits.uBits = 12;
+            return bits;
+        };
+        const auto save = [&] {
+            return SavePackage(target, f.table, 1, *f.font, select, [] { return test::kFixedDay; },
+                               test::FixedRandom());
+        };
+        if (c.throws) {
+            EXPECT_THROW(save(), std::runtime_error);
+        } else {
+            const SaveStatus st = save();
+            EXPECT_FALSE(st.ok);
+            EXPECT_EQ(st.message, "Slot 3: texture size bits 12 x 6 are outside 5..11 (32 to 2048 pixels)");
+        }
+        EXPECT_EQ(f.selected, (std::vector<int>{1, 3})) << "no later slot, no reselection";
+        EXPECT_EQ(test::ReadBytes(target), earlier);
+        EXPECT_EQ(dir.Files(), std::vector<std::string>{"pack.utx"}) << "no temporary file is left";
     }
 }
 

@@ -138,7 +138,7 @@ private:
     std::vector<std::size_t>& sizes_;
 };
 
-TEST(PackageWrites, TheBodiesReachTheFileInOneWriteWhateverThePageSize)
+TEST(PackageWrites, EachSlotsBodiesReachTheFileInOneWriteWhateverThePageSize)
 {
     std::vector<std::size_t> callsBySide;
     for (int side : {32, 128, 256}) {
@@ -156,9 +156,19 @@ TEST(PackageWrites, TheBodiesReachTheFileInOneWriteWhateverThePageSize)
         };
         ASSERT_TRUE(f.Save(dir / "pack.utx", 1, recording).ok);
         const auto r = test::ReadBack(test::ReadBytes(dir / "pack.utx"));
-        const auto bodies = static_cast<std::size_t>(r.package.header.importOffset - r.package.exports.at(0).serialOffset);
-        EXPECT_EQ(std::count(sizes.begin(), sizes.end(), bodies), 1) << "all " << bodies << " bytes of bodies at once";
-        EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), bodies);
+        // Palette0, then each slot's group, Font and four Textures.
+        const auto& exports = r.package.exports;
+        ASSERT_EQ(exports.size(), 1u + 3 * 6);
+        std::vector<std::size_t> slotBodies;
+        for (std::size_t first = 1; first < exports.size(); first += 6) {
+            std::size_t bytes = 0;
+            for (std::size_t e = first; e < first + 6; ++e)
+                bytes += static_cast<std::size_t>(exports[e].serialSize);
+            slotBodies.push_back(bytes);
+        }
+        EXPECT_NE(std::search(sizes.begin(), sizes.end(), slotBodies.begin(), slotBodies.end()), sizes.end())
+            << "each slot's " << slotBodies[0] << " bytes of bodies at once, one slot after the other";
+        EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), slotBodies[0]);
         callsBySide.push_back(sizes.size());
     }
     EXPECT_EQ(callsBySide[0], callsBySide[1]);
