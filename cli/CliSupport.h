@@ -47,7 +47,8 @@ void RequireFilledSlot(const SlotTable& table, int k, const std::filesystem::pat
 /// The slot as the editor draws it (SlotAsDrawn: the spinners' ranges, a line step of 16..256,
 /// the preview's size rules), with its face (SlotFaceName) as the face list spells it. When the
 /// face is not installed, the stored face name is kept (the system's best match draws it, as in
-/// the editor) and a warning names `what` (e.g. "slot 3") and the face that draws instead.
+/// the editor) and a warning names `what` (e.g. "slot 3") and the face that draws instead; so does
+/// one for each of the options' fallback faces that is not installed.
 FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
                           const SlotOptions& options = {});
 

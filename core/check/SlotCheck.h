@@ -72,9 +72,20 @@ struct Finding {
     bool unicode = false;
 };
 
+/// How many of a slot's characters one of its faces draws.
+struct FaceShare {
+    std::string face;     ///< the face's name as the slot gives it (UTF-8)
+    int characters = 0;   ///< characters of the missing check's kind that this face draws
+    friend bool operator==(const FaceShare&, const FaceShare&) = default;
+};
+
 /// The findings of one slot, in the order of FindingKind (within a kind, errors first).
 struct SlotCheck {
     std::vector<Finding> findings;
+    /// For a slot with fallback faces: the slot's face, then each fallback in order, with the number
+    /// of characters it draws, counted over the characters the missing check covers (those no face
+    /// has are the missing finding's). Empty for a slot without fallbacks.
+    std::vector<FaceShare> faces;
 
     int Errors() const;
     int Warnings() const;
@@ -101,7 +112,8 @@ struct SlotCheck {
 ///     (0, 0, PageWidth, PageHeight): one error for codes 32..255, one warning for codes 0..31;
 ///   - missing (error): codes 32..126 and 128..255 that Windows-1252 defines but the face has no
 ///     glyph for; for a Unicode slot, U+0020..U+007E, U+00A0..U+00FF and every code point of its
-///     ranges past U+00FF that the face has no glyph for (HasGlyphOf);
+///     ranges past U+00FF that the face has no glyph for (HasGlyphOf: with fallback faces, that
+///     none of the faces has);
 ///   - unicode (warning, Unicode slots only, no codes): "Characters beyond 255 are drawn by the
 ///     game's 469 release; older releases load the package but draw them as nothing or spaces";
 ///   - name: an empty name (warning: the slot is not written); a name over 63 characters (error:
