@@ -143,6 +143,7 @@ public:
 
     QLabel* summary = nullptr;
     QCheckBox* outlineCheck = nullptr;
+    QCheckBox* markFallbackCheck = nullptr;  ///< tint the preview's glyphs a fallback face draws
     QPushButton* fitButton = nullptr;
     QPushButton* detailsButton = nullptr;
 };

@@ -176,6 +176,7 @@ public:
     QPushButton* fitButton = nullptr;
     QPushButton* checkDetailsButton = nullptr;
     QCheckBox* outlineCheck = nullptr;     ///< outline the preview's glyphs the check concerns
+    QCheckBox* markFallbackCheck = nullptr;  ///< tint the preview's glyphs a fallback face draws
     QLabel* sampleLabel = nullptr;
     LimitedEdit* sampleEdit = nullptr;
     PaintSurface* banner = nullptr;
@@ -272,5 +273,6 @@ private:
     QListWidgetItem* missingFaceItem_ = nullptr;  ///< the entry of a face that is not installed, or null
     struct PendingRender;
     std::unique_ptr<PendingRender> pendingRender_;  ///< what the last render left for later, or null
+    std::shared_ptr<qs::GlyphRasterizer> drawnRaster_;  ///< what drew the slot rendered last: which face draws a code
     QTimer* renderTimer_ = nullptr;                 ///< runs continueRender while a render is pending
 };
