@@ -92,12 +92,8 @@ void PrintCheckText(const std::vector<CheckedSlot>& slots, int errors, int warni
         const std::string slot = "slot " + std::to_string(s.number) + (s.name.empty() ? "" : " ") + s.name + ": ";
         for (const Finding& f : s.check.findings)
             std::cout << slot << FindingLine(f) << '\n';
-        if (!s.check.faces.empty()) {
-            std::cout << slot << "characters by face:";
-            for (std::size_t j = 0; j < s.check.faces.size(); ++j)
-                std::cout << (j ? ", " : " ") << s.check.faces[j].face << " " << s.check.faces[j].characters;
-            std::cout << '\n';
-        }
+        if (const std::string shares = FaceSharesLine(s.check); !shares.empty())
+            std::cout << slot << shares << '\n';
     }
     std::cout << "Checked " << Plural(static_cast<int>(slots.size()), "slot") << ": " << Plural(errors, "error") << ", "
               << Plural(warnings, "warning") << '\n';

@@ -870,6 +870,8 @@ QStringList MainWindow::checkLines() const
         lines << QString::fromStdString(qs::FindingLine(f));
     if (lines.isEmpty())
         lines << QStringLiteral("All characters fit.");
+    if (const std::string shares = qs::FaceSharesLine(state_->check); !shares.empty())
+        lines << QString::fromStdString(shares);
     return lines;
 }
 

@@ -125,7 +125,8 @@ public:
     void fitCurrentSlot();
     /// "Details...": shows every finding of the current slot's check, kept up to date while open.
     void showCheckDetails();
-    /// The check's findings as lines: "error: SENTENCE (codes ...)".
+    /// The check's findings as lines: "error: SENTENCE (codes ...)"; for a slot with fallback
+    /// faces, then the characters each face draws (FaceSharesLine).
     QStringList checkLines() const;
     /// One step of the banner: moves it 5 pixels, composes it from the game font and the text of
     /// sampleEdit, and shows it in banner.

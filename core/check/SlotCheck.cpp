@@ -703,6 +703,14 @@ std::string ErrorMessages(const SlotCheck& check)
     return errors;
 }
 
+std::string FaceSharesLine(const SlotCheck& check)
+{
+    std::string line;
+    for (const FaceShare& share : check.faces)
+        line += (line.empty() ? "Characters by face: " : ", ") + share.face + " " + std::to_string(share.characters);
+    return line;
+}
+
 std::string CheckSummary(const SlotCheck& check)
 {
     for (const Finding& f : check.findings)

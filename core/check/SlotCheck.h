@@ -166,6 +166,10 @@ std::vector<std::optional<Severity>> SeverityByIndex(const SlotCheck& check, con
 /// over every glyph of the slot. One entry per code.
 std::vector<std::optional<Severity>> SeverityOfCodes(const SlotCheck& check, std::span<const CharCode> codes);
 
+/// "Characters by face: Liberation Serif 191, DejaVu Sans 86": how many characters each face of a
+/// slot with fallback faces draws (SlotCheck::faces); "" for a slot without fallbacks.
+std::string FaceSharesLine(const SlotCheck& check);
+
 /// The short form for a status line: the message of the first error, or "All characters fit."
 /// when there is no error.
 std::string CheckSummary(const SlotCheck& check);

@@ -505,7 +505,7 @@ TEST(CheckCli, FallbackFacesFillWhatTheFaceLacksAndTheCheckCountsEachFace)
     ASSERT_EQ(RunCli({"fit", list, "1"}).exitCode, 0);
     const CliResult clean = RunCli({"check", list});
     EXPECT_EQ(clean.exitCode, 0) << clean.out;
-    EXPECT_NE(clean.out.find("slot 1 Arm: characters by face: Liberation Serif 191, DejaVu Sans 86\n"),
+    EXPECT_NE(clean.out.find("slot 1 Arm: Characters by face: Liberation Serif 191, DejaVu Sans 86\n"),
               std::string::npos)
         << clean.out;
     const JsonValue doc = test::ParseJson(RunCli({"check", list, "--json"}).out);

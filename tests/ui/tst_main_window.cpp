@@ -2479,6 +2479,7 @@ void TestMain::fallbackFacesChangeOnlyTheSlotTheUserEditsAndTheirGlyphsAreMarked
     QCOMPARE(St().check.faces.size(), std::size_t{2});
     QCOMPARE(St().check.faces[1].characters, 38);  // U+0531..U+0556
     QVERIFY2(!St().check.Find(qs::FindingKind::Missing), qPrintable(form_->checkSummary->text()));
+    QCOMPARE(form_->checkLines().last(), QString("Characters by face: Liberation Serif 191, DejaVu Sans 38"));
 
     // Page 8 holds glyphs 256..287: U+0531..U+0550, every one drawn by DejaVu Sans and tinted.
     form_->pageSlider->setValueQuietly(8);
