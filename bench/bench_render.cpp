@@ -8,6 +8,7 @@
 #include "glyphs/CodePage.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
+#include "slots/CharacterSet.h"
 #include "support/UncachedFreeType.h"
 
 #include <benchmark/benchmark.h>
@@ -151,5 +152,25 @@ void BM_ColdRenderVsPlainLoop(benchmark::State& state)
 BENCHMARK(BM_ColdRenderVsPlainLoop)->Arg(10)->Arg(24)->Arg(48)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A slot whose face lacks a script, rendered whole (cached glyphs) without (0) and with (1) a
+// fallback face: what the look-up of the face that draws each character costs.
+void BM_RenderWithFallback(benchmark::State& state)
+{
+    qs::FontSlot slot = Slot(24);
+    slot.SetFaceName("Liberation Serif");
+    qs::SlotOptions options;
+    options.characters = *qs::ParseCharacterSet("0000-00FF,0530-058F").set;
+    if (state.range(0) != 0)
+        options.fallbacks = {"DejaVu Sans"};
+    auto a = std::make_unique<qs::GlyphAtlas>();
+    for (auto _ : state) {
+        auto raster = Library().FontForSlot(slot, 96, options);
+        qs::RenderGlyphPages(a->font, slot, *raster, options);
+        benchmark::DoNotOptimize(a->font.pages[0].bitmap.Pixels().data());
+    }
+    state.SetLabel(state.range(0) != 0 ? "fallback DejaVu Sans, glyphs=352" : "no fallback, glyphs=352");
+}
+BENCHMARK(BM_RenderWithFallback)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -64,8 +64,15 @@ void PrintCheckJson(const std::vector<CheckedSlot>& slots, int errors, int warni
     out << "{\"slots\": [";
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const CheckedSlot& s = slots[i];
-        out << (i ? ",\n  " : "\n  ") << "{\"slot\": " << s.number << ", \"name\": " << Json(s.name)
-            << ", \"findings\": [";
+        out << (i ? ",\n  " : "\n  ") << "{\"slot\": " << s.number << ", \"name\": " << Json(s.name);
+        if (!s.check.faces.empty()) {
+            out << ", \"faces\": [";
+            for (std::size_t j = 0; j < s.check.faces.size(); ++j)
+                out << (j ? ", " : "") << "{\"face\": " << Json(s.check.faces[j].face)
+                    << ", \"characters\": " << s.check.faces[j].characters << "}";
+            out << "]";
+        }
+        out << ", \"findings\": [";
         for (std::size_t j = 0; j < s.check.findings.size(); ++j) {
             const Finding& f = s.check.findings[j];
             out << (j ? ",\n    " : "\n    ") << "{\"kind\": \"" << KindKey(f.kind) << "\", \"severity\": \""
@@ -82,10 +89,11 @@ void PrintCheckJson(const std::vector<CheckedSlot>& slots, int errors, int warni
 void PrintCheckText(const std::vector<CheckedSlot>& slots, int errors, int warnings)
 {
     for (const CheckedSlot& s : slots) {
-        for (const Finding& f : s.check.findings) {
-            std::cout << "slot " << s.number << (s.name.empty() ? "" : " ") << s.name << ": " << FindingLine(f)
-                      << '\n';
-        }
+        const std::string slot = "slot " + std::to_string(s.number) + (s.name.empty() ? "" : " ") + s.name + ": ";
+        for (const Finding& f : s.check.findings)
+            std::cout << slot << FindingLine(f) << '\n';
+        if (const std::string shares = FaceSharesLine(s.check); !shares.empty())
+            std::cout << slot << shares << '\n';
     }
     std::cout << "Checked " << Plural(static_cast<int>(slots.size()), "slot") << ": " << Plural(errors, "error") << ", "
               << Plural(warnings, "warning") << '\n';

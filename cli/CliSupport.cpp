@@ -56,6 +56,10 @@ FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std:
         Warn(what + ": face \"" + face + "\" is not installed; \"" + m.family + "\" draws instead");
         listed = face;
     }
+    for (const std::string& fallback : options.fallbacks)
+        if (FindListedFace(faces.FaceList(), fallback).empty())
+            Warn(what + ": fallback face \"" + fallback + "\" is not installed; \"" + faces.Match(fallback).family +
+                 "\" draws instead");
     return SlotAsDrawn(stored, Utf8ToCp1252(listed), kInitialPageSize, kInitialPageSize, list);
 }
 

@@ -50,8 +50,8 @@ void RequireFilledSlot(const SlotTable& table, int k, const std::filesystem::pat
 /// step of 16..256 (in a .qfl list up to the page height), the preview's size rules), with its face
 /// (SlotFaceName) as the face list spells it. When the face is not installed, the stored face name
 /// is kept (the system's best match draws it, as in the editor) and a warning names `what` (e.g.
-/// "slot 3") and the face that draws instead. A slot drawn from a BMFont has no face
-/// to look up.
+/// "slot 3") and the face that draws instead; so does one for each of the options'
+/// fallback faces that is not installed. A slot drawn from a BMFont has no face to look up.
 FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std::string& what,
                           const SlotOptions& options, FontListFormat list);
 

@@ -43,7 +43,7 @@ struct SetOptions {
     std::optional<std::string> name, face;
     std::optional<int> size, offset, space, width, height, line;
     std::optional<int> perPage, outline, shadow;
-    std::optional<std::string> edges, overhangs, characters;
+    std::optional<std::string> edges, overhangs, characters, fallbacks;
     std::optional<std::string> bmfont;  ///< UTF-8 path of a .fnt, as given (relative to the working folder)
 };
 
@@ -76,6 +76,7 @@ void RefuseWhatUtflCannotHold(const SetOptions& o)
     add(o.shadow.has_value(), "--shadow");
     add(o.characters.has_value(), "--characters");
     add(o.bmfont.has_value(), "--bmfont");
+    add(o.fallbacks.has_value(), "--fallback");
     const std::string qfl = Utf8OfPath(fs::path(o.list).replace_extension(".qfl").filename());
     if (!flags.empty())
         throw Failure(flags + ": a .utfl list keeps no such settings; use a .qfl list (" + qfl + ")");
@@ -160,6 +161,15 @@ void RunSet(const SetOptions& o)
     const std::optional<std::string> nameBytes = o.name ? std::optional(GameNameBytes(*o.name, o.slot)) : std::nullopt;
     if (o.face && !IsUtf8(*o.face))
         throw Failure("slot " + std::to_string(o.slot) + ": --face: is not UTF-8 text");
+    std::optional<std::vector<std::string>> fallbacks;
+    if (o.fallbacks) {
+        if (!IsUtf8(*o.fallbacks))
+            throw Failure("slot " + std::to_string(o.slot) + ": --fallback: is not UTF-8 text");
+        fallbacks = ParseFaceList(*o.fallbacks);
+        if (!fallbacks)
+            throw Failure("slot " + std::to_string(o.slot) + ": --fallback: \"" + *o.fallbacks +
+                          "\" has an empty face name between commas");
+    }
     std::error_code ec;
     SlotTable table = fs::exists(o.list, ec) ? LoadList(o.list) : SlotTable{};
     FontSlot& slot = table.Slot(o.slot);
@@ -168,9 +178,15 @@ void RunSet(const SetOptions& o)
         SetInitialValues(slot);
     if (nameBytes)
         slot.SetName(*nameBytes);
+    // The installed faces are listed only when a face name is given.
+    std::unique_ptr<FaceLibrary> library;
+    const auto installed = [&library]() -> const std::vector<std::string>& {
+        if (!library)
+            library = std::make_unique<FaceLibrary>();
+        return library->FaceList();
+    };
     if (o.face) {
-        FaceLibrary faces;
-        std::string listed = FindListedFace(faces.FaceList(), *o.face);
+        std::string listed = FindListedFace(installed(), *o.face);
         if (listed.empty()) {
             Warn("face \"" + *o.face + "\" is not installed; it is written as given");
             listed = *o.face;
@@ -190,6 +206,16 @@ void RunSet(const SetOptions& o)
     if (o.size && options.FromBmFont())
         throw Failure("slot " + std::to_string(o.slot) + ": --size: means nothing for a slot drawn from a BMFont (give "
                       "--face to draw it with a face)");
+    if (fallbacks) {
+        for (std::string& face : *fallbacks) {
+            const std::string listed = FindListedFace(installed(), face);
+            if (listed.empty())
+                Warn("fallback face \"" + face + "\" is not installed; it is written as given");
+            else
+                face = listed;
+        }
+        options.fallbacks = std::move(*fallbacks);
+    }
     if (o.size)
         slot.SetPointSize(*o.size);
     if (o.offset)
@@ -707,6 +733,9 @@ void AddPackageCommands(CLI::App& app)
                     "of a face; clears the face and the size, and gives the slot the font's characters (.qfl lists "
                     "only; --face takes the slot back to a face)")
         ->excludes(set->get_option("--face"));
+    set->add_option("--fallback", s->fallbacks,
+                    "Fallback faces, in order, separated by commas: each character the face lacks is drawn from the "
+                    "first of them that has it; \"\" for none (.qfl lists only)");
     set->callback([s] { RunSet(*s); });
 
     auto listPath = std::make_shared<fs::path>();

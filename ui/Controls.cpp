@@ -345,7 +345,16 @@ void PictureView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.scale(zoom_, zoom_);
     painter.drawImage(0, 0, image);
+    // Tints lighten the picture by their colour ("screen"): black becomes the tint, white glyph
+    // pixels stay white, so the tint lies behind the glyph.
+    painter.setCompositionMode(QPainter::CompositionMode_Screen);
+    for (const Mark& mark : marks_)
+        if (mark.fill.isValid())
+            painter.fillRect(mark.rect, mark.fill);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const Mark& mark : marks_) {
+        if (!mark.color.isValid())
+            continue;
         // One picture pixel wide, just inside the rectangle, at any zoom.
         QPen pen(mark.color, 1);
         pen.setJoinStyle(Qt::MiterJoin);

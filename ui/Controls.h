@@ -238,8 +238,10 @@ public:
     struct Mark {
         QRect rect;
         QColor color;
+        QColor fill = QColor();  ///< when valid, a tint behind the glyphs: the picture lightened by it ("screen")
     };
-    /// Replaces the outlines and repaints. Each is drawn one pixel wide just inside its rectangle.
+    /// Replaces the marks and repaints. Tints are laid first; each valid `color` is an outline one
+    /// pixel wide just inside its rectangle.
     void setMarks(QList<Mark> marks);
     const QList<Mark>& marks() const { return marks_; }
 

@@ -403,6 +403,11 @@ CheckPanel::CheckPanel(QWidget* parent) : QWidget(parent)
     outlineCheck->setText(QStringLiteral("Outline them in the preview"));
     outlineCheck->setChecked(true);
     outlineCheck->setFixedHeight(22);
+    markFallbackCheck = named<QCheckBox>(this, "MarkFallbackCheck");
+    markFallbackCheck->setText(QStringLiteral("Mark fallback glyphs"));
+    markFallbackCheck->setToolTip(QStringLiteral("Tint the boxes of the glyphs a fallback face draws"));
+    markFallbackCheck->setChecked(true);
+    markFallbackCheck->setFixedHeight(22);
     fitButton = button(this, "FitButton", "Fit", 92);
     fitButton->setToolTip(QStringLiteral("Set the offset, line step and page size so that no character is cut "
                                          "or off its page"));
@@ -413,7 +418,12 @@ CheckPanel::CheckPanel(QWidget* parent) : QWidget(parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
     texts->addWidget(summary);
-    texts->addWidget(outlineCheck);
+    auto* marks = new QHBoxLayout;
+    marks->setSpacing(16);
+    marks->addWidget(outlineCheck);
+    marks->addWidget(markFallbackCheck);
+    marks->addStretch();
+    texts->addLayout(marks);
     texts->addStretch();
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(7);

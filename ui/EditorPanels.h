@@ -144,6 +144,7 @@ public:
 
     QLabel* summary = nullptr;
     QCheckBox* outlineCheck = nullptr;
+    QCheckBox* markFallbackCheck = nullptr;  ///< tint the preview's glyphs a fallback face draws
     QPushButton* fitButton = nullptr;
     QPushButton* detailsButton = nullptr;
     QPushButton* familyButton = nullptr;  ///< "Family...": one face at several sizes in consecutive slots

@@ -217,6 +217,7 @@ void MainWindow::buildControls()
 
     checkSummary = checkPanel->summary;
     outlineCheck = checkPanel->outlineCheck;
+    markFallbackCheck = checkPanel->markFallbackCheck;
     fitButton = checkPanel->fitButton;
     checkDetailsButton = checkPanel->detailsButton;
     familyButton = checkPanel->familyButton;
@@ -257,6 +258,7 @@ void MainWindow::connectEvents()
     connect(exportBmFontAction, &QAction::triggered, this, &MainWindow::exportBmFont);
     connect(checkDetailsButton, &QPushButton::clicked, this, &MainWindow::showCheckDetails);
     connect(outlineCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
+    connect(markFallbackCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
     connect(pagePanel_->tintCheck, &QCheckBox::toggled, bannerPanel_, &BannerPanel::setTint);
     connect(slotOptions, &SlotOptionsPanel::optionsChanged, this, &MainWindow::slotOptionsChanged);
     banner->onPaint = [this](QPainter& painter) {
@@ -282,6 +284,7 @@ void MainWindow::initialize()
     for (const std::string& face : state_->faceNames)
         faceList->addItem(QString::fromStdString(face));
     faceList->selectRow(-1);
+    slotOptions->setInstalledFaces(state_->faceNames);
 
     qs::InitGameFont(state_->gameFont, state_->previewPicture, state_->grayPalette);
     preview->pictureChanged();
@@ -371,6 +374,7 @@ void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& opt
         markPreview();
         return;
     }
+    drawnRaster_ = options.fallbacks.empty() ? nullptr : raster;
     if (options.GlyphCount() <= kGlyphsRenderedAtOnce) {
         qs::RenderGlyphPages(st.gameFont, slot, *raster, options);
         pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
@@ -1007,10 +1011,18 @@ void MainWindow::checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster
 void MainWindow::markPreview()
 {
     QList<PictureView::Mark> marks;
+    const qs::GameFont& font = state_->gameFont;
+    const int page = pageSlider->value();
+    const qs::FontPage& glyphs = font.pages[static_cast<std::size_t>(page)];
+    if (markFallbackCheck->isChecked() && drawnRaster_) {
+        const std::vector<qs::CharCode> codes = qs::CodesOfPage(font, page);
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            if (drawnRaster_->FaceIndexOf(codes[i]) > 0) {
+                const qs::GlyphRect& r = glyphs.glyphs[i];
+                marks.append({QRect(r.x, r.y, r.width, r.height), QColor(), QColor(0, 60, 120)});
+            }
+    }
     if (outlineCheck->isChecked()) {
-        const qs::GameFont& font = state_->gameFont;
-        const int page = pageSlider->value();
-        const qs::FontPage& glyphs = font.pages[static_cast<std::size_t>(page)];
         const auto severities = qs::SeverityOfCodes(state_->check, qs::CodesOfPage(font, page));
         for (std::size_t i = 0; i < severities.size(); ++i) {
             const auto& severity = severities[i];
@@ -1031,6 +1043,8 @@ QStringList MainWindow::checkLines() const
         lines << QString::fromStdString(qs::FindingLine(f));
     if (lines.isEmpty())
         lines << QStringLiteral("All characters fit.");
+    if (const std::string shares = qs::FaceSharesLine(state_->check); !shares.empty())
+        lines << QString::fromStdString(shares);
     return lines;
 }
 

@@ -150,7 +150,8 @@ public:
     bool fillFamily(qs::FamilyRequest request);
     /// "Details...": shows every finding of the current slot's check, kept up to date while open.
     void showCheckDetails();
-    /// The check's findings as lines: "error: SENTENCE (codes ...)".
+    /// The check's findings as lines: "error: SENTENCE (codes ...)"; for a slot with fallback
+    /// faces, then the characters each face draws (FaceSharesLine).
     QStringList checkLines() const;
     /// One step of the banner: moves it 5 pixels, composes it from the game font and the text of
     /// sampleEdit, and shows it in banner.
@@ -203,6 +204,7 @@ public:
     QPushButton* fitButton = nullptr;
     QPushButton* checkDetailsButton = nullptr;
     QCheckBox* outlineCheck = nullptr;     ///< outline the preview's glyphs the check concerns
+    QCheckBox* markFallbackCheck = nullptr;  ///< tint the preview's glyphs a fallback face draws
     QLabel* sampleLabel = nullptr;
     LimitedEdit* sampleEdit = nullptr;
     PaintSurface* banner = nullptr;
@@ -312,5 +314,6 @@ private:
                                                   ///< the slot's BMFont), or null
     struct PendingRender;
     std::unique_ptr<PendingRender> pendingRender_;  ///< what the last render left for later, or null
+    std::shared_ptr<qs::GlyphRasterizer> drawnRaster_;  ///< what drew the slot rendered last: which face draws a code
     QTimer* renderTimer_ = nullptr;                 ///< runs continueRender while a render is pending
 };

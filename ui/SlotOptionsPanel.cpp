@@ -2,10 +2,12 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "FallbackFacesEditor.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
 
@@ -124,6 +126,23 @@ SlotOptionsPanel::SlotOptionsPanel(QWidget* parent) : PanelBox(parent)
     row->setContentsMargins(8, 16, 8, 11);
     setLayout(row);
 
+    // The fallback faces take no room in the row: a button on the title line opens their list.
+    fallbackButton = new QPushButton(this);
+    fallbackButton->setObjectName(QStringLiteral("FallbackButton"));
+    fallbackButton->setFlat(true);
+    fallbackButton->setAutoFillBackground(true);
+    fallbackButton->setFixedHeight(16);
+    fallbackButton->setToolTip(QStringLiteral("Faces that draw the characters the slot's face lacks, the first that "
+                                              "has one (.qfl lists only)"));
+    fallbackEditor = new FallbackFacesEditor(this);
+    fallbackEditor->setWindowFlags(Qt::Popup);
+    connect(fallbackButton, &QPushButton::clicked, this, &SlotOptionsPanel::showFallbackEditor);
+    connect(fallbackEditor, &FallbackFacesEditor::facesChanged, this, [this] {
+        fallbacks_ = fallbackEditor->faces();
+        showFallbacks();
+        controlChanged();
+    });
+
     setOptions(qs::SlotOptions{});
     for (QComboBox* list : {perPageList, edgesList, overhangsList})
         connect(list, &QComboBox::currentIndexChanged, this, &SlotOptionsPanel::controlChanged);
@@ -151,6 +170,7 @@ qs::SlotOptions SlotOptionsPanel::options() const
     o.outline = outlineSpin->value();
     o.shadow = shadowSpin->value();
     o.characters = characters_;
+    o.fallbacks = fallbacks_;
     return o;
 }
 
@@ -164,7 +184,43 @@ void SlotOptionsPanel::setOptions(const qs::SlotOptions& options)
     shadowSpin->setValue(options.shadow);
     characters_ = options.characters;
     showCharacters();
+    fallbacks_ = options.fallbacks;
+    fallbackEditor->setFaces(fallbacks_);
+    showFallbacks();
     setting_ = false;
+}
+
+void SlotOptionsPanel::setInstalledFaces(const std::vector<std::string>& faces)
+{
+    fallbackEditor->setInstalledFaces(faces);
+}
+
+void SlotOptionsPanel::showFallbackEditor()
+{
+    fallbackEditor->setFaces(fallbacks_);
+    fallbackEditor->adjustSize();
+    const QPoint below = fallbackButton->mapToGlobal(QPoint(0, fallbackButton->height()));
+    fallbackEditor->move(below.x() + fallbackButton->width() - fallbackEditor->width(), below.y());
+    fallbackEditor->show();
+}
+
+void SlotOptionsPanel::showFallbacks()
+{
+    const QString faces = fallbacks_.empty() ? QStringLiteral("none")
+                                             : QString::fromStdString(qs::FaceListText(fallbacks_));
+    const QString text = QStringLiteral("Fallback faces: %1 \u25BE").arg(faces);
+    const QFontMetrics metrics = fallbackButton->fontMetrics();
+    constexpr int kMostWidth = 300;
+    const QString shown = metrics.elidedText(text, Qt::ElideMiddle, kMostWidth - 12);
+    fallbackButton->setText(shown);
+    const int w = std::min(kMostWidth, metrics.horizontalAdvance(shown) + 12);
+    fallbackButton->setGeometry(width() - w - 8, 0, w, 16);
+}
+
+void SlotOptionsPanel::resizeEvent(QResizeEvent* event)
+{
+    PanelBox::resizeEvent(event);
+    showFallbacks();
 }
 
 void SlotOptionsPanel::pickCharactersPerPage(std::int32_t perPage)

@@ -1,6 +1,6 @@
 #pragma once
 // The glyph settings of a slot that only a .qfl list keeps: characters per page, edges, overhangs,
-// outline, shadow and the characters the slot draws. The panel holds view state only: the window gives it a slot's options with
+// outline, shadow, the characters the slot draws and its fallback faces. The panel holds view state only: the window gives it a slot's options with
 // setOptions and hears of every change through optionsChanged.
 
 #include "slots/SlotOptions.h"
@@ -8,9 +8,13 @@
 #include "Controls.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+class FallbackFacesEditor;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 
 class SlotOptionsPanel : public PanelBox {
@@ -51,6 +55,17 @@ public:
     /// ("0000-00FF,0370-03FF") while the options hold one, and last "Custom...", which asks for ranges.
     QComboBox* charactersList = nullptr;
 
+    /// "Fallback faces", at the right end of the box's title line: shows the slot's fallback faces
+    /// ("Fallback faces: none", "Fallback faces: DejaVu Sans, Noto Sans") and opens fallbackEditor.
+    QPushButton* fallbackButton = nullptr;
+    /// The ordered list of fallback faces, a pop-up under fallbackButton; each change the user makes
+    /// there is one optionsChanged.
+    FallbackFacesEditor* fallbackEditor = nullptr;
+    /// The faces fallbackEditor offers (UTF-8): the installed ones.
+    void setInstalledFaces(const std::vector<std::string>& faces);
+    /// Opens fallbackEditor under fallbackButton.
+    void showFallbackEditor();
+
     /// What the custom item asks (through currentDialogs().getText).
     static QString rangesPrompt();
 
@@ -59,7 +74,12 @@ signals:
     /// options the controls show now.
     void optionsChanged(const qs::SlotOptions& options);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    /// Shows fallbacks_ on fallbackButton and puts it at the right end of the title line.
+    void showFallbacks();
     /// Sends optionsChanged unless setOptions is at work.
     void controlChanged();
     /// The user picked item `index` of the characters list: takes its set (the custom item asks for
@@ -74,4 +94,5 @@ private:
 
     bool setting_ = false;
     qs::CharacterSet characters_;
+    std::vector<std::string> fallbacks_;
 };

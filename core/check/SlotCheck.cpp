@@ -117,6 +117,22 @@ bool PrintableLatin1(CharCode code)
     return (code >= 0x20 && code <= 0x7E) || (code >= 0xA0 && code <= 0xFF);
 }
 
+// Calls `visit` with each character the missing check covers, ascending: the printable codes
+// Windows-1252 defines (`codes` empty: a Windows-1252 slot), or the slot's printable code points.
+template <class Visit>
+void ForEachCharacter(std::span<const CharCode> codes, const Visit& visit)
+{
+    if (codes.empty()) {
+        for (int c = kFirstPrintable; c < 256; ++c)
+            if (c != 127 && Cp1252ToUnicode(static_cast<std::uint8_t>(c)) != 0xFFFF)
+                visit(static_cast<CharCode>(c));
+    } else {
+        for (const CharCode code : codes)
+            if (code >= 0x100 || PrintableLatin1(code))
+                visit(code);
+    }
+}
+
 // `codes` are the slot's glyph codes: empty for Windows-1252 (index c is byte c).
 Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, int perPage, std::span<const CharCode> codes,
                  bool withMissing)
@@ -151,17 +167,11 @@ Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, int perPage, std
             a.spaceShort = std::max(a.spaceShort, cut.lostRight);
         }
     }
-    if (withMissing && codes.empty()) {
-        for (int c = kFirstPrintable; c < 256; ++c) {
-            const auto code = static_cast<std::uint8_t>(c);
-            if (c != 127 && Cp1252ToUnicode(code) != 0xFFFF && !raster.HasGlyph(code))
+    if (withMissing)
+        ForEachCharacter(codes, [&](CharCode code) {
+            if (!raster.HasGlyphOf(code))
                 a.missing.push_back(code);
-        }
-    } else if (withMissing) {
-        for (const CharCode code : codes)
-            if ((code >= 0x100 || PrintableLatin1(code)) && !raster.HasGlyphOf(code))
-                a.missing.push_back(code);
-    }
+        });
     return a;
 }
 
@@ -559,8 +569,11 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
                            raster.Imported()
                                ? Count(n, "character", "are", "is") + " not in the BMFont and draw" +
                                      (n == 1 ? "s" : "") + " nothing: " + Characters(a.missing)
-                               : Count(n, "character", "are", "is") + " not in the face and show" +
-                                     (n == 1 ? "s" : "") + " its missing-glyph shape: " + Characters(a.missing)));
+                               : Count(n, "character", "are", "is") +
+                                     (options.fallbacks.empty() ? " not in the face" : " in none of the faces") +
+                                     " and show" + (n == 1 ? "s" : "") +
+                                     (options.fallbacks.empty() ? " its" : " the slot's face's") +
+                                     " missing-glyph shape: " + Characters(a.missing)));
     }
     if (unicode)
         out.push_back(Make(FindingKind::Unicode, Severity::Warning, {},
@@ -581,6 +594,17 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
 
     for (Finding& f : CheckName(slot))
         out.push_back(std::move(f));
+
+    if (!options.fallbacks.empty()) {
+        result.faces.push_back({SlotFaceName(slot, options), 0});
+        for (const std::string& face : options.fallbacks)
+            result.faces.push_back({face, 0});
+        const int last = static_cast<int>(result.faces.size()) - 1;
+        ForEachCharacter(codes, [&](CharCode code) {
+            if (raster.HasGlyphOf(code))
+                ++result.faces[static_cast<std::size_t>(std::clamp(raster.FaceIndexOf(code), 0, last))].characters;
+        });
+    }
     return result;
 }
 
@@ -696,6 +720,14 @@ std::string ErrorMessages(const SlotCheck& check)
         if (f.severity == Severity::Error)
             errors += (errors.empty() ? "" : "; ") + f.message;
     return errors;
+}
+
+std::string FaceSharesLine(const SlotCheck& check)
+{
+    std::string line;
+    for (const FaceShare& share : check.faces)
+        line += (line.empty() ? "Characters by face: " : ", ") + share.face + " " + std::to_string(share.characters);
+    return line;
 }
 
 std::string CheckSummary(const SlotCheck& check)

@@ -76,9 +76,20 @@ struct Finding {
     bool unicode = false;
 };
 
+/// How many of a slot's characters one of its faces draws.
+struct FaceShare {
+    std::string face;     ///< the face's name as the slot gives it (UTF-8)
+    int characters = 0;   ///< characters of the missing check's kind that this face draws
+    friend bool operator==(const FaceShare&, const FaceShare&) = default;
+};
+
 /// The findings of one slot, in the order of FindingKind (within a kind, errors first).
 struct SlotCheck {
     std::vector<Finding> findings;
+    /// For a slot with fallback faces: the slot's face, then each fallback in order, with the number
+    /// of characters it draws, counted over the characters the missing check covers (those no face
+    /// has are the missing finding's). Empty for a slot without fallbacks.
+    std::vector<FaceShare> faces;
 
     int Errors() const;
     int Warnings() const;
@@ -104,8 +115,9 @@ struct SlotCheck {
 ///   - off-page: for codes 0..255 whose rectangle (x, y, width, LineStep) is not inside
 ///     (0, 0, PageWidth, PageHeight): one error for codes 32..255, one warning for codes 0..31;
 ///   - missing (error): codes 32..126 and 128..255 that Windows-1252 defines but the face has no
-///     glyph for (an imported font's: which draw nothing); for a Unicode slot, U+0020..U+007E, U+00A0..U+00FF and every code point of its
-///     ranges past U+00FF that the face has no glyph for (HasGlyphOf);
+///     glyph for (an imported font's: which draw nothing); for a Unicode slot, U+0020..U+007E,
+///     U+00A0..U+00FF and every code point of its ranges past U+00FF that the face has no glyph for
+///     (HasGlyphOf: with fallback faces, that none of the faces has);
 ///   - unicode (warning, Unicode slots only, no codes): "Characters beyond 255 are drawn by the
 ///     game's 469 release; older releases load the package but draw them as nothing or spaces";
 ///   - big-pages (warning, no codes): pages wider or taller than 256 (only a .qfl list holds them):
@@ -162,6 +174,10 @@ std::vector<std::optional<Severity>> SeverityByIndex(const SlotCheck& check, con
 /// severe finding that names it, or nothing: what SeverityByIndex gives those glyphs, without going
 /// over every glyph of the slot. One entry per code.
 std::vector<std::optional<Severity>> SeverityOfCodes(const SlotCheck& check, std::span<const CharCode> codes);
+
+/// "Characters by face: Liberation Serif 191, DejaVu Sans 86": how many characters each face of a
+/// slot with fallback faces draws (SlotCheck::faces); "" for a slot without fallbacks.
+std::string FaceSharesLine(const SlotCheck& check);
 
 /// The short form for a status line: the message of the first error, or "All characters fit."
 /// when there is no error.

@@ -103,6 +103,8 @@ public:
     bool WideHasGlyph(CharCode code) override { return WideEntry(code).mapped; }
 
     std::size_t Bytes() const { return bytes_; }
+    /// The character cell's top above the baseline, in pixels (the outline included).
+    int Ascent() const { return ascent_; }
 
 private:
     void DrawGlyph(const Glyph& g, BitmapRef target, int x, int y, Rect clip) const
@@ -273,6 +275,75 @@ private:
     std::size_t bytes_ = 0;
 };
 
+// A slot's face with its fallback faces, all at the slot's em size and look: each code is drawn by
+// the first face that has a glyph of its own for it (the slot's face when none has), on the slot's
+// face's baseline: a fallback glyph moves down by the difference of the two ascents. The slot's own
+// glyphs are those of its face unchanged.
+class FallbackFont final : public GlyphRasterizer {
+public:
+    FallbackFont(std::shared_ptr<SizedFont> primary, std::vector<std::shared_ptr<SizedFont>> fallbacks)
+        : faces_{std::move(primary)}
+    {
+        // At most 254 fallbacks: a face index is one byte, 0 meaning "not looked up yet".
+        for (auto& f : fallbacks)
+            if (faces_.size() < 255)
+                faces_.push_back(std::move(f));
+    }
+
+    int Advance(std::uint8_t code) override { return Face(code).Advance(code); }
+    void Draw(std::uint8_t code, BitmapRef target, int x, int y, Rect clip) override
+    {
+        const int k = FaceIndexOf(code);
+        faces_[static_cast<std::size_t>(k)]->Draw(code, target, x, y + Drop(k), clip);
+    }
+    Rect InkBox(std::uint8_t code) override { return Lowered(code, Face(code).InkBox(code)); }
+    bool HasGlyph(std::uint8_t code) override { return Face(code).HasGlyph(code); }
+
+    int WideAdvance(CharCode code) override { return Face(code).WideAdvance(code); }
+    void WideDraw(CharCode code, BitmapRef target, int x, int y, Rect clip) override
+    {
+        const int k = FaceIndexOf(code);
+        faces_[static_cast<std::size_t>(k)]->WideDraw(code, target, x, y + Drop(k), clip);
+    }
+    Rect WideInkBox(CharCode code) override { return Lowered(code, Face(code).WideInkBox(code)); }
+    bool WideHasGlyph(CharCode code) override { return Face(code).WideHasGlyph(code); }
+
+    int FaceIndexOf(CharCode code) override
+    {
+        if (code > kMaxCodePoint)
+            return 0;
+        std::unique_ptr<IndexBlock>& block = index_[code >> 8];
+        if (!block)
+            block = std::make_unique<IndexBlock>();
+        std::uint8_t& known = (*block)[code & 0xFF];
+        if (known == 0) {
+            known = 1;
+            if (!faces_[0]->HasGlyphOf(code))
+                for (std::size_t k = 1; k < faces_.size(); ++k)
+                    if (faces_[k]->HasGlyphOf(code)) {
+                        known = static_cast<std::uint8_t>(k + 1);
+                        break;
+                    }
+        }
+        return known - 1;
+    }
+
+private:
+    using IndexBlock = std::array<std::uint8_t, 256>;  // face index + 1 of each code; 0: not looked up
+
+    SizedFont& Face(CharCode code) { return *faces_[static_cast<std::size_t>(FaceIndexOf(code))]; }
+    // How far face k's glyphs move down to stand on the slot's face's baseline.
+    int Drop(int k) const { return faces_[0]->Ascent() - faces_[static_cast<std::size_t>(k)]->Ascent(); }
+    Rect Lowered(CharCode code, Rect ink)
+    {
+        const int d = Drop(FaceIndexOf(code));
+        return ink.Empty() || d == 0 ? ink : Rect{ink.left, ink.top + d, ink.right, ink.bottom + d};
+    }
+
+    std::vector<std::shared_ptr<SizedFont>> faces_;  // the slot's face, then its fallbacks
+    std::array<std::unique_ptr<IndexBlock>, 256> index_{};
+};
+
 }  // namespace
 
 int EmPixels(std::int32_t points, int dpi)
@@ -421,20 +492,30 @@ FaceMatch FaceLibrary::Match(const std::string& faceName)
 std::shared_ptr<GlyphRasterizer> FaceLibrary::Font(const std::string& faceName, int emPixels,
                                                    const SlotOptions& options)
 {
-    const FaceMatch m = Match(faceName);
     const int em = std::clamp(emPixels, 0, kMaxEmPixels);
     const GlyphLook look = GlyphLook::Of(options);
-    const Impl::Key key{m.file, m.index, em, look.Key()};
-    if (auto it = impl_->sized.find(key); it != impl_->sized.end()) {
-        impl_->lru.splice(impl_->lru.begin(), impl_->lru, it->second);
+    // One face at the em size and look, from the cache when it is there.
+    const auto sized = [&](const std::string& name) {
+        const FaceMatch m = Match(name);
+        const Impl::Key key{m.file, m.index, em, look.Key()};
+        if (auto it = impl_->sized.find(key); it != impl_->sized.end()) {
+            impl_->lru.splice(impl_->lru.begin(), impl_->lru, it->second);
+            impl_->Trim();
+            return impl_->lru.front().second;
+        }
+        auto font = std::make_shared<SizedFont>(m.file.empty() ? nullptr : impl_->Open(m.file, m.index), em, look);
+        impl_->lru.emplace_front(key, font);
+        impl_->sized[key] = impl_->lru.begin();
         impl_->Trim();
-        return impl_->lru.front().second;
-    }
-    auto font = std::make_shared<SizedFont>(m.file.empty() ? nullptr : impl_->Open(m.file, m.index), em, look);
-    impl_->lru.emplace_front(key, font);
-    impl_->sized[key] = impl_->lru.begin();
-    impl_->Trim();
-    return font;
+        return font;
+    };
+    if (options.fallbacks.empty())
+        return sized(faceName);
+    std::shared_ptr<SizedFont> primary = sized(faceName);
+    std::vector<std::shared_ptr<SizedFont>> fallbacks;
+    for (const std::string& name : options.fallbacks)
+        fallbacks.push_back(sized(name));
+    return std::make_shared<FallbackFont>(std::move(primary), std::move(fallbacks));
 }
 
 std::shared_ptr<GlyphRasterizer> FaceLibrary::FontForSlot(const FontSlot& slot, int dpi, const SlotOptions& options)

@@ -59,6 +59,12 @@ public:
     ///     right and o pixels lower in its cell;
     ///   - overhangs kept: the advance becomes the union of that box and the ink's, the glyph drawn
     ///     further right by the ink that lay left of the box, so no ink lies outside 0..Advance.
+    ///   - fallbacks: each face of options.fallbacks is drawn at the same em and look; a code the
+    ///     face has no glyph of its own for (HasGlyphOf) is measured and drawn by the first fallback
+    ///     that has one, its glyph moved down by the face's ascent less the fallback's so that both
+    ///     stand on the face's baseline (FaceIndexOf says which face draws a code). The face's own
+    ///     glyphs are exactly those it draws without fallbacks; a code no face has draws the face's
+    ///     missing-glyph shape. A fallback name resolves as `faceName` does (Match).
     /// Characters per page play no part. The object stays valid while it is held, even when the
     /// cache lets go of it.
     std::shared_ptr<GlyphRasterizer> Font(const std::string& faceName, int emPixels, const SlotOptions& options = {});

@@ -47,6 +47,9 @@ public:
     virtual bool Imported() const { return false; }
     /// Kerning pairs the glyphs' source holds, which a game font cannot (it has none): 0 for a face.
     virtual std::size_t KerningPairs() const { return 0; }
+    /// Which face draws code c: 0 the slot's own face (also for a code no face has a glyph for),
+    /// k >= 1 the k-th of the slot's fallback faces (SlotOptions::fallbacks[k - 1]).
+    virtual int FaceIndexOf(CharCode) { return 0; }
 
     /// Any code: 0..255 through the byte functions, the others through the wide ones.
     int AdvanceOf(CharCode code) { return code < 256 ? Advance(static_cast<std::uint8_t>(code)) : WideAdvance(code); }

@@ -47,9 +47,9 @@ std::string LineStepOverPage(const FontSlot& record)
 }
 
 // The keys of a slot, in the order they are written.
-constexpr std::array<const char*, 16> kSlotKeys = {
+constexpr std::array<const char*, 17> kSlotKeys = {
     "slot", "name", "face", "size", "offset", "space", "width", "height", "line",
-    "per_page", "edges", "overhangs", "outline", "shadow", "characters", "bmfont",
+    "per_page", "edges", "overhangs", "outline", "shadow", "characters", "bmfont", "fallbacks",
 };
 
 /// True for the keys a slot drawn from a BMFont has no use for: its glyphs come from the .fnt.
@@ -211,6 +211,25 @@ void to_json(Json& j, const FontListEntry& e)
         j["characters"] = e.options.characters.Text();
     else
         j["characters"] = e.options.characters.RangeTexts();
+    // Written only when the slot has some, so a list without fallbacks is written as before.
+    if (!e.options.fallbacks.empty())
+        j["fallbacks"] = e.options.fallbacks;
+}
+
+/// The fallback faces `v` holds: a list of face names, in order.
+std::vector<std::string> FallbacksOf(const Json& v)
+{
+    if (!v.is_array())
+        throw KeyError{"fallbacks", "expected a list of face names such as [\"DejaVu Sans\"], found " + Shown(v)};
+    std::vector<std::string> faces;
+    for (const Json& face : v) {
+        if (!face.is_string())
+            throw KeyError{"fallbacks", "expected face names as texts, found " + Shown(face)};
+        if (face.get_ref<const std::string&>().empty())
+            throw KeyError{"fallbacks", "holds an empty face name"};
+        faces.push_back(face.get<std::string>());
+    }
+    return faces;
 }
 
 /// The character set `v` holds: "cp1252", a named set, or a list of hexadecimal ranges.
@@ -288,6 +307,8 @@ void ReadEntry(const Json& j, FontListEntry& e, const std::string& folder)
         e.options.overhangs = Word<Overhangs>(*it, "overhangs", "\"cut\" or \"kept\"", ParseOverhangs);
     if (const auto it = j.find("characters"); it != j.end())
         e.options.characters = CharactersOf(*it, e.options.CharactersPerPage());
+    if (const auto it = j.find("fallbacks"); it != j.end())
+        e.options.fallbacks = FallbacksOf(*it);
 }
 
 template <std::size_t N>

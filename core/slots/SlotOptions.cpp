@@ -79,7 +79,39 @@ std::string NonDefaultOptionKeys(const SlotOptions& options)
     add(options.characters != defaults.characters, "characters");
     add(!options.faceName.empty(), "face");
     add(options.FromBmFont(), "bmfont");
+    add(!options.fallbacks.empty(), "fallbacks");
     return keys;
+}
+
+std::optional<std::vector<std::string>> ParseFaceList(std::string_view text)
+{
+    const auto trimmed = [](std::string_view s) {
+        const std::size_t first = s.find_first_not_of(" \t");
+        if (first == std::string_view::npos)
+            return std::string_view{};
+        return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    };
+    std::vector<std::string> faces;
+    if (trimmed(text).empty())
+        return faces;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        const std::string_view name = trimmed(text.substr(0, comma));
+        if (name.empty())
+            return std::nullopt;
+        faces.emplace_back(name);
+        if (comma == std::string_view::npos)
+            return faces;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+std::string FaceListText(const std::vector<std::string>& faces)
+{
+    std::string text;
+    for (const std::string& face : faces)
+        text += (text.empty() ? "" : ", ") + face;
+    return text;
 }
 
 }  // namespace qs

@@ -1,7 +1,8 @@
 #pragma once
 // The settings of a slot that its 188-byte record cannot hold: how many characters a glyph page
 // carries, how glyph edges are drawn, whether ink outside a glyph's advance is kept, an outline and
-// a shadow drawn into the glyphs, and a face name the record's Windows-1252 bytes cannot spell. A slot whose options are all at their defaults
+// a shadow drawn into the glyphs, a face name the record's Windows-1252 bytes cannot spell, and the
+// fallback faces that draw the characters the slot's face lacks. A slot whose options are all at their defaults
 // renders, checks and saves exactly as a slot of a .utfl list does. Only a .qfl list keeps them.
 
 #include "slots/CharacterSet.h"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qs {
 
@@ -54,6 +56,9 @@ struct SlotOptions {
     /// The folder (UTF-8) a relative `bmfont` is read from: the list's own folder when the list was
     /// read from a file, else the working folder's. Never written to a list.
     std::string bmfontFolder{};
+    /// Fallback faces (UTF-8 names, in order): a character the slot's face has no glyph for is drawn
+    /// from the first of them that has one, at the slot's size and on its baseline. Empty: none.
+    std::vector<std::string> fallbacks{};
 
     /// True when every option is at its default: the slot is what a .utfl list holds.
     bool IsDefault() const { return *this == SlotOptions{}; }
@@ -84,7 +89,13 @@ std::optional<Overhangs> ParseOverhangs(std::string_view word);
 
 /// The options of `options` that differ from their defaults, by their .qfl keys ("per_page",
 /// "edges", "overhangs", "outline", "shadow", "characters", "face" for a face name kept beside
-/// the record, and "bmfont"), joined by ", "; "" when none does. What a .utfl list cannot keep of the slot.
+/// the record, "bmfont" and "fallbacks"), joined by ", "; "" when none does. What a .utfl list cannot keep of the slot.
 std::string NonDefaultOptionKeys(const SlotOptions& options);
+
+/// The face names of a comma-separated list ("DejaVu Sans, Noto Sans"), each without the spaces
+/// around it, in order; "" (or only spaces) gives none. Nothing when a name between commas is empty.
+std::optional<std::vector<std::string>> ParseFaceList(std::string_view text);
+/// The names joined by ", ": what ParseFaceList reads back (for names without commas).
+std::string FaceListText(const std::vector<std::string>& faces);
 
 }  // namespace qs

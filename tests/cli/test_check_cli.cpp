@@ -472,6 +472,111 @@ TEST(CheckCli, FitOfAUnicodeSetPrintsThePagesTheBuildWrites)
     }
 }
 
+// The missing finding's codes in the JSON of `check` of slot 1.
+std::vector<int> MissingCodes(const std::string& list)
+{
+    std::vector<int> codes;
+    const JsonValue doc = test::ParseJson(RunCli({"check", list, "--json"}).out);
+    for (const JsonValue& f : doc["slots"][0]["findings"].array)
+        if (f["kind"].string == "missing")
+            for (const JsonValue& c : f["codes"].array)
+                codes.push_back(static_cast<int>(c.number));
+    return codes;
+}
+
+std::vector<int> CodeRange(int first, int last)
+{
+    std::vector<int> codes;
+    for (int c = first; c <= last; ++c)
+        codes.push_back(c);
+    return codes;
+}
+
+// Liberation Serif has no Armenian; DejaVu Sans has 86 of the block's 96 code points. With it as
+// the fallback the slot checks clean over those 86 and Fit agrees; without it, or over the whole
+// block, the check names exactly the characters no face has, and says how many each face draws.
+TEST(CheckCli, FallbackFacesFillWhatTheFaceLacksAndTheCheckCountsEachFace)
+{
+    TempDir dir;
+    const std::string list = (dir / "a.qfl").string();
+    const std::string held = "0000-00FF,0531-0556,0559-055F,0561-0587,0589-058A";  // the Armenian DejaVu Sans has
+    Set({list, "1", "--name", "Arm", "--face", "Liberation Serif", "--size", "24", "--characters", held, "--fallback",
+         "DejaVu Sans"});
+    ASSERT_EQ(RunCli({"fit", list, "1"}).exitCode, 0);
+    const CliResult clean = RunCli({"check", list});
+    EXPECT_EQ(clean.exitCode, 0) << clean.out;
+    EXPECT_NE(clean.out.find("slot 1 Arm: Characters by face: Liberation Serif 191, DejaVu Sans 86\n"),
+              std::string::npos)
+        << clean.out;
+    const JsonValue doc = test::ParseJson(RunCli({"check", list, "--json"}).out);
+    const JsonValue& faces = doc["slots"][0]["faces"];
+    ASSERT_EQ(faces.array.size(), 2u);
+    EXPECT_EQ(faces[0]["face"].string, "Liberation Serif");
+    EXPECT_EQ(faces[0]["characters"].number, 191);
+    EXPECT_EQ(faces[1]["face"].string, "DejaVu Sans");
+    EXPECT_EQ(faces[1]["characters"].number, 86);
+
+    // The whole block: the ten code points no face has (five Unicode leaves unassigned) stay missing.
+    Set({list, "1", "--characters", "0000-00FF,0530-058F"});
+    EXPECT_EQ(MissingCodes(list),
+              (std::vector<int>{0x530, 0x557, 0x558, 0x560, 0x588, 0x58B, 0x58C, 0x58D, 0x58E, 0x58F}));
+
+    // Without the fallback, every Armenian character is missing and there are no face counts.
+    Set({list, "1", "--characters", held, "--fallback", ""});
+    std::vector<int> armenian = CodeRange(0x531, 0x556);
+    for (const auto& [first, last] : {std::pair{0x559, 0x55F}, {0x561, 0x587}, {0x589, 0x58A}})
+        for (int c : CodeRange(first, last))
+            armenian.push_back(c);
+    EXPECT_EQ(MissingCodes(list), armenian);
+    const JsonValue alone = test::ParseJson(RunCli({"check", list, "--json"}).out);
+    EXPECT_FALSE(alone["slots"][0].Has("faces"));
+    EXPECT_EQ(RunCli({"check", list}).exitCode, 1);
+}
+
+// How a list of fallback faces is given: a comma-separated list, "" for none, only in a .qfl list;
+// a face that is not installed is written with a warning and drawn with the system's best match.
+TEST(CheckCli, TheFallbackListIsGivenByCommasKeptByAQflAndWarnedAboutWhenNotInstalled)
+{
+    TempDir dir;
+    const std::string qfl = (dir / "a.qfl").string(), utfl = (dir / "a.utfl").string();
+    Set({qfl, "1", "--name", "A", "--fallback", " DejaVu Sans ,dejavu serif"});
+    SlotTable t;
+    ASSERT_TRUE(LoadAnyFontList(qfl, t).ok);
+    EXPECT_EQ(t.Options(1).fallbacks, (std::vector<std::string>{"DejaVu Sans", "DejaVu Serif"}));
+
+    const CliResult unknown = RunCli({"set", qfl, "1", "--fallback", "DejaVu Sans, No Such Face 9"});
+    EXPECT_EQ(unknown.exitCode, 0);
+    EXPECT_EQ(unknown.err, "quillstone-cli: warning: fallback face \"No Such Face 9\" is not installed; it is written as "
+                           "given\n");
+    const CliResult check = RunCli({"check", qfl});
+    EXPECT_NE(check.err.find("quillstone-cli: warning: slot 1: fallback face \"No Such Face 9\" is not installed; \""),
+              std::string::npos)
+        << check.err;
+
+    struct Refused {
+        std::string list, value, message;
+    };
+    const Refused refused[] = {
+        {qfl, "DejaVu Sans,,DejaVu Serif",
+         "quillstone-cli: slot 1: --fallback: \"DejaVu Sans,,DejaVu Serif\" has an empty face name between commas\n"},
+        {qfl, "DejaVu Sans,", "quillstone-cli: slot 1: --fallback: \"DejaVu Sans,\" has an empty face name between commas\n"},
+        {utfl, "DejaVu Sans",
+         "quillstone-cli: --fallback: a .utfl list keeps no such settings; use a .qfl list (a.qfl)\n"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.value);
+        const CliResult said = RunCli({"set", r.list, "1", "--name", "A", "--fallback", r.value});
+        EXPECT_EQ(said.exitCode, 1);
+        EXPECT_EQ(said.err, r.message);
+    }
+    ASSERT_TRUE(LoadAnyFontList(qfl, t).ok);
+    EXPECT_EQ(t.Options(1).fallbacks, (std::vector<std::string>{"DejaVu Sans", "No Such Face 9"}));
+
+    Set({qfl, "1", "--fallback", ""});
+    ASSERT_TRUE(LoadAnyFontList(qfl, t).ok);
+    EXPECT_TRUE(t.Options(1).fallbacks.empty());
+}
+
 // A set of 2304 characters needs 288 pages at 8 a page, which a font cannot have: nothing of 256 x
 // 256 holds it at 100 points, and fit takes bigger pages at the fewest characters per page the set
 // can take, with its pages. (The face lacks some of the set: the check still fails on those.)

@@ -47,6 +47,7 @@ SlotTable EveryKeySet()
     t.Options(1) = {16, GlyphEdges::Crisp, Overhangs::Kept, 1, 2, *ParseCharacterSet("cyrillic").set};
     t.Slot(17) = test::MakeSlot("Caf\xE9 \x80 \"q\"\\", "DejaVu Sans", 100, 100, -100, 32, 256, 256);
     t.Options(17) = {8, GlyphEdges::Smooth, Overhangs::Kept, 4, 4, *ParseCharacterSet("0100-017F,20AC").set};
+    t.Options(17).fallbacks = {"DejaVu Sans", "Noto Sans \xE4\xB8\xAD", "Not \"Installed\", Anywhere"};
     t.Slot(50) = test::MakeSlot(std::string(80, 'n'), "Odd\x81" "Face", 10, 0, 0, 256, 32, 16);
     t.Options(50) = {256, GlyphEdges::Crisp, Overhangs::Cut, 0, 3, {}};
     return t;
@@ -256,6 +257,13 @@ TEST(QuillstoneFontList, BadFilesAreRefusedNamingTheSlotAndTheKeyAndChangeNothin
          ": slot 2: characters: the set has 63486 characters; a font of 8 characters per page holds at most 2048 "
          "(256 pages)"},
         {"edges word", Slot2(R"("edges": "sharp")"), ": slot 2: edges: \"sharp\" is not \"smooth\" or \"crisp\""},
+        {"fallbacks as one text", Slot2(R"("fallbacks": "DejaVu Sans")"),
+         ": slot 2: fallbacks: expected a list of face names such as [\"DejaVu Sans\"], found \"DejaVu Sans\""},
+        {"fallback not a text", Slot2(R"("fallbacks": ["DejaVu Sans", 2])"),
+         ": slot 2: fallbacks: expected face names as texts, found 2"},
+        {"fallbacks nested", Slot2(R"("fallbacks": [["DejaVu Sans"]])"),
+         ": slot 2: fallbacks: expected face names as texts, found an array"},
+        {"fallback empty", Slot2(R"("fallbacks": ["DejaVu Sans", ""])"), ": slot 2: fallbacks: holds an empty face name"},
         {"overhangs word", Slot2(R"("overhangs": "Kept")"), ": slot 2: overhangs: \"Kept\" is not \"cut\" or \"kept\""},
         {"repeated slot", kHead + R"("slots": [{"slot": 5, "name": "A"}, {"slot": 6, "name": "B"}, {"slot": 5, "name": "C"}]})",
          ": slot 5: slot: listed twice (entries 1 and 3)"},
@@ -405,7 +413,8 @@ TEST(FontListFormats, AUtflKeepsItsExactBytesLosesTheOptionsAndSaysWhich)
     EXPECT_EQ(OptionsLostInUtfl(t),
               (std::vector<std::string>{
                   "Slot 1 \"HudBig\": a .utfl list does not keep per_page, edges, overhangs, outline, shadow, characters",
-                  "Slot 17 \"Café € \"q\"\\\": a .utfl list does not keep per_page, overhangs, outline, shadow, characters",
+                  "Slot 17 \"Café € \"q\"\\\": a .utfl list does not keep per_page, overhangs, outline, shadow, characters, "
+                  "fallbacks",
                   "Slot 50 \"" + std::string(80, 'n') + "\": a .utfl list does not keep per_page, edges, shadow",
               }));
 

@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "EditorPanels.h"
+#include "FallbackFacesEditor.h"
 #include "SlotOptionsPanel.h"
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
@@ -40,6 +41,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -263,6 +265,7 @@ private slots:
     void outlinesAreTintedAndThePageZooms();
     void cyrillicCharactersRenderEveryPageAndTheBanner();
     void largeCharacterSetDrawsTheShownPageFirst();
+    void fallbackFacesChangeOnlyTheSlotTheUserEditsAndTheirGlyphsAreMarked();
     void customCharactersKeepTheSetOnABadAnswer();
     void cyrillicFontInTheEditorAndTheGameView();
     void gameViewAndBannerDrawTextAsTheGameHoldsIt();
@@ -2583,6 +2586,65 @@ void TestMain::gameViewAndBannerDrawTextAsTheGameHoldsIt()
     const qs::Finding* note = St().check.Find(qs::FindingKind::Cp1252Text, qs::Severity::Warning);
     QVERIFY(note != nullptr);
     QVERIFY(form_->checkLines().contains(QString::fromStdString(qs::FindingLine(*note))));
+}
+
+void TestMain::fallbackFacesChangeOnlyTheSlotTheUserEditsAndTheirGlyphsAreMarked()
+{
+    // Two Armenian slots of Liberation Serif (which has no Armenian): slot 3 with DejaVu Serif as
+    // its fallback, slot 2 without.
+    qs::SlotTable table;
+    for (const int k : {2, 3}) {
+        qs::FontSlot& stored = table.Slot(k);
+        qs::SetInitialValues(stored);
+        stored.SetName(k == 2 ? "Arm" : "ArmSerif");
+        stored.SetFaceName("Liberation Serif");
+        table.Options(k).perPage = 32;
+        table.Options(k).characters = *qs::ParseCharacterSet("0000-00FF,0531-0556").set;
+    }
+    table.Options(3).fallbacks = {"DejaVu Serif"};
+    const QString file = dir_->filePath("armenian.qfl");
+    QVERIFY(qs::SaveAnyFontList(toPath(file), table));
+    QVERIFY(form_->openFontList(file));
+
+    // Looking at both changes neither.
+    form_->selectSlot(3);
+    form_->selectSlot(2);
+    QVERIFY(St().slotTable.Options(2) == table.Options(2));
+    QVERIFY(St().slotTable.Options(3) == table.Options(3));
+    QVERIFY(!St().modified);
+
+    // Adding DejaVu Sans to slot 2 changes its fallbacks, and only them.
+    FallbackFacesEditor* editor = form_->slotOptions->fallbackEditor;
+    const int sans = editor->installedList->findText(QStringLiteral("DejaVu Sans"));
+    QVERIFY(sans >= 0);
+    editor->installedList->setCurrentIndex(sans);
+    QTest::mouseClick(editor->addButton, Qt::LeftButton);
+    qs::SlotOptions expected = table.Options(2);
+    expected.fallbacks = {"DejaVu Sans"};
+    QVERIFY(St().slotTable.Options(2) == expected);
+    QVERIFY(St().slotTable.Options(3) == table.Options(3));
+    QVERIFY(St().modified);
+    QCOMPARE(St().check.faces.size(), std::size_t{2});
+    QCOMPARE(St().check.faces[1].characters, 38);  // U+0531..U+0556
+    QVERIFY2(!St().check.Find(qs::FindingKind::Missing), qPrintable(form_->checkSummary->text()));
+    QCOMPARE(form_->checkLines().last(), QString("Characters by face: Liberation Serif 191, DejaVu Sans 38"));
+
+    // Page 8 holds glyphs 256..287: U+0531..U+0550, every one drawn by DejaVu Sans and tinted.
+    form_->pageSlider->setValueQuietly(8);
+    form_->commitAndRender();
+    const auto tints = [this] {
+        int n = 0;
+        for (const PictureView::Mark& m : form_->preview->marks())
+            n += m.fill.isValid();
+        return n;
+    };
+    QCOMPARE(tints(), 32);
+    form_->markFallbackCheck->setChecked(false);
+    QCOMPARE(tints(), 0);
+    form_->markFallbackCheck->setChecked(true);
+    form_->pageSlider->setValueQuietly(2);  // Latin letters: the slot's own face
+    form_->commitAndRender();
+    QCOMPARE(tints(), 0);
 }
 
 QTEST_MAIN(TestMain)

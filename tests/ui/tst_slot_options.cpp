@@ -2,6 +2,7 @@
 // each change the user makes, carrying what the controls show.
 
 #include "Dialogs.h"
+#include "FallbackFacesEditor.h"
 #include "SlotOptionsPanel.h"
 
 #include "Platform.h"
@@ -9,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QFont>
 #include <QtTest>
@@ -82,6 +85,7 @@ private slots:
     void customCharacterSets_data();
     void customCharacterSets();
     void longItemsShowWholeInTheTooltip();
+    void fallbackFacesAreAnOrderedListTheUserEdits();
 
 private:
     /// Picks item `index` of `list` from its open list with the keys, as a user does.
@@ -341,6 +345,56 @@ void TestSlotOptions::longItemsShowWholeInTheTooltip()
     characters->showPopup();
     QVERIFY(characters->view()->width() >= characters->view()->sizeHintForColumn(0));
     characters->hidePopup();
+}
+
+// The button on the title line shows the fallbacks and opens their list; each add, remove and move
+// there is one optionsChanged with the list as it then stands, and setOptions sends none.
+void TestSlotOptions::fallbackFacesAreAnOrderedListTheUserEdits()
+{
+    using Faces = std::vector<std::string>;
+    panel_->setInstalledFaces({"Default", "DejaVu Sans", "DejaVu Serif", "Liberation Sans"});
+    FallbackFacesEditor* editor = panel_->fallbackEditor;
+    QCOMPARE(editor->installedList->count(), 3);  // "Default" is no face of its own
+    QCOMPARE(panel_->fallbackButton->text(), QString("Fallback faces: none \u25BE"));
+    QVERIFY(panel_->fallbackButton->geometry().right() < panel_->width());
+    QCOMPARE(panel_->fallbackButton->y(), 0);  // on the title line: the row of lists keeps its room
+
+    QTest::mouseClick(panel_->fallbackButton, Qt::LeftButton);
+    QVERIFY(editor->isVisible());
+    const auto add = [&](int item) {
+        editor->installedList->setCurrentIndex(item);
+        QTest::mouseClick(editor->addButton, Qt::LeftButton);
+    };
+    add(1);  // DejaVu Serif
+    add(0);  // DejaVu Sans
+    add(1);  // listed already: nothing
+    QCOMPARE(static_cast<int>(received_.size()), 2);
+    QVERIFY(received_.back().fallbacks == (Faces{"DejaVu Serif", "DejaVu Sans"}));
+    QVERIFY(!editor->downButton->isEnabled());  // the last one is selected
+
+    QTest::mouseClick(editor->upButton, Qt::LeftButton);
+    QVERIFY(received_.back().fallbacks == (Faces{"DejaVu Sans", "DejaVu Serif"}));
+    QCOMPARE(editor->facesList->currentRow(), 0);
+    add(2);
+    editor->facesList->setCurrentRow(0);
+    QTest::mouseClick(editor->removeButton, Qt::LeftButton);
+    QCOMPARE(static_cast<int>(received_.size()), 5);
+    QVERIFY(received_.back().fallbacks == (Faces{"DejaVu Serif", "Liberation Sans"}));
+    QVERIFY(panel_->options().fallbacks == received_.back().fallbacks);
+    QCOMPARE(panel_->fallbackButton->text(), QString("Fallback faces: DejaVu Serif, Liberation Sans \u25BE"));
+    // Only the fallbacks changed: the other options are the defaults still.
+    qs::SlotOptions others = received_.back();
+    others.fallbacks.clear();
+    QVERIFY(others == qs::SlotOptions{});
+
+    // Shown from a slot: no signal, and the list shows them.
+    received_.clear();
+    qs::SlotOptions options;
+    options.fallbacks = {"Not Installed Sans"};
+    panel_->setOptions(options);
+    QVERIFY(received_.empty());
+    QVERIFY(editor->faces() == options.fallbacks);
+    QVERIFY(panel_->options() == options);
 }
 
 #include "tst_slot_options.moc"
