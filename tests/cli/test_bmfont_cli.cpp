@@ -80,7 +80,9 @@ TEST(BmFontCli, AUtflListRefusesABmFontAndARelativeOneIsReadFromTheListsFolder)
     EXPECT_FALSE(std::filesystem::exists(dir / "old.utfl"));
 
     // A list that names its font relative to its own folder draws it whatever the working folder.
-    std::filesystem::copy(fonts.path(), dir / "fonts", std::filesystem::copy_options::recursive);
+    // File by file: copying a folder onto one that exists is refused by some standard libraries.
+    for (const auto& entry : std::filesystem::directory_iterator(fonts.path()))
+        std::filesystem::copy_file(entry.path(), dir / "fonts" / entry.path().filename());
     test::WriteFileText(dir / "rel.qfl", R"({"format": "quillstone-font-list", "version": 1, "slots": [)"
                                          R"({"slot": 2, "name": "Hand", "bmfont": "fonts/hand.fnt"}]})");
     r = RunCli({"check", Utf8OfPath(dir / "rel.qfl"), "--slot", "2"});
