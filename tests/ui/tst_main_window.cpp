@@ -270,6 +270,7 @@ private slots:
     void cyrillicFontInTheEditorAndTheGameView();
     void gameViewAndBannerDrawTextAsTheGameHoldsIt();
     void lookingAtAListChangesNothing();
+    void lookingAtAQflListOfBigFallbackAndBmFontSlotsChangesNothing();
     void savingFromTheQuestionKeepsTheListsOwnFile();
 
 private:
@@ -2708,6 +2709,45 @@ void TestMain::lookingAtAListChangesNothing()
     QVERIFY(St().modified);
     Press(form_->createNameButton);
     QCOMPARE(form_->fontNameEdit->text(), QString("Arial"));
+}
+
+// A .qfl list of the settings only it holds: big pages and a size past 100, fallback faces, and a
+// slot drawn from a BMFont. Clicking through it changes no byte of it.
+void TestMain::lookingAtAQflListOfBigFallbackAndBmFontSlotsChangesNothing()
+{
+    qs::SlotTable table;
+    table.Slot(1) = MakeSlot("Huge", "Liberation Serif", 150, -4, 3, 1024, 512, 220);
+    table.Options(1).perPage = 8;
+    table.Slot(2) = MakeSlot("Arm", "Liberation Serif", 24, 0, 3, 256, 256, 40);
+    table.Options(2).characters = *qs::ParseCharacterSet("0000-00FF,0531-0556").set;
+    table.Options(2).fallbacks = {"DejaVu Sans"};
+    qs::test::WriteHandFont(toPath(dir_->path()));
+    table.Slot(4) = MakeSlot("Hand", "", 0, 0, 3, 256, 256, 32);
+    table.Options(4).bmfont = "hand.fnt";
+    table.Options(4).bmfontFolder = dir_->path().toStdString();
+    const QString file = dir_->filePath("new-settings.qfl");
+    QVERIFY(qs::SaveAnyFontList(toPath(file), table));
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    in.close();
+    dialogs_.answers.push_back(file);
+    Press(form_->loadListButton);
+
+    for (int k = 1; k <= 5; ++k)
+        SelectRow(k);
+    for (int k = 5; k > 1; --k)
+        QTest::keyClick(form_->slotGrid, Qt::Key_Up);
+    QCOMPARE(St().currentSlot, 1);
+    QCOMPARE(form_->sizeEdit->text(), QString("150"));
+    QVERIFY(!St().modified);
+    QVERIFY(!form_->windowTitle().startsWith(u'*'));
+    QVERIFY(form_->close());
+    QVERIFY(dialogs_.questions.isEmpty());
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+    form_->show();
 }
 
 void TestMain::savingFromTheQuestionKeepsTheListsOwnFile()
