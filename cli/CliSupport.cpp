@@ -69,6 +69,31 @@ void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, i
     RenderGlyphPages(font, slot, *raster, options);
 }
 
+void RefuseWhatUtflCannotHold(const std::filesystem::path& list, const UtflCheckedSettings& settings)
+{
+    std::string flags;
+    for (const auto& [given, flag] : settings.qflOnlyFlags)
+        if (given)
+            flags += (flags.empty() ? "" : ", ") + std::string(flag);
+    const std::string qfl = Utf8OfPath(std::filesystem::path(list).replace_extension(".qfl").filename());
+    if (!flags.empty())
+        throw Failure(flags + ": a .utfl list keeps no such settings; use a .qfl list (" + qfl + ")");
+    if (settings.line && !kLineStepRange.Contains(*settings.line))
+        throw Failure("--line: " + std::to_string(*settings.line) + " is above " + std::to_string(kLineStepRange.max) +
+                      ", the most a .utfl list holds; a .qfl list (" + qfl + ") holds up to " +
+                      std::to_string(kWideLineStepRange.max) + ", and up to the page height on pages above " +
+                      std::to_string(kLargestUtflPage));
+    if (settings.size && !kPointSizeRange.Contains(*settings.size))
+        throw Failure("--size: " + std::to_string(*settings.size) + " is above " + std::to_string(kPointSizeRange.max) +
+                      ", the most a .utfl list holds; a .qfl list (" + qfl + ") holds up to " +
+                      std::to_string(kWidePointSizeRange.max));
+    for (const auto& [flag, side] : {std::pair{"--width", settings.width}, std::pair{"--height", settings.height}})
+        if (side && *side > kLargestUtflPage)
+            throw Failure(std::string(flag) + ": " + std::to_string(*side) + " is above " +
+                          std::to_string(kLargestUtflPage) + ", the largest page a .utfl list holds; a .qfl list (" +
+                          qfl + ") holds pages up to " + std::to_string(kPageSizes[std::size(kPageSizes) - 1]));
+}
+
 void RefuseToOverwriteInput(const std::filesystem::path& output, std::initializer_list<std::filesystem::path> inputs)
 {
     for (const std::filesystem::path& input : inputs)

@@ -15,8 +15,10 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace qs::cli {
 
@@ -60,6 +62,20 @@ FontSlot SlotForRendering(const FontSlot& stored, FaceLibrary& faces, const std:
 /// want them.
 void RenderSlotPages(GameFont& font, const FontSlot& slot, FaceLibrary& faces, int dpi,
                      const SlotOptions& options = {});
+
+/// The slot settings a command was given, as far as a .utfl list may refuse them: the flags of
+/// options only a .qfl list keeps (each with whether it was given), and the numbers whose range is
+/// wider in a .qfl list.
+struct UtflCheckedSettings {
+    std::initializer_list<std::pair<bool, const char*>> qflOnlyFlags;
+    std::optional<int> line, size, width, height;
+};
+
+/// Refuses what a .utfl list at `list` cannot hold: a given option only a .qfl list keeps, a line
+/// step above 128, a size above 100, a page above 256. The values are good ones; the list named
+/// cannot keep them, so this is a failure (exit 1), as every refusal of what a list's format cannot
+/// hold is. The message names the .qfl list that would keep them.
+void RefuseWhatUtflCannotHold(const std::filesystem::path& list, const UtflCheckedSettings& given);
 
 /// Refuses to write `output` when it is one of `inputs` (SameFile: however either is spelled):
 /// throws Failure naming both, so that a command stops before it writes anything. Inputs that

@@ -34,34 +34,6 @@ struct FamilyOptions {
     std::optional<std::string> edges, overhangs, characters;
 };
 
-// Refuses what a .utfl list cannot keep: the options only a .qfl list holds and line steps above 128.
-void RefuseWhatUtflCannotHold(const FamilyOptions& o)
-{
-    std::string flags;
-    const auto add = [&flags](bool given, const char* flag) {
-        if (given)
-            flags += (flags.empty() ? "" : ", ") + std::string(flag);
-    };
-    add(o.perPage.has_value(), "--per-page");
-    add(o.edges.has_value(), "--edges");
-    add(o.overhangs.has_value(), "--overhangs");
-    add(o.outline.has_value(), "--outline");
-    add(o.shadow.has_value(), "--shadow");
-    add(o.characters.has_value(), "--characters");
-    const std::string qfl = Utf8OfPath(fs::path(o.list).replace_extension(".qfl").filename());
-    if (!flags.empty())
-        throw Failure(flags + ": a .utfl list keeps no such settings; use a .qfl list (" + qfl + ")");
-    if (o.line && !kLineStepRange.Contains(*o.line))
-        throw Failure("--line: " + std::to_string(*o.line) + " is above " + std::to_string(kLineStepRange.max) +
-                      ", the most a .utfl list holds; a .qfl list (" + qfl + ") holds up to " +
-                      std::to_string(kWideLineStepRange.max));
-    for (const auto& [flag, side] : {std::pair{"--width", o.width}, std::pair{"--height", o.height}})
-        if (side && *side > kLargestUtflPage)
-            throw Failure(std::string(flag) + ": " + std::to_string(*side) + " is above " +
-                          std::to_string(kLargestUtflPage) + ", the largest page a .utfl list holds; a .qfl list (" +
-                          qfl + ") holds pages up to " + std::to_string(kPageSizes[std::size(kPageSizes) - 1]));
-}
-
 // The values every slot of the family starts from: a new slot's, with the options given.
 void BaseOfFamily(const FamilyOptions& o, FamilyRequest& request)
 {
@@ -106,7 +78,16 @@ void RunFamily(const FamilyOptions& o)
     const FontListFormat format = FontListFormatOf(o.list);
     const bool qfl = format == FontListFormat::Qfl;
     if (!qfl)
-        RefuseWhatUtflCannotHold(o);
+        RefuseWhatUtflCannotHold(o.list, {{{o.perPage.has_value(), "--per-page"},
+                                            {o.edges.has_value(), "--edges"},
+                                            {o.overhangs.has_value(), "--overhangs"},
+                                            {o.outline.has_value(), "--outline"},
+                                            {o.shadow.has_value(), "--shadow"},
+                                            {o.characters.has_value(), "--characters"}},
+                                           o.line,
+                                           std::nullopt,
+                                           o.width,
+                                           o.height});
     if (!IsUtf8(o.face))
         throw Failure("--face: is not UTF-8 text");
     std::error_code ec;

@@ -59,42 +59,6 @@ bool NeverWritten(const FontSlot& s)
            s.PageHeight() == 0 && s.LineStep() == 0;
 }
 
-/// Refuses what a .utfl list cannot hold: the options and line steps above 128. The values are
-/// good ones; the list named cannot keep them, so this is a failure (exit 1), as every refusal of
-/// what a list's format cannot hold is.
-void RefuseWhatUtflCannotHold(const SetOptions& o)
-{
-    std::string flags;
-    const auto add = [&flags](bool given, const char* flag) {
-        if (given)
-            flags += (flags.empty() ? "" : ", ") + std::string(flag);
-    };
-    add(o.perPage.has_value(), "--per-page");
-    add(o.edges.has_value(), "--edges");
-    add(o.overhangs.has_value(), "--overhangs");
-    add(o.outline.has_value(), "--outline");
-    add(o.shadow.has_value(), "--shadow");
-    add(o.characters.has_value(), "--characters");
-    add(o.bmfont.has_value(), "--bmfont");
-    add(o.fallbacks.has_value(), "--fallback");
-    const std::string qfl = Utf8OfPath(fs::path(o.list).replace_extension(".qfl").filename());
-    if (!flags.empty())
-        throw Failure(flags + ": a .utfl list keeps no such settings; use a .qfl list (" + qfl + ")");
-    if (o.line && !kLineStepRange.Contains(*o.line))
-        throw Failure("--line: " + std::to_string(*o.line) + " is above " + std::to_string(kLineStepRange.max) +
-                      ", the most a .utfl list holds; a .qfl list (" + qfl + ") holds up to " +
-                      std::to_string(kWideLineStepRange.max) + ", and up to the page height on pages above " +
-                      std::to_string(kLargestUtflPage));
-    if (o.size && !kPointSizeRange.Contains(*o.size))
-        throw Failure("--size: " + std::to_string(*o.size) + " is above " + std::to_string(kPointSizeRange.max) +
-                      ", the most a .utfl list holds; a .qfl list (" + qfl + ") holds up to " +
-                      std::to_string(kWidePointSizeRange.max));
-    for (const auto& [flag, side] : {std::pair{"--width", o.width}, std::pair{"--height", o.height}})
-        if (side && *side > kLargestUtflPage)
-            throw Failure(std::string(flag) + ": " + std::to_string(*side) + " is above " +
-                          std::to_string(kLargestUtflPage) + ", the largest page a .utfl list holds; a .qfl list (" +
-                          qfl + ") holds pages up to " + std::to_string(kPageSizes[std::size(kPageSizes) - 1]));
-}
 
 std::string UnicodeLabel(char32_t c)
 {
@@ -157,7 +121,18 @@ void RunSet(const SetOptions& o)
 {
     const bool qfl = FontListFormatOf(o.list) == FontListFormat::Qfl;
     if (!qfl)
-        RefuseWhatUtflCannotHold(o);
+        RefuseWhatUtflCannotHold(o.list, {{{o.perPage.has_value(), "--per-page"},
+                                            {o.edges.has_value(), "--edges"},
+                                            {o.overhangs.has_value(), "--overhangs"},
+                                            {o.outline.has_value(), "--outline"},
+                                            {o.shadow.has_value(), "--shadow"},
+                                            {o.characters.has_value(), "--characters"},
+                                            {o.bmfont.has_value(), "--bmfont"},
+                                            {o.fallbacks.has_value(), "--fallback"}},
+                                           o.line,
+                                           o.size,
+                                           o.width,
+                                           o.height});
     const std::optional<std::string> nameBytes = o.name ? std::optional(GameNameBytes(*o.name, o.slot)) : std::nullopt;
     if (o.face && !IsUtf8(*o.face))
         throw Failure("slot " + std::to_string(o.slot) + ": --face: is not UTF-8 text");
