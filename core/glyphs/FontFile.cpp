@@ -74,6 +74,18 @@ void ClosePieceStream(FT_Stream stream)
     delete static_cast<PieceStream*>(stream->descriptor.pointer);
 }
 
+// Opens face `index` of the font `stream` reads, which FreeType owns (and closes) from this call on.
+FT_Error OpenFromStream(FT_Library library, FT_StreamRec* stream, FT_Long index, FT_Face* face)
+{
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    const FT_Error error = FT_Open_Face(library, &args, index, face);
+    if (error != 0)
+        *face = nullptr;
+    return error;
+}
+
 }  // namespace
 
 FT_Error OpenFontFaceInPieces(FT_Library library, const std::string& utf8File, FT_Long index, FT_Face* face)
@@ -93,14 +105,8 @@ FT_Error OpenFontFaceInPieces(FT_Library library, const std::string& utf8File, F
     rec.descriptor.pointer = file.get();
     rec.read = ReadPiece;
     rec.close = ClosePieceStream;
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = &rec;
     file.release();  // from here FreeType closes the stream, whatever FT_Open_Face returns
-    const FT_Error error = FT_Open_Face(library, &args, index, face);
-    if (error != 0)
-        *face = nullptr;
-    return error;
+    return OpenFromStream(library, &rec, index, face);
 }
 
 FT_Error OpenFontFace(FT_Library library, const std::string& utf8File, FT_Long index, FT_Face* face)
@@ -125,14 +131,8 @@ FT_Error OpenFontFace(FT_Library library, const std::string& utf8File, FT_Long i
     rec.descriptor.pointer = file.get();
     rec.read = nullptr;
     rec.close = CloseFileStream;
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = &rec;
     file.release();  // from here FreeType closes the stream, whatever FT_Open_Face returns
-    const FT_Error error = FT_Open_Face(library, &args, index, face);
-    if (error != 0)
-        *face = nullptr;
-    return error;
+    return OpenFromStream(library, &rec, index, face);
 }
 
 }  // namespace qs
