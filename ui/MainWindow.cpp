@@ -52,6 +52,22 @@
 
 namespace {
 
+// A splitter of `first` and `second` named `name`, whose parts never collapse; the part `growing`
+// (0 or 1) takes what the window gains or loses.
+QSplitter* splitBetween(Qt::Orientation orientation, const char* name, QWidget* first, QWidget* second, int growing,
+                        QWidget* parent)
+{
+    auto* splitter = new QSplitter(orientation, parent);
+    splitter->setObjectName(QString::fromLatin1(name));
+    splitter->setHandleWidth(6);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(first);
+    splitter->addWidget(second);
+    splitter->setStretchFactor(0, growing == 0 ? 1 : 0);
+    splitter->setStretchFactor(1, growing == 1 ? 1 : 0);
+    return splitter;
+}
+
 constexpr const char* kCaption = "Wrenfold Quillstone";
 
 std::filesystem::path toPath(const QString& file)
@@ -144,14 +160,7 @@ void MainWindow::buildControls()
     sampleColumn->addWidget(bannerPanel_, 1);
     sampleColumn->addWidget(slotOptions);
 
-    editSplitter = new QSplitter(Qt::Vertical, this);
-    editSplitter->setObjectName(QStringLiteral("EditSplitter"));
-    editSplitter->setHandleWidth(6);
-    editSplitter->setChildrenCollapsible(false);
-    editSplitter->addWidget(editing);
-    editSplitter->addWidget(sample);
-    editSplitter->setStretchFactor(0, 1);
-    editSplitter->setStretchFactor(1, 0);
+    editSplitter = splitBetween(Qt::Vertical, "EditSplitter", editing, sample, 0, this);
 
     auto* slotList = new SlotListPanel(this);
     auto* checkPanel = new CheckPanel(this);
@@ -164,14 +173,7 @@ void MainWindow::buildControls()
     // Room under the check's buttons at the first size, given up first when the window is made smaller.
     listingColumn->addSpacerItem(new QSpacerItem(0, 29, QSizePolicy::Minimum, QSizePolicy::Preferred));
 
-    sideSplitter = new QSplitter(Qt::Horizontal, this);
-    sideSplitter->setObjectName(QStringLiteral("SideSplitter"));
-    sideSplitter->setHandleWidth(6);
-    sideSplitter->setChildrenCollapsible(false);
-    sideSplitter->addWidget(editSplitter);
-    sideSplitter->addWidget(listing);
-    sideSplitter->setStretchFactor(0, 0);
-    sideSplitter->setStretchFactor(1, 1);
+    sideSplitter = splitBetween(Qt::Horizontal, "SideSplitter", editSplitter, listing, 1, this);
 
     auto* window = new QHBoxLayout(this);
     window->setContentsMargins(0, 0, 0, 0);
