@@ -764,7 +764,8 @@ bool MainWindow::saveFontList()
 
 bool MainWindow::saveFontListTo(const QString& chosen)
 {
-    const QString file = fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, state_->slotTable);
+    const QString file = fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, state_->slotTable,
+                                            listFormat());
     if (file.isEmpty())
         return false;
     const qs::SaveStatus status = qs::SaveAnyFontList(toPath(file), state_->slotTable);
@@ -948,10 +949,15 @@ bool MainWindow::importBmFont(const QString& file)
         options.bmfont = qs::Utf8OfPath(absolute);
         options.bmfontFolder.clear();
     }
-    options.faceName.clear();
-    options.characters = qs::BmFontCharacters(glyphs);
-    slot.SetFaceName("");
-    slot.SetPointSize(0);
+    // The slot takes the font's own values, as the command line's import gives them (a BMFont slot
+    // lives in a .qfl list).
+    const std::vector<std::string> notes = qs::TakeBmFontValues(slot, options, glyphs, qs::FontListFormat::Qfl);
+    if (!notes.empty()) {
+        QString text = file + QStringLiteral(":");
+        for (const std::string& note : notes)
+            text += QStringLiteral("\n") + QString::fromStdString(note);
+        currentDialogs().warning(this, QString::fromLatin1(kCaption), text);
+    }
     if (slot.Filled()) {
         st.modified = true;
         updateCaption();
