@@ -1230,7 +1230,6 @@ bool MainWindow::importBmFont(const QString& file)
         selectSlot(k);
         return true;
     }
-    }
     // The document says the slot changed; the window then shows it afresh (showChangedSlots).
     document_->push(new ImportBmFontCommand(document_, k, before, after));
     return true;
