@@ -14,9 +14,17 @@
 
 namespace {
 
+// The files live in memory where the system has such a folder: every save flushes its file to the
+// disk, which on a disk costs far more than the reading and writing.
+std::filesystem::path Folder()
+{
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                          : std::filesystem::temp_directory_path();
+}
+
 struct Files {
-    std::filesystem::path stem = std::filesystem::temp_directory_path() /
-                                 ("quillstone-fuzz-read-" + std::to_string(::getpid()));
+    std::filesystem::path stem = Folder() / ("quillstone-fuzz-read-" + std::to_string(::getpid()));
     ~Files()
     {
         for (const char* ext : {".utfl", ".qfl", "-saved.utfl", "-saved.qfl"})
