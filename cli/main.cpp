@@ -116,6 +116,7 @@ int main(int argc, char** argv)
     qs::cli::AddFamilyCommand(app);
     qs::cli::AddPreviewCommand(app);
     qs::cli::AddBmFontCommands(app);
+    qs::cli::AddReplaceCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
