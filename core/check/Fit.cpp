@@ -113,6 +113,11 @@ std::optional<FitSettings> FitLayoutAtLine(const FontSlot& slot, GlyphRasterizer
     FontSlot trial = slot;
     trial.SetOffset(vertical->offset);
     trial.SetLineStep(lineStep);
+    // As FitLayout chooses: the first characters per page whose glyphs go onto pages up to 256,
+    // else the least page area on pages up to 2048.
+    for (const std::int32_t candidate : PerPageCandidates(options, perPage))
+        if (const auto pages = check::SmallestPages(trial, raster, printable, candidate, codes))
+            return FitSettings{vertical->offset, lineStep, pages->width, pages->height, candidate};
     std::optional<FitSettings> best;
     const auto area = [](const FitSettings& s) { return std::int64_t{s.pageWidth} * s.pageHeight; };
     for (const std::int32_t candidate : PerPageCandidates(options, perPage)) {

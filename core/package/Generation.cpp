@@ -224,7 +224,7 @@ SaveStatus SaveGeneration(const std::filesystem::path& target, const Package& ol
                 const Body body = it == bodies.end() ? Body{} : it->second;
                 switch (body.kind) {
                 case BodyKind::GreyPalette:
-                    WriteBody(file, PaletteBodySize(names), [&](SpanWriter& w) { EncodePalette(w, names); });
+                    WriteBody(file, PaletteBodySize(names), [&](SpanWriter& w) { EncodePaletteWith(w, names); });
                     break;
                 case BodyKind::Font: {
                     GameFont font = *body.font->font;

@@ -63,7 +63,12 @@ void WriteEncoded(ByteStream& stream, std::size_t size, Encode&& encode)
 
 }  // namespace
 
-void EncodePalette(SpanWriter& out, const BodyNames& names)
+void EncodePalette(SpanWriter& out)
+{
+    EncodePaletteWith(out, {});
+}
+
+void EncodePaletteWith(SpanWriter& out, const BodyNames& names)
 {
     out.CompactIndex(names.none);
     out.CompactIndex(256);
@@ -80,12 +85,12 @@ void EncodePalette(SpanWriter& out, const BodyNames& names)
 
 void WritePalette(ByteStream& stream)
 {
-    WriteEncoded(stream, kPaletteBodySize, [](SpanWriter& out) { EncodePalette(out); });
+    WriteEncoded(stream, kPaletteBodySize, EncodePalette);
 }
 
-void EncodeGroup(SpanWriter& out, const BodyNames& names)
+void EncodeGroup(SpanWriter& out)
 {
-    out.CompactIndex(names.none);
+    out.Byte(0);
 }
 
 std::int32_t PaletteBodySize(const BodyNames& names)

@@ -41,12 +41,14 @@ inline constexpr std::int32_t kPaletteBodySize = 1027;
 inline constexpr std::int32_t kGroupBodySize = 1;
 
 /// The palette body: 00, 40 04, then red, green, blue, alpha = i, i, i, 255 for i = 0..255.
-void EncodePalette(SpanWriter& out, const BodyNames& names = {});
+void EncodePalette(SpanWriter& out);
+/// The palette body with the None of `names` (PaletteBodySize(names) bytes).
+void EncodePaletteWith(SpanWriter& out, const BodyNames& names);
 /// Appends the palette body to the stream.
 void WritePalette(ByteStream& stream);
 
 /// The group body: the single byte 00 (an empty property list).
-void EncodeGroup(SpanWriter& out, const BodyNames& names = {});
+void EncodeGroup(SpanWriter& out);
 /// Appends the group body to the stream.
 void WriteGroup(ByteStream& stream);
 

@@ -7,6 +7,7 @@
 #include "canvas/CanvasFont.h"
 #include "glyphs/GlyphRenderer.h"
 #include "package/Generation.h"
+#include "replace/Install.h"
 #include "replace/Replace.h"
 #include "slots/CodePage.h"
 #include "support/TempDir.h"
@@ -273,6 +274,48 @@ TEST_F(StandIn, AGenerationRefusesWhatIsNoFontOfThePackage)
     EXPECT_FALSE(st.ok);
     EXPECT_EQ(st.message, "Export 1 is not a font of the package");
     EXPECT_FALSE(std::filesystem::exists(out / "x.utx"));
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(InstallReplacement, MovesTheStockAsideOnceAndRestoresIt)
+{
+    TempDir dir;
+    const std::filesystem::path textures = dir / "Textures";
+    std::filesystem::create_directories(textures);
+    const auto installed = textures / "UWindowFonts.utx";
+    const auto backup = StockBackupOf(installed);
+    EXPECT_EQ(backup.filename(), "UWindowFonts.utx.stock");
+    const std::vector<std::uint8_t> stock{1, 2, 3}, first{4, 5}, second{6};
+    test::WriteBytes(installed, stock);
+    test::WriteBytes(dir / "first.utx", first);
+    test::WriteBytes(dir / "second.utx", second);
+
+    ASSERT_TRUE(InstallReplacement(dir / "first.utx", installed).ok);
+    EXPECT_EQ(test::ReadBytes(installed), first);
+    EXPECT_EQ(test::ReadBytes(backup), stock);
+    // A second install keeps the first backup: the stock file.
+    ASSERT_TRUE(InstallReplacement(dir / "second.utx", installed).ok);
+    EXPECT_EQ(test::ReadBytes(installed), second);
+    EXPECT_EQ(test::ReadBytes(backup), stock);
+    // Installing the installed file or the backup is refused, nothing changed.
+    EXPECT_FALSE(InstallReplacement(installed, installed).ok);
+    EXPECT_FALSE(InstallReplacement(backup, installed).ok);
+    EXPECT_FALSE(InstallReplacement(dir / "missing.utx", installed).ok);
+    EXPECT_EQ(test::ReadBytes(installed), second);
+    EXPECT_EQ(test::ReadBytes(backup), stock);
+
+    ASSERT_TRUE(RestoreStock(installed).ok);
+    EXPECT_EQ(test::ReadBytes(installed), stock);
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    const SaveStatus again = RestoreStock(installed);
+    EXPECT_FALSE(again.ok);
+    EXPECT_NE(again.message.find("There is no backup"), std::string::npos);
+    EXPECT_EQ(test::ReadBytes(installed), stock);
 }
 
 }  // namespace
