@@ -24,6 +24,8 @@ void AddPreviewCommand(CLI::App& app);
 void AddFamilyCommand(CLI::App& app);
 /// export
 void AddBmFontCommands(CLI::App& app);
+/// replace
+void AddReplaceCommand(CLI::App& app);
 
 /// What `build` wrote.
 struct BuildSummary {

@@ -31,7 +31,7 @@ struct FamilyOptions {
     // The slot options of `set`, given to every slot of the family.
     std::optional<int> offset, space, width, height, line;
     std::optional<int> perPage, outline, shadow;
-    std::optional<std::string> edges, overhangs, characters;
+    std::optional<std::string> edges, overhangs, characters, style;
 };
 
 // The values every slot of the family starts from: a new slot's, with the options given.
@@ -60,6 +60,8 @@ void BaseOfFamily(const FamilyOptions& o, FamilyRequest& request)
         options.outline = *o.outline;
     if (o.shadow)
         options.shadow = *o.shadow;
+    if (o.style)
+        options.style = *ParseStyle(*o.style);
     if (o.characters) {
         const CharacterSetParse parsed = ParseCharacterSet(*o.characters);
         if (!parsed.set)
@@ -83,7 +85,8 @@ void RunFamily(const FamilyOptions& o)
                                             {o.overhangs.has_value(), "--overhangs"},
                                             {o.outline.has_value(), "--outline"},
                                             {o.shadow.has_value(), "--shadow"},
-                                            {o.characters.has_value(), "--characters"}},
+                                            {o.characters.has_value(), "--characters"},
+                                            {o.style.has_value(), "--style"}},
                                            o.line,
                                            std::nullopt,
                                            o.width,
@@ -193,6 +196,9 @@ void AddFamilyCommand(CLI::App& app)
     family->add_option("--characters", f->characters,
                        "Characters: cp1252, a named set (latin1, central-european, cyrillic, greek, european) or "
                        "hexadecimal ranges such as 0000-00FF,0400-04FF,20AC (.qfl lists only)");
+    family->add_option("--style", f->style,
+                       "The family's face to draw with: regular, bold, italic or \"bold italic\" (.qfl lists only)")
+        ->check(CLI::IsMember({"regular", "bold", "italic", "bold italic"}));
     AddDpiOption(*family, f->dpi);
     family->callback([f] { RunFamily(*f); });
 }

@@ -43,7 +43,7 @@ struct SetOptions {
     std::optional<std::string> name, face;
     std::optional<int> size, offset, space, width, height, line;
     std::optional<int> perPage, outline, shadow;
-    std::optional<std::string> edges, overhangs, characters, fallbacks;
+    std::optional<std::string> edges, overhangs, characters, fallbacks, style;
     std::optional<std::string> bmfont;  ///< UTF-8 path of a .fnt, as given (relative to the working folder)
 };
 
@@ -127,7 +127,8 @@ void RunSet(const SetOptions& o)
                                             {o.shadow.has_value(), "--shadow"},
                                             {o.characters.has_value(), "--characters"},
                                             {o.bmfont.has_value(), "--bmfont"},
-                                            {o.fallbacks.has_value(), "--fallback"}},
+                                            {o.fallbacks.has_value(), "--fallback"},
+                                            {o.style.has_value(), "--style"}},
                                            o.line,
                                            o.size,
                                            o.width,
@@ -221,6 +222,29 @@ void RunSet(const SetOptions& o)
         options.outline = *o.outline;
     if (o.shadow)
         options.shadow = *o.shadow;
+    if (o.style) {
+        const std::optional<FaceStyle> style = ParseStyle(*o.style);
+        if (!style)
+            throw Failure("slot " + std::to_string(o.slot) + ": --style: \"" + *o.style +
+                          "\" is not regular, bold, italic or \"bold italic\"");
+        if (options.FromBmFont())
+            throw Failure("slot " + std::to_string(o.slot) + ": --style: means nothing for a slot drawn from a BMFont "
+                          "(give --face to draw it with a face)");
+        options.style = *style;
+        if (*style != FaceStyle::Regular) {
+            // Say when the family has no face of the style: FreeType then draws it.
+            if (!library)
+                library = std::make_unique<FaceLibrary>();
+            const std::string face = SlotFaceName(slot, options);
+            const FaceStyle synthetic = SyntheticPart(*style, library->Match(face, *style).style);
+            if (synthetic != FaceStyle::Regular)
+                Warn("slot " + std::to_string(o.slot) + ": \"" + face + "\" has no " + StyleKey(*style) +
+                     " face; FreeType draws it (" + (synthetic == FaceStyle::BoldItalic ? "emboldened and slanted"
+                                                     : IsBold(synthetic)               ? "emboldened"
+                                                                                       : "slanted") +
+                     ")");
+        }
+    }
     if (o.characters) {
         const CharacterSetParse parsed = ParseCharacterSet(*o.characters);
         if (!parsed.set)
@@ -241,6 +265,14 @@ void RunSet(const SetOptions& o)
     std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
 }
 
+/// The slot's face as the list shows it: "DejaVu Sans", or "DejaVu Sans:bold" for a styled slot
+/// (the FACE:STYLE of replace's --face).
+std::string FaceWithStyle(const FontSlot& slot, const SlotOptions& options)
+{
+    const std::string face = SlotFaceName(slot, options);
+    return options.style == FaceStyle::Regular ? face : face + ":" + StyleKey(options.style);
+}
+
 void RunList(const fs::path& path)
 {
     const SlotTable table = LoadList(path);
@@ -251,7 +283,7 @@ void RunList(const fs::path& path)
         for (std::size_t c = 0; c < row.size(); ++c)
             std::cout << '\t'
                       << (c == 1   ? (table.Options(k).FromBmFont() ? table.Options(k).bmfont + " (BMFont)"
-                                                                    : SlotFaceName(table.Slot(k), table.Options(k)))
+                                                                    : FaceWithStyle(table.Slot(k), table.Options(k)))
                           : c == 0 ? Cp1252ToUtf8(row[c])
                                    : row[c]);
         if (qfl) {
@@ -717,6 +749,9 @@ void AddPackageCommands(CLI::App& app)
     set->add_option("--fallback", s->fallbacks,
                     "Fallback faces, in order, separated by commas: each character the face lacks is drawn from the "
                     "first of them that has it; \"\" for none (.qfl lists only)");
+    set->add_option("--style", s->style,
+                    "The family's face to draw with: regular, bold, italic or \"bold italic\"; a family without it is "
+                    "emboldened or slanted by FreeType (.qfl lists only)");
     set->callback([s] { RunSet(*s); });
 
     auto listPath = std::make_shared<fs::path>();

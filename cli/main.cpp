@@ -118,6 +118,7 @@ int main(int argc, char** argv)
     qs::cli::AddFamilyCommand(app);
     qs::cli::AddPreviewCommand(app);
     qs::cli::AddBmFontCommands(app);
+    qs::cli::AddReplaceCommand(app);
     qs::cli::RequireUtf8Text(app);
     try {
         app.parse(argc, argv);

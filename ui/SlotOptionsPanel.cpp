@@ -171,6 +171,7 @@ qs::SlotOptions SlotOptionsPanel::options() const
     o.shadow = shadowSpin->value();
     o.characters = characters_;
     o.fallbacks = fallbacks_;
+    o.style = style_;
     return o;
 }
 
@@ -185,6 +186,7 @@ void SlotOptionsPanel::setOptions(const qs::SlotOptions& options)
     characters_ = options.characters;
     showCharacters();
     fallbacks_ = options.fallbacks;
+    style_ = options.style;
     fallbackEditor->setFaces(fallbacks_);
     showFallbacks();
     setting_ = false;

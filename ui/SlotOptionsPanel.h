@@ -95,4 +95,6 @@ private:
     bool setting_ = false;
     qs::CharacterSet characters_;
     std::vector<std::string> fallbacks_;
+    /// The slot's style, which the panel has no control for: kept from setOptions to options().
+    qs::FaceStyle style_ = qs::FaceStyle::Regular;
 };

@@ -100,6 +100,38 @@ std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& rast
     return best;
 }
 
+std::optional<FitSettings> FitLayoutAtLine(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
+                                           std::int32_t lineStep, PerPageFit perPage)
+{
+    const std::vector<CharCode> codes = options.characters.RemappedCodes();
+    const auto vertical = check::FitVertical(check::PrintableInkRows(raster, codes), slot.Offset(), {lineStep, lineStep});
+    if (!vertical)
+        return std::nullopt;
+    std::vector<bool> printable(static_cast<std::size_t>(check::GlyphCountOf(codes)), true);
+    for (int c = 0; c < check::kFirstPrintable; ++c)
+        printable[static_cast<std::size_t>(c)] = false;
+    FontSlot trial = slot;
+    trial.SetOffset(vertical->offset);
+    trial.SetLineStep(lineStep);
+    // As FitLayout chooses: the first characters per page whose glyphs go onto pages up to 256,
+    // else the least page area on pages up to 2048.
+    for (const std::int32_t candidate : PerPageCandidates(options, perPage))
+        if (const auto pages = check::SmallestPages(trial, raster, printable, candidate, codes))
+            return FitSettings{vertical->offset, lineStep, pages->width, pages->height, candidate};
+    std::optional<FitSettings> best;
+    const auto area = [](const FitSettings& s) { return std::int64_t{s.pageWidth} * s.pageHeight; };
+    for (const std::int32_t candidate : PerPageCandidates(options, perPage)) {
+        const auto pages =
+            check::SmallestPages(trial, raster, printable, candidate, codes, PageSizes(FontListFormat::Qfl));
+        if (!pages)
+            continue;
+        const FitSettings settings{vertical->offset, lineStep, pages->width, pages->height, candidate};
+        if (!best || area(settings) < area(*best))
+            best = settings;
+    }
+    return best;
+}
+
 FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options, PerPageFit perPage,
                   FontListFormat list)
 {

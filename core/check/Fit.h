@@ -66,6 +66,15 @@ std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageF
 std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options = {},
                                      PerPageFit perPage = PerPageFit::Own, FontListFormat list = FontListFormat::Utfl);
 
+/// Fit with the line step fixed at `lineStep` (any height from 1 up; a font that must keep the rows
+/// of another): the offset, within -100..100, that puts the printable ink inside that band (the
+/// slot's own when it already does), and the pages as FitLayout chooses them for a .qfl list: the
+/// first characters per page `perPage` lets Fit choose whose glyphs go onto pages up to 256 (the
+/// smallest of them), else of every choice the smallest pages up to 2048 (least area, then the fewest
+/// pages). Nothing when the ink is taller than `lineStep` or the glyphs go onto no pages.
+std::optional<FitSettings> FitLayoutAtLine(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
+                                           std::int32_t lineStep, PerPageFit perPage = PerPageFit::Fewer);
+
 /// What Fit answers for a slot.
 struct FitResult {
     bool fits = false;

@@ -361,6 +361,17 @@ bool SameNameNoCase(const std::string& a, const std::string& b)
 
 // The note of a Windows-1252 slot: which of its characters the 469 release draws only from
 // Windows-1252 text files (those of bytes 0x80..0x9F, whose code points lie past 255).
+// What FreeType draws of a style the face lacks: "FACE has no bold face: FreeType emboldens its
+// regular face".
+std::string SyntheticNote(const std::string& face, FaceStyle wanted, FaceStyle synthetic)
+{
+    const FaceStyle own = StyleOf(IsBold(wanted) && !IsBold(synthetic), IsItalic(wanted) && !IsItalic(synthetic));
+    const char* how = synthetic == FaceStyle::BoldItalic ? "emboldens and slants"
+                      : IsBold(synthetic)                ? "emboldens"
+                                                         : "slants";
+    return "\"" + face + "\" has no " + StyleKey(wanted) + " face: FreeType " + how + " its " + StyleKey(own) + " face";
+}
+
 std::string Cp1252TextNote()
 {
     std::string chars;
@@ -391,6 +402,7 @@ const char* KindKey(FindingKind kind)
     case FindingKind::Cp1252Text: return "cp1252-text";
     case FindingKind::BigPages: return "big-pages";
     case FindingKind::Kerning: return "kerning";
+    case FindingKind::Synthetic: return "synthetic";
     case FindingKind::Name: return "name";
     case FindingKind::DuplicateName: return "duplicate-name";
     }
@@ -595,6 +607,9 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
         out.push_back(Make(FindingKind::Kerning, Severity::Warning, {},
                            "The BMFont's " + std::to_string(pairs) + " kerning pair" + (pairs == 1 ? " is" : "s are") +
                                " dropped: the game's fonts have none"));
+
+    if (const FaceStyle synthetic = raster.SyntheticStyle(); synthetic != FaceStyle::Regular)
+        out.push_back(Make(FindingKind::Synthetic, Severity::Warning, {}, SyntheticNote(SlotFaceName(slot, options), options.style, synthetic)));
 
     for (Finding& f : CheckName(slot))
         out.push_back(std::move(f));

@@ -33,6 +33,8 @@ enum class FindingKind {
     BigPages,      ///< "big-pages": pages wider or taller than 256, which the 469 release's renderers
                    ///< draw and the original release's may not
     Kerning,       ///< "kerning": the slot's BMFont has kerning pairs, which a game font cannot hold
+    Synthetic,     ///< "synthetic": the slot's family has no face of its style; FreeType emboldens or
+                   ///< slants the face it has
     Name,          ///< "name": the slot's own name (empty, too long, not a plain identifier)
     DuplicateName, ///< "duplicate-name": another filled slot of the list has the same name
 };
@@ -43,6 +45,7 @@ enum class Severity {
 };
 
 /// "cut-bottom", "cut-top", "cut-side", "off-page", "missing", "unicode", "cp1252-text", "big-pages", "kerning",
+/// "synthetic",
 /// "name", "duplicate-name".
 const char* KindKey(FindingKind kind);
 /// "error", "warning".
@@ -125,6 +128,9 @@ struct SlotCheck {
 ///     draw pages above 256";
 ///   - kerning (warning, no codes): the glyphs come from a BMFont with kerning pairs
 ///     (GlyphRasterizer::KerningPairs), which the game's fonts have none of: they are dropped;
+///   - synthetic (warning, no codes): the face drawing a bold or italic slot lacks that style
+///     (GlyphRasterizer::SyntheticStyle): "FACE has no STYLE face: FreeType emboldens (slants, emboldens
+///     and slants) its OWN face", OWN the style of the face that draws ("regular", "italic", ...);
 ///   - name: an empty name (warning: the slot is not written); a name over 63 characters (error:
 ///     the save refuses it); a name that is not a plain identifier: ASCII letters, digits and
 ///     underscores, not starting with a digit (error).

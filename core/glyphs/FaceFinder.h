@@ -21,10 +21,16 @@ public:
     /// Every outline font family once (UTF-8), in no particular order; never "Default".
     virtual std::vector<std::string> Families() = 0;
 
-    /// The face that draws `utf8Name` at regular weight, upright: `requested` is `utf8Name`;
+    /// The face that draws `utf8Name` in `style` (regular weight, upright by default): the face of
+    /// the family nearest that weight and slant, its own style in FaceMatch::style (a family without
+    /// a bold or italic face gives its regular one, whose style says so). `requested` is `utf8Name`;
     /// "Default" (kDefaultFaceEntry) means the machine's sans-serif face and is never substituted;
     /// no face at all gives an empty family and file, substituted.
-    virtual FaceMatch Match(const std::string& utf8Name) = 0;
+    virtual FaceMatch Match(const std::string& utf8Name, FaceStyle style = FaceStyle::Regular) = 0;
+
+    /// The styles the family `utf8Family` has faces of (regular first, each once); empty for a
+    /// family the finder does not know.
+    virtual std::vector<FaceStyle> Styles(const std::string& utf8Family) = 0;
 
     /// Empty when the finder could start; otherwise what went wrong.
     virtual std::string StartError() const { return {}; }
@@ -44,8 +50,10 @@ std::unique_ptr<FaceFinder> MakeSystemFaceFinder();
 /// Times New Roman, Times, Liberation Serif, Tinos...; Courier New, Courier, Liberation Mono,
 /// Cousine...), in fontconfig's order; the first of DejaVu Sans, Verdana, Arial, Liberation Sans,
 /// Segoe UI, Tahoma, Microsoft Sans Serif; the first family without regard to case. In a family
-/// the face drawn is the upright one of weight nearest regular and width nearest normal, a style
-/// named Regular, Book, Normal or Roman before others.
+/// the face drawn is the one of the slant asked for (italic or oblique, else upright), of weight
+/// nearest the one asked for (regular, or bold) and width nearest normal, a style named Regular,
+/// Book, Normal or Roman before others; a face that has not the slant asked for is taken only when
+/// the family has none that has.
 /// With a `cacheFile`, what each font file gave is kept there between runs, keyed by the file's
 /// path, size and last write time: a file whose three are recorded is not read again, any other is
 /// read with FreeType. A cache that is missing, unreadable or not wholly as written counts as empty.
@@ -63,6 +71,9 @@ std::unique_ptr<FaceFinder> MakeFontconfigFaceFinder();
 /// `separator`s, in order, each without one pair of surrounding double quotes; empty items are
 /// dropped.
 std::vector<std::filesystem::path> ParseFolderList(std::string_view utf8List, char separator);
+
+/// `styles` each once, in the order regular, bold, italic, bold italic.
+std::vector<FaceStyle> SortedStyles(std::vector<FaceStyle> styles);
 
 /// True when `a` and `b` are equal without regard to ASCII case.
 bool EqualNoCase(const std::string& a, const std::string& b);

@@ -233,15 +233,24 @@ struct FolderFace {
     double weight = 80;  // fontconfig's scale
     double width = 100;  // fontconfig's scale
 
-    // Smaller is nearer a regular upright face of normal width.
-    auto Rank() const
+    // Smaller is nearer a face of `wanted` style (regular: a regular upright face) of normal width.
+    auto Rank(FaceStyle wanted = FaceStyle::Regular) const
     {
         static constexpr std::array<std::string_view, 4> kRegular{"regular", "book", "normal", "roman"};
         const std::string key = FamilyKey(style);
         const bool regularName = std::find(kRegular.begin(), kRegular.end(), key) != kRegular.end();
+        const double weightWanted = IsBold(wanted) ? kBoldWeight : kRegularWeight;
         return std::tuple<bool, double, double, bool, bool, const std::string&, int>(
-            italic, std::fabs(weight - 80), std::fabs(width - 100), !regularName, bold, file, index);
+            italic != IsItalic(wanted), std::fabs(weight - weightWanted), std::fabs(width - 100), !regularName,
+            bold != IsBold(wanted), file, index);
     }
+
+    // The face's own style: bold from semibold up, as fontconfig's weights go.
+    FaceStyle OwnStyle() const { return StyleOf(weight >= kSemiboldWeight, italic); }
+
+    static constexpr double kRegularWeight = 80;   // fontconfig's FC_WEIGHT_REGULAR
+    static constexpr double kSemiboldWeight = 180; // FC_WEIGHT_DEMIBOLD
+    static constexpr double kBoldWeight = 200;     // FC_WEIGHT_BOLD
 };
 
 // What a font file gave: its faces, each with every family name it gives (the first is
@@ -431,7 +440,7 @@ public:
         return names;
     }
 
-    FaceMatch Match(const std::string& utf8Name) override
+    FaceMatch Match(const std::string& utf8Name, FaceStyle style) override
     {
         Scan();
         FaceMatch m;
@@ -453,9 +462,10 @@ public:
             m.substituted = true;
             return m;
         }
-        const FolderFace& face = Best(*family);
+        const FolderFace& face = Best(*family, style);
         m.file = face.file;
         m.index = face.index;
+        m.style = face.OwnStyle();
         m.family = EqualNoCase(family->name, utf8Name) ? family->name : face.primaryFamily;
         m.substituted = !isDefault && !EqualNoCase(m.family, utf8Name);
         return m;
@@ -468,12 +478,27 @@ private:
         return it == families_.end() ? nullptr : &it->second;
     }
 
-    const FolderFace& Best(const FolderFamily& family) const
+    const FolderFace& Best(const FolderFamily& family, FaceStyle style) const
     {
         return faces_[*std::min_element(family.faces.begin(), family.faces.end(), [&](std::size_t a, std::size_t b) {
-            return faces_[a].Rank() < faces_[b].Rank();
+            return faces_[a].Rank(style) < faces_[b].Rank(style);
         })];
     }
+
+public:
+    std::vector<FaceStyle> Styles(const std::string& utf8Family) override
+    {
+        Scan();
+        const FolderFamily* family = Find(utf8Family);
+        if (family == nullptr)
+            return {};
+        std::vector<FaceStyle> styles;
+        for (const std::size_t i : family->faces)
+            styles.push_back(faces_[i].OwnStyle());
+        return SortedStyles(std::move(styles));
+    }
+
+private:
 
     void Scan()
     {
@@ -610,6 +635,13 @@ private:
 };
 
 }  // namespace
+
+std::vector<FaceStyle> SortedStyles(std::vector<FaceStyle> styles)
+{
+    std::sort(styles.begin(), styles.end());
+    styles.erase(std::unique(styles.begin(), styles.end()), styles.end());
+    return styles;
+}
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {

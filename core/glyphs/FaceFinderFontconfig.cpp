@@ -8,6 +8,35 @@ namespace qs {
 
 namespace {
 
+// A face's style from its pattern: bold from semibold up, italic for italic and oblique.
+FaceStyle StyleOfPattern(FcPattern* font)
+{
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+    return StyleOf(weight >= FC_WEIGHT_DEMIBOLD, slant != FC_SLANT_ROMAN);
+}
+
+// The style of the face `index` of `file` as the file gives it: the match's own pattern says what
+// was asked for once fontconfig's synthetic bold and slant apply, not what the face is.
+FaceStyle OwnStyle(const std::string& file, int index)
+{
+    FaceStyle style = FaceStyle::Regular;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, index);
+    FcObjectSet* objects = FcObjectSetBuild(FC_WEIGHT, FC_SLANT, static_cast<char*>(nullptr));
+    if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+        if (set->nfont > 0)
+            style = StyleOfPattern(set->fonts[0]);
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return style;
+}
+
 class FontconfigFaceFinder final : public FaceFinder {
 public:
     FontconfigFaceFinder()
@@ -35,7 +64,7 @@ public:
         return names;
     }
 
-    FaceMatch Match(const std::string& faceName) override
+    FaceMatch Match(const std::string& faceName, FaceStyle style) override
     {
         FaceMatch m;
         m.requested = faceName;
@@ -43,8 +72,8 @@ public:
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY,
                            reinterpret_cast<const FcChar8*>(isDefault ? "sans-serif" : faceName.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+        FcPatternAddInteger(pattern, FC_WEIGHT, IsBold(style) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, IsItalic(style) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
@@ -66,12 +95,30 @@ public:
                 }
             }
             m.substituted = !isDefault && !same;
+            m.style = OwnStyle(m.file, m.index);
             FcPatternDestroy(font);
         } else {
             m.substituted = true;
         }
         FcPatternDestroy(pattern);
         return m;
+    }
+
+    std::vector<FaceStyle> Styles(const std::string& family) override
+    {
+        std::vector<FaceStyle> styles;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+        FcObjectSet* objects = FcObjectSetBuild(FC_WEIGHT, FC_SLANT, static_cast<char*>(nullptr));
+        if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+            for (int i = 0; i < set->nfont; ++i)
+                styles.push_back(StyleOfPattern(set->fonts[i]));
+            FcFontSetDestroy(set);
+        }
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        return SortedStyles(std::move(styles));
     }
 
     std::string StartError() const override { return error_; }

@@ -9,6 +9,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
+#include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -45,12 +46,13 @@ struct GlyphLook {
     int outline = 0;
     int shadow = 0;
     bool unicode = false;  // codes are code points (0..255 Latin-1), not Windows-1252 bytes
+    FaceStyle synthetic = FaceStyle::Regular;  // what FreeType adds: emboldening, slant
     static GlyphLook Of(const SlotOptions& o)
     {
         return {o.edges == GlyphEdges::Crisp, o.overhangs == Overhangs::Kept, std::clamp(o.outline, 0, kMaxOutline),
                 std::clamp(o.shadow, 0, kMaxShadow), !o.characters.IsCp1252()};
     }
-    auto Key() const { return std::make_tuple(crisp, keepOverhangs, outline, shadow, unicode); }
+    auto Key() const { return std::make_tuple(crisp, keepOverhangs, outline, shadow, unicode, synthetic); }
 };
 
 // A face at one em size, drawn with one look: measures and draws glyphs, rendering each code once.
@@ -93,6 +95,7 @@ public:
     }
     Rect InkBox(std::uint8_t code) override { return CellInk(Get(code)); }
     bool HasGlyph(std::uint8_t code) override { return Mapped(code); }
+    FaceStyle SyntheticStyle() const override { return look_.synthetic; }
 
     int WideAdvance(CharCode code) override { return GetWide(code).advance; }
     void WideDraw(CharCode code, BitmapRef target, int x, int y, Rect clip) override
@@ -188,6 +191,14 @@ private:
             return;
         g.usable = true;
         FT_GlyphSlot slot = f->glyph;
+        // A style the face lacks: its outline emboldened and slanted as FreeType's synthesis does
+        // (the advance grows with the emboldening).
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+            if (IsBold(look_.synthetic))
+                FT_GlyphSlot_Embolden(slot);
+            if (IsItalic(look_.synthetic))
+                FT_GlyphSlot_Oblique(slot);
+        }
         g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
         LoadPixels(g, slot);
         if (look_.crisp)
@@ -307,6 +318,7 @@ public:
     }
     Rect WideInkBox(CharCode code) override { return Lowered(code, Face(code).WideInkBox(code)); }
     bool WideHasGlyph(CharCode code) override { return Face(code).WideHasGlyph(code); }
+    FaceStyle SyntheticStyle() const override { return faces_[0]->SyntheticStyle(); }
 
     int FaceIndexOf(CharCode code) override
     {
@@ -366,7 +378,7 @@ struct FaceLibrary::Impl {
     std::unique_ptr<FaceFinder> finder = MakeSystemFaceFinder();
     std::string error;
     std::optional<std::vector<std::string>> faceList;  // listed once: installs are not watched
-    std::map<std::string, FaceMatch> matches;
+    std::map<std::pair<std::string, FaceStyle>, FaceMatch> matches;
 
     // The BMFonts slots take their glyphs from, by file: read again when the .fnt is written anew.
     struct LoadedBmFont {
@@ -478,25 +490,34 @@ const std::vector<std::string>& FaceLibrary::FaceList()
     return *impl_->faceList;
 }
 
-FaceMatch FaceLibrary::Match(const std::string& faceName)
+FaceMatch FaceLibrary::Match(const std::string& faceName, FaceStyle style)
 {
-    if (auto it = impl_->matches.find(faceName); it != impl_->matches.end())
+    const auto key = std::make_pair(faceName, style);
+    if (auto it = impl_->matches.find(key); it != impl_->matches.end())
         return it->second;
-    const FaceMatch m = impl_->finder->Match(faceName);
+    const FaceMatch m = impl_->finder->Match(faceName, style);
     if (impl_->matches.size() >= Impl::kMaxMatches)
         impl_->matches.clear();
-    impl_->matches[faceName] = m;
+    impl_->matches[key] = m;
     return m;
+}
+
+std::vector<FaceStyle> FaceLibrary::Styles(const std::string& family)
+{
+    if (family == kDefaultFaceEntry)
+        return impl_->finder->Styles(Match(family).family);
+    return impl_->finder->Styles(family);
 }
 
 std::shared_ptr<GlyphRasterizer> FaceLibrary::Font(const std::string& faceName, int emPixels,
                                                    const SlotOptions& options)
 {
     const int em = std::clamp(emPixels, 0, kMaxEmPixels);
-    const GlyphLook look = GlyphLook::Of(options);
     // One face at the em size and look, from the cache when it is there.
     const auto sized = [&](const std::string& name) {
-        const FaceMatch m = Match(name);
+        const FaceMatch m = Match(name, options.style);
+        GlyphLook look = GlyphLook::Of(options);
+        look.synthetic = SyntheticPart(options.style, m.style);
         const Impl::Key key{m.file, m.index, em, look.Key()};
         if (auto it = impl_->sized.find(key); it != impl_->sized.end()) {
             impl_->lru.splice(impl_->lru.begin(), impl_->lru, it->second);

@@ -29,7 +29,16 @@ struct FaceMatch {
     bool substituted = false;///< true when `family` is not the face asked for ("Default" never is)
     std::string file;        ///< the font file
     int index = 0;           ///< the face index inside the file
+    FaceStyle style = FaceStyle::Regular;  ///< the face's own style: bold when its weight is semibold
+                                           ///< or heavier, italic when it is italic or oblique
 };
+
+/// The parts of `wanted` that a face of style `own` lacks: what FreeType draws synthetically
+/// (a bold slot drawn with a regular face is emboldened, an italic one slanted).
+inline FaceStyle SyntheticPart(FaceStyle wanted, FaceStyle own)
+{
+    return StyleOf(IsBold(wanted) && !IsBold(own), IsItalic(wanted) && !IsItalic(own));
+}
 
 /// The library of installed faces with a cache of rendered glyphs (by face, pixel size and code,
 /// bounded in memory). One per program; not thread-safe (everything runs on one thread).
@@ -47,8 +56,12 @@ public:
 
     /// Resolves a face name (UTF-8) the way rendering does: "Default" is the match for "sans-serif",
     /// any other name the system's best match for it (fontconfig's on Linux; on Windows see
-    /// MakeFolderFaceFinder), regular weight, upright. Cached per name.
-    FaceMatch Match(const std::string& faceName);
+    /// MakeFolderFaceFinder), in `style` (regular weight, upright by default). Cached per name and style.
+    FaceMatch Match(const std::string& faceName, FaceStyle style = FaceStyle::Regular);
+
+    /// The styles the family `family` (UTF-8, as FaceList spells it) has faces of, regular first;
+    /// "Default" has those of the face it stands for. Empty for a name that is not a family.
+    std::vector<FaceStyle> Styles(const std::string& family);
 
     /// A rasteriser for `faceName` (UTF-8) with an em of `emPixels` pixels (clamped to 0..kMaxEmPixels;
     /// 0 gives glyphs of width 0 that draw nothing), drawing glyphs as `options` want them:
@@ -65,6 +78,10 @@ public:
     ///     stand on the face's baseline (FaceIndexOf says which face draws a code). The face's own
     ///     glyphs are exactly those it draws without fallbacks; a code no face has draws the face's
     ///     missing-glyph shape. A fallback name resolves as `faceName` does (Match).
+    ///   - style: each face is the family's face of options.style (Match with it); what that face
+    ///     lacks of the style is drawn synthetically (GlyphRasterizer::SyntheticStyle): FreeType's
+    ///     emboldening (FT_GlyphSlot_Embolden: the outline grows by em/24, the advance with it)
+    ///     and slant (FT_GlyphSlot_Oblique: a shear of about 12 degrees about the baseline).
     /// Characters per page play no part. The object stays valid while it is held, even when the
     /// cache lets go of it.
     std::shared_ptr<GlyphRasterizer> Font(const std::string& faceName, int emPixels, const SlotOptions& options = {});

@@ -50,6 +50,10 @@ public:
     /// Which face draws code c: 0 the slot's own face (also for a code no face has a glyph for),
     /// k >= 1 the k-th of the slot's fallback faces (SlotOptions::fallbacks[k - 1]).
     virtual int FaceIndexOf(CharCode) { return 0; }
+    /// What of the slot's style its own face lacks and FreeType draws instead: Bold when a regular
+    /// face is emboldened, Italic when an upright face is slanted; Regular when the face has the
+    /// style itself (and for imported glyphs).
+    virtual FaceStyle SyntheticStyle() const { return FaceStyle::Regular; }
 
     /// Any code: 0..255 through the byte functions, the others through the wide ones.
     int AdvanceOf(CharCode code) { return code < 256 ? Advance(static_cast<std::uint8_t>(code)) : WideAdvance(code); }

@@ -65,7 +65,12 @@ void WriteEncoded(ByteStream& stream, std::size_t size, Encode&& encode)
 
 void EncodePalette(SpanWriter& out)
 {
-    out.Byte(0);
+    EncodePaletteWith(out, {});
+}
+
+void EncodePaletteWith(SpanWriter& out, const BodyNames& names)
+{
+    out.CompactIndex(names.none);
     out.CompactIndex(256);
     if (std::uint8_t* colours = out.Take(4 * 256)) {
         for (int i = 0; i < 256; ++i) {
@@ -88,15 +93,20 @@ void EncodeGroup(SpanWriter& out)
     out.Byte(0);
 }
 
+std::int32_t PaletteBodySize(const BodyNames& names)
+{
+    return kPaletteBodySize - 1 + CompactIndexSize(names.none);
+}
+
 void WriteGroup(ByteStream& stream)
 {
     WriteByte(stream, 0);
 }
 
-std::int32_t FontBodySize(const GameFont& font, std::int32_t version)
+std::int32_t FontBodySize(const GameFont& font, std::int32_t version, const BodyNames& names)
 {
     // property list, page count, and the count of the first page at the end
-    std::int32_t size = 1 + CompactIndexSize(PagesWritten(font)) + 4;
+    std::int32_t size = CompactIndexSize(names.none) + CompactIndexSize(PagesWritten(font)) + 4;
     for (int p = 0; p < PagesWritten(font); ++p) {
         const FontPage& page = font.pages[static_cast<std::size_t>(p)];
         size += CompactIndexSize(page.textureRef) + CompactIndexSize(GlyphsWritten(page)) + 16 * GlyphsWritten(page);
@@ -120,10 +130,10 @@ std::int32_t FontBodySizeAtMost(std::int32_t pages, std::int32_t version, std::i
     return size;
 }
 
-void EncodeFont(SpanWriter& out, const GameFont& font, std::int32_t version)
+void EncodeFont(SpanWriter& out, const GameFont& font, std::int32_t version, const BodyNames& names)
 {
     const int pages = PagesWritten(font);
-    out.Byte(0);
+    out.CompactIndex(names.none);
     out.CompactIndex(pages);
     for (int p = 0; p < pages; ++p) {
         const FontPage& page = font.pages[static_cast<std::size_t>(p)];
@@ -164,7 +174,22 @@ std::int32_t TextureBodySize(std::uint8_t uBits, std::uint8_t vBits)
     return 65 + CompactIndexSize(n) + n;
 }
 
-void EncodeTextureHeader(SpanWriter& out, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits)
+std::int32_t TextureBodySize(std::uint8_t uBits, std::uint8_t vBits, const BodyNames& names)
+{
+    // Beyond the one byte each reference takes with our own indexes.
+    std::int32_t more = 0;
+    for (const std::int32_t index : {names.bMasked, names.palette, names.paletteObject, names.uBits, names.vBits,
+                                     names.uSize, names.vSize, names.uClamp, names.vClamp, names.internalTime,
+                                     names.internalTime, names.none})
+        more += CompactIndexSize(index) - 1;
+    const std::int32_t paletteRefSize = CompactIndexSize(names.paletteObject);
+    if (paletteRefSize == 3 || paletteRefSize == 5)
+        ++more;  // the size byte
+    return TextureBodySize(uBits, vBits) + more;
+}
+
+void EncodeTextureHeader(SpanWriter& out, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits,
+                         const BodyNames& names)
 {
     uBits = ClampBits(uBits);
     vBits = ClampBits(vBits);
@@ -173,28 +198,38 @@ void EncodeTextureHeader(SpanWriter& out, std::int32_t serialOffset, std::uint8_
     const std::int32_t pixels = uSize * vSize;
     const std::size_t start = out.Position();
 
-    out.CompactIndex(kNameBMasked);
+    out.CompactIndex(names.bMasked);
     out.Byte(kTrueProperty);
     out.Byte(0);
-    out.CompactIndex(kNamePalette);
-    out.Byte(kObjectProperty);
-    out.CompactIndex(kPaletteExport);
-    out.CompactIndex(kNameUBits);
+    out.CompactIndex(names.palette);
+    // The property's size code says how many bytes the reference takes: 1, 2, 4, or a size byte.
+    const std::int32_t paletteRefSize = CompactIndexSize(names.paletteObject);
+    switch (paletteRefSize) {
+    case 1: out.Byte(kObjectProperty); break;
+    case 2: out.Byte(kObjectProperty | 0x10); break;
+    case 4: out.Byte(kObjectProperty | 0x20); break;
+    default:
+        out.Byte(kObjectProperty | 0x50);
+        out.Byte(static_cast<std::uint8_t>(paletteRefSize));
+        break;
+    }
+    out.CompactIndex(names.paletteObject);
+    out.CompactIndex(names.uBits);
     out.Byte(kByteProperty);
     out.Byte(uBits);
-    out.CompactIndex(kNameVBits);
+    out.CompactIndex(names.vBits);
     out.Byte(kByteProperty);
     out.Byte(vBits);
-    IntProperty(out, kNameUSize, uSize);
-    IntProperty(out, kNameVSize, vSize);
-    IntProperty(out, kNameUClamp, uSize);
-    IntProperty(out, kNameVClamp, vSize);
-    IntProperty(out, kNameInternalTime, kInternalTime0);
-    out.CompactIndex(kNameInternalTime);
+    IntProperty(out, names.uSize, uSize);
+    IntProperty(out, names.vSize, vSize);
+    IntProperty(out, names.uClamp, uSize);
+    IntProperty(out, names.vClamp, vSize);
+    IntProperty(out, names.internalTime, kInternalTime0);
+    out.CompactIndex(names.internalTime);
     out.Byte(kIntElementProperty);
     out.Byte(1);
     out.Int32(kInternalTime1);
-    out.CompactIndex(kNameNone);
+    out.CompactIndex(names.none);
 
     out.CompactIndex(1);  // one mip map
     // The skip offset: where the mip's pixels end in the file, so the game can leave them unread.
@@ -211,13 +246,13 @@ void WriteTextureHeader(ByteStream& stream, std::int32_t serialOffset, std::uint
 }
 
 void EncodeTexture(SpanWriter& out, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits,
-                   const GrayBitmap& bitmap)
+                   const GrayBitmap& bitmap, const BodyNames& names)
 {
     uBits = ClampBits(uBits);
     vBits = ClampBits(vBits);
     const int uSize = 1 << uBits;
     const int vSize = 1 << vBits;
-    EncodeTextureHeader(out, serialOffset, uBits, vBits);
+    EncodeTextureHeader(out, serialOffset, uBits, vBits, names);
 
     const auto rowBytes = static_cast<std::size_t>(uSize);
     if (std::uint8_t* pixels = out.Take(rowBytes * static_cast<std::size_t>(vSize))) {

@@ -17,6 +17,23 @@
 
 namespace qs {
 
+/// The names and the palette a body refers to. Our own packages hold the base names at fixed
+/// indexes (BaseNames) and the palette as export 1, which are the defaults; a package written over
+/// another package's tables (a new generation of it) gives the indexes that package has.
+struct BodyNames {
+    std::int32_t none = kNameNone;
+    std::int32_t bMasked = kNameBMasked;
+    std::int32_t palette = kNamePalette;
+    std::int32_t uBits = kNameUBits;
+    std::int32_t vBits = kNameVBits;
+    std::int32_t uSize = kNameUSize;
+    std::int32_t vSize = kNameVSize;
+    std::int32_t uClamp = kNameUClamp;
+    std::int32_t vClamp = kNameVClamp;
+    std::int32_t internalTime = kNameInternalTime;
+    std::int32_t paletteObject = kPaletteExport;  ///< object reference of the textures' Palette
+};
+
 /// Size of the palette body: empty property list, compact 256, 256 colours (i, i, i, 255).
 inline constexpr std::int32_t kPaletteBodySize = 1027;
 
@@ -25,6 +42,8 @@ inline constexpr std::int32_t kGroupBodySize = 1;
 
 /// The palette body: 00, 40 04, then red, green, blue, alpha = i, i, i, 255 for i = 0..255.
 void EncodePalette(SpanWriter& out);
+/// The palette body with the None of `names` (PaletteBodySize(names) bytes).
+void EncodePaletteWith(SpanWriter& out, const BodyNames& names);
 /// Appends the palette body to the stream.
 void WritePalette(ByteStream& stream);
 
@@ -41,9 +60,10 @@ void WriteGroup(ByteStream& stream);
 /// In a package of version 69 or later the body goes on with the font's map from code to glyph:
 /// a compact count, then per glyph index i of font.charCodes the code (uint16) and i (uint16),
 /// then IsRemapped as int32 (1 when charCodes is not empty; an empty map and 0 otherwise).
-void EncodeFont(SpanWriter& out, const GameFont& font, std::int32_t version = kPackageVersion);
+void EncodeFont(SpanWriter& out, const GameFont& font, std::int32_t version = kPackageVersion,
+                const BodyNames& names = {});
 /// The length of the font body of `font` as it stands (its textureRef values included).
-std::int32_t FontBodySize(const GameFont& font, std::int32_t version = kPackageVersion);
+std::int32_t FontBodySize(const GameFont& font, std::int32_t version = kPackageVersion, const BodyNames& names = {});
 /// The longest font body there is: 4 pages of 256 rectangles, references of 5 bytes.
 inline constexpr std::int32_t kMaxFontBodySize = 2 + 4 * (5 + 2 + 256 * 16) + 4;
 /// The longest font body of `pages` pages (0..GameFont::kMaxPages, clamped to it): each page with a
@@ -62,7 +82,8 @@ void WriteFont(ByteStream& stream, const GameFont& font);
 /// and N = 2^uBits * 2^vBits as a compact index: 55 + CompactIndexSize(N) bytes. `serialOffset` is
 /// the body's own file offset. uBits and vBits are 5..11 as written by the package (the writer takes
 /// 0..12).
-void EncodeTextureHeader(SpanWriter& out, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits);
+void EncodeTextureHeader(SpanWriter& out, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits,
+                         const BodyNames& names = {});
 /// Appends the texture body's first bytes as EncodeTextureHeader gives them for a body that starts
 /// at the stream's position, `serialOffset` being the file offset of the stream's position 0.
 void WriteTextureHeader(ByteStream& stream, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits);
@@ -72,12 +93,17 @@ void WriteTextureHeader(ByteStream& stream, std::int32_t serialOffset, std::uint
 /// size than USize x VSize is cropped to it, or padded with black (0) on the right and at the
 /// bottom; it is never read past its end. The pixels go to memory in whole rows, never byte by byte.
 void EncodeTexture(SpanWriter& out, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits,
-                   const GrayBitmap& bitmap);
+                   const GrayBitmap& bitmap, const BodyNames& names = {});
 /// Writes the whole texture body at position 0 of the stream.
 void WriteTexture(ByteStream& stream, std::int32_t serialOffset, std::uint8_t uBits, std::uint8_t vBits,
                   const GrayBitmap& bitmap);
 
 /// Length of a texture body of 2^uBits x 2^vBits pixels: 65 + CompactIndexSize(N) + N.
 std::int32_t TextureBodySize(std::uint8_t uBits, std::uint8_t vBits);
+/// The same with the indexes of `names` (each name index or reference of more than one byte, as a
+/// compact index, adds what it takes beyond one byte).
+std::int32_t TextureBodySize(std::uint8_t uBits, std::uint8_t vBits, const BodyNames& names);
+/// The size of the palette body with the None of `names`.
+std::int32_t PaletteBodySize(const BodyNames& names);
 
 }  // namespace qs

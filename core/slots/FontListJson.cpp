@@ -47,8 +47,8 @@ std::string LineStepOverPage(const FontSlot& record)
 }
 
 // The keys of a slot, in the order they are written.
-constexpr std::array<const char*, 17> kSlotKeys = {
-    "slot", "name", "face", "size", "offset", "space", "width", "height", "line",
+constexpr std::array<const char*, 18> kSlotKeys = {
+    "slot", "name", "face", "style", "size", "offset", "space", "width", "height", "line",
     "per_page", "edges", "overhangs", "outline", "shadow", "characters", "bmfont", "fallbacks",
 };
 
@@ -195,6 +195,9 @@ void to_json(Json& j, const FontListEntry& e)
         j["bmfont"] = e.options.bmfont;
     else
         j["face"] = e.options.faceName.empty() ? Cp1252ToUtf8Exact(e.record.FaceName()) : e.options.faceName;
+    // Written only for a styled slot, so a regular one is written as before styles existed.
+    if (e.options.style != FaceStyle::Regular && !e.options.FromBmFont())
+        j["style"] = StyleKey(e.options.style);
     for (const NumberKey& k : kNumberKeys) {
         if (e.options.FromBmFont() && FaceOnlyKey(k.key))
             continue;
@@ -281,7 +284,7 @@ void ReadEntry(const Json& j, FontListEntry& e, const std::string& folder)
     if (const auto bmfont = j.find("bmfont"); bmfont != j.end()) {
         if (!bmfont->is_string() || bmfont->get_ref<const std::string&>().empty())
             throw KeyError{"bmfont", "expected the path of a .fnt file, found " + Shown(*bmfont)};
-        for (const char* key : {"face", "size"})
+        for (const char* key : {"face", "size", "style"})
             if (j.contains(key))
                 throw KeyError{key, "means nothing for a slot drawn from a BMFont (bmfont); leave it out"};
         e.record.SetFaceName("");
@@ -305,6 +308,8 @@ void ReadEntry(const Json& j, FontListEntry& e, const std::string& folder)
         e.options.edges = Word<GlyphEdges>(*it, "edges", "\"smooth\" or \"crisp\"", ParseEdges);
     if (const auto it = j.find("overhangs"); it != j.end())
         e.options.overhangs = Word<Overhangs>(*it, "overhangs", "\"cut\" or \"kept\"", ParseOverhangs);
+    if (const auto it = j.find("style"); it != j.end())
+        e.options.style = Word<FaceStyle>(*it, "style", "\"regular\", \"bold\", \"italic\" or \"bold italic\"", ParseStyle);
     if (const auto it = j.find("characters"); it != j.end())
         e.options.characters = CharactersOf(*it, e.options.CharactersPerPage());
     if (const auto it = j.find("fallbacks"); it != j.end())

@@ -60,6 +60,31 @@ std::optional<Overhangs> ParseOverhangs(std::string_view word)
     return std::nullopt;
 }
 
+const char* StyleKey(FaceStyle style)
+{
+    switch (style) {
+    case FaceStyle::Bold: return "bold";
+    case FaceStyle::Italic: return "italic";
+    case FaceStyle::BoldItalic: return "bold italic";
+    case FaceStyle::Regular: break;
+    }
+    return "regular";
+}
+
+std::optional<FaceStyle> ParseStyle(std::string_view word)
+{
+    std::string lower(word);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    for (const FaceStyle style : {FaceStyle::Regular, FaceStyle::Bold, FaceStyle::Italic, FaceStyle::BoldItalic})
+        if (lower == StyleKey(style))
+            return style;
+    if (lower == "italic bold")
+        return FaceStyle::BoldItalic;
+    return std::nullopt;
+}
+
 std::string NonDefaultOptionKeys(const SlotOptions& options)
 {
     const SlotOptions defaults;
@@ -80,6 +105,7 @@ std::string NonDefaultOptionKeys(const SlotOptions& options)
     add(!options.faceName.empty(), "face");
     add(options.FromBmFont(), "bmfont");
     add(!options.fallbacks.empty(), "fallbacks");
+    add(options.style != defaults.style, "style");
     return keys;
 }
 

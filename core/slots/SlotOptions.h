@@ -29,6 +29,24 @@ enum class Overhangs : std::uint8_t {
     Kept,  ///< "kept": the box is widened to hold all the ink (the pen in the game advances by it too)
 };
 
+/// Which face of its family a slot draws with. A family without that face is drawn from its regular
+/// upright face, emboldened or slanted by FreeType (a synthetic style).
+enum class FaceStyle : std::uint8_t {
+    Regular = 0,     ///< no "style" key: regular weight, upright (the default)
+    Bold = 1,        ///< "bold"
+    Italic = 2,      ///< "italic": the family's italic or oblique face
+    BoldItalic = 3,  ///< "bold italic"
+};
+/// True when `style` asks for a bold face.
+inline bool IsBold(FaceStyle style) { return (static_cast<int>(style) & 1) != 0; }
+/// True when `style` asks for an italic (or oblique) face.
+inline bool IsItalic(FaceStyle style) { return (static_cast<int>(style) & 2) != 0; }
+/// The style of a face that is (or is drawn) bold and/or italic.
+inline FaceStyle StyleOf(bool bold, bool italic)
+{
+    return static_cast<FaceStyle>((bold ? 1 : 0) | (italic ? 2 : 0));
+}
+
 /// The characters per page a slot may use: the game looks code c up as rectangle c mod P of page c div P.
 inline constexpr std::array<std::int32_t, 6> kPerPageChoices = {256, 128, 64, 32, 16, 8};
 inline constexpr std::int32_t kDefaultPerPage = 64;
@@ -59,6 +77,8 @@ struct SlotOptions {
     /// Fallback faces (UTF-8 names, in order): a character the slot's face has no glyph for is drawn
     /// from the first of them that has one, at the slot's size and on its baseline. Empty: none.
     std::vector<std::string> fallbacks{};
+    /// The face of the family the slot draws with (its fallbacks draw in the same style).
+    FaceStyle style = FaceStyle::Regular;
 
     /// True when every option is at its default: the slot is what a .utfl list holds.
     bool IsDefault() const { return *this == SlotOptions{}; }
@@ -86,10 +106,15 @@ const char* EdgesKey(GlyphEdges edges);
 const char* OverhangsKey(Overhangs overhangs);
 std::optional<GlyphEdges> ParseEdges(std::string_view word);
 std::optional<Overhangs> ParseOverhangs(std::string_view word);
+/// "regular", "bold", "italic", "bold italic": the words a .qfl list and the command line use for a
+/// style ("regular" is never written to a list: a regular slot has no "style" key).
+const char* StyleKey(FaceStyle style);
+/// The style a word names: StyleKey's words, without regard to ASCII case, "italic bold" too.
+std::optional<FaceStyle> ParseStyle(std::string_view word);
 
 /// The options of `options` that differ from their defaults, by their .qfl keys ("per_page",
 /// "edges", "overhangs", "outline", "shadow", "characters", "face" for a face name kept beside
-/// the record, "bmfont" and "fallbacks"), joined by ", "; "" when none does. What a .utfl list cannot keep of the slot.
+/// the record, "bmfont", "fallbacks" and "style"), joined by ", "; "" when none does. What a .utfl list cannot keep of the slot.
 std::string NonDefaultOptionKeys(const SlotOptions& options);
 
 /// The face names of a comma-separated list ("DejaVu Sans, Noto Sans"), each without the spaces

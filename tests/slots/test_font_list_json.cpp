@@ -88,6 +88,43 @@ TEST(QuillstoneFontList, EveryKeyAndOptionRoundTrips)
     EXPECT_EQ(ReadText(dir / "b.qfl"), ReadText(dir / "a.qfl"));
 }
 
+TEST(QuillstoneFontList, AStyleRoundTripsAndIsWrittenOnlyForAStyledSlot)
+{
+    TempDir dir;
+    SlotTable t;
+    t.Slot(1) = test::MakeSlot("Hud", "DejaVu Sans", 24, 0, 3, 256, 256, 32);
+    t.Slot(2) = test::MakeSlot("HudB", "DejaVu Sans", 24, 0, 3, 256, 256, 32);
+    t.Options(2).style = FaceStyle::Bold;
+    t.Slot(3) = test::MakeSlot("HudBI", "Liberation Serif", 24, 0, 3, 256, 256, 32);
+    t.Options(3).style = FaceStyle::BoldItalic;
+    const FontListJsonWrite doc = WriteFontListJson(t);
+    ASSERT_EQ(doc.error, "");
+    // A regular slot has no "style" key: its text is what it was before styles existed.
+    const std::size_t slot2 = doc.text.find("\"slot\": 2");
+    ASSERT_NE(slot2, std::string::npos);
+    EXPECT_EQ(doc.text.substr(0, slot2).find("\"style\""), std::string::npos);
+    EXPECT_NE(doc.text.find("\"face\": \"DejaVu Sans\",\n      \"style\": \"bold\",\n      \"size\": 24"), std::string::npos)
+        << doc.text;
+    EXPECT_NE(doc.text.find("\"style\": \"bold italic\""), std::string::npos);
+
+    ASSERT_TRUE(SaveAnyFontList(dir / "a.qfl", t).ok);
+    SlotTable back;
+    ASSERT_TRUE(LoadAnyFontList(dir / "a.qfl", back).ok);
+    EXPECT_TRUE(SameTable(back, t));
+    EXPECT_EQ(back.Options(2).style, FaceStyle::Bold);
+
+    // "regular" is read too, and is the slot without the key.
+    const std::string regular = kHead + R"("slots": [{"slot": 1, "name": "A", "style": "regular"}]})";
+    test::WriteBytes(dir / "r.qfl", {regular.begin(), regular.end()});
+    SlotTable r;
+    ASSERT_TRUE(LoadAnyFontList(dir / "r.qfl", r).ok);
+    EXPECT_TRUE(r.Options(1).IsDefault());
+
+    // A .utfl list cannot keep a style: it says so, and its bytes are the records alone.
+    EXPECT_EQ(OptionsLostInUtfl(t), (std::vector<std::string>{"Slot 2 \"HudB\": a .utfl list does not keep style",
+                                                               "Slot 3 \"HudBI\": a .utfl list does not keep style"}));
+}
+
 TEST(QuillstoneFontList, IsPrettyPrintedWithFormatAndVersionFirstAndKeysInTheirOrder)
 {
     SlotTable t;
@@ -266,6 +303,10 @@ TEST(QuillstoneFontList, BadFilesAreRefusedNamingTheSlotAndTheKeyAndChangeNothin
          ": slot 2: fallbacks: expected face names as texts, found an array"},
         {"fallback empty", Slot2(R"("fallbacks": ["DejaVu Sans", ""])"), ": slot 2: fallbacks: holds an empty face name"},
         {"overhangs word", Slot2(R"("overhangs": "Kept")"), ": slot 2: overhangs: \"Kept\" is not \"cut\" or \"kept\""},
+        {"style word", Slot2(R"("style": "heavy")"),
+         ": slot 2: style: \"heavy\" is not \"regular\", \"bold\", \"italic\" or \"bold italic\""},
+        {"style number", Slot2(R"("style": 700)"),
+         ": slot 2: style: expected \"regular\", \"bold\", \"italic\" or \"bold italic\", found 700"},
         {"repeated slot", kHead + R"("slots": [{"slot": 5, "name": "A"}, {"slot": 6, "name": "B"}, {"slot": 5, "name": "C"}]})",
          ": slot 5: slot: listed twice (entries 1 and 3)"},
         {"slot 0", kHead + R"("slots": [{"slot": 0, "name": "A"}]})", ": slots entry 1: slot: 0 is outside 1..50"},

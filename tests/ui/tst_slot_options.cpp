@@ -162,6 +162,10 @@ void TestSlotOptions::setOptionsRoundTripsWithoutASignal_data()
                               << Make(256, GlyphEdges::Crisp, Overhangs::Cut, 0, 3);
     QTest::newRow("a count that is no choice shows 64") << Make(48, GlyphEdges::Crisp, Overhangs::Cut, 2, 1)
                                                         << Make(64, GlyphEdges::Crisp, Overhangs::Cut, 2, 1);
+    // The style has no control here: the panel keeps the slot's, so an edit never drops it.
+    qs::SlotOptions bold = big;
+    bold.style = qs::FaceStyle::BoldItalic;
+    QTest::newRow("a style is kept") << bold << bold;
     QTest::newRow("widths past their ranges show the nearest") << Make(32, GlyphEdges::Smooth, Overhangs::Cut, 9, -2)
                                                                << Make(32, GlyphEdges::Smooth, Overhangs::Cut, 4, 0);
 }
