@@ -13,6 +13,7 @@
 #include "LabeledGrid.h"
 #include "SlotCommands.h"
 #include "SlotOptionsPanel.h"
+#include "SlotPreview.h"
 #include "WindowPlacement.h"
 
 #include "glyphs/BmFontGlyphs.h"
@@ -101,27 +102,6 @@ int low16(std::int32_t stored)
 
 }  // namespace
 
-namespace {
-
-// Slots of up to this many characters are drawn and checked in one go; larger ones draw the page
-// shown first and the rest between events.
-constexpr int kGlyphsRenderedAtOnce = 4096;
-// The longest a slice of a pending render keeps the window from its events.
-constexpr int kRenderSliceMs = 20;
-
-}  // namespace
-
-/// A render of a large slot that is not done: the slot as drawn, with its options and face, the
-/// pages still to draw (in order) and the slot it was made for.
-struct MainWindow::PendingRender {
-    qs::FontSlot slot;
-    qs::SlotOptions options;
-    std::shared_ptr<qs::GlyphRasterizer> raster;
-    int slotNumber = 0;
-    std::vector<int> pagesLeft;
-    std::size_t nextPage = 0;  ///< index into pagesLeft
-};
-
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent), state_(std::make_unique<EditorState>()), document_(new FontListDocument(this))
 {
@@ -148,6 +128,9 @@ MainWindow::~MainWindow()
     // A job's work may wait for this window's thread: it ends before the window goes.
     jobs_->cancel();
     jobs_->waitForDone();
+    // What the preview holds of the faces goes before the faces themselves (state_).
+    delete slotPreview_;
+    slotPreview_ = nullptr;
 }
 
 void MainWindow::buildControls()
@@ -241,7 +224,6 @@ void MainWindow::buildControls()
     previewLabel = pagePanel->previewLabel;
     previewScroll = pagePanel->previewScroll;
     preview = pagePanel->preview;
-    preview->setPicture(&state_->previewPicture);
 
     slotGrid = slotList->grid;
     loadListButton = slotList->loadListButton;
@@ -260,6 +242,7 @@ void MainWindow::buildControls()
     sampleLabel = bannerPanel_->sampleLabel;
     sampleEdit = bannerPanel_->sampleEdit;
     banner = bannerPanel_->banner;
+    slotPreview_ = new SlotPreview(state_.get(), document_, pagePanel, checkPanel, bannerPanel_, this);
     bannerTimer = new QTimer(this);
     bannerTimer->setObjectName(QStringLiteral("Timer1"));
     bannerTimer->setInterval(100);
@@ -290,23 +273,8 @@ void MainWindow::connectEvents()
     slotGrid->addAction(actions.clearSlot);
     slotGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(actions.exportBmFont, &QAction::triggered, this, &MainWindow::exportBmFont);
-    connect(checkDetailsButton, &QPushButton::clicked, this, &MainWindow::showCheckDetails);
-    connect(outlineCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
-    connect(markFallbackCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
-    connect(pagePanel_->tintCheck, &QCheckBox::toggled, bannerPanel_, &BannerPanel::setTint);
     connect(slotOptions, &SlotOptionsPanel::optionsChanged, this, &MainWindow::slotOptionsChanged);
-    banner->onPaint = [this](QPainter& painter) {
-        // A paint of the box itself is one run of the banner; a paint that shows a banner just
-        // composed by stepBanner only draws it.
-        if (bannerShown_) {
-            state_->bannerScroll = qs::StepBannerScroll(state_->bannerScroll);
-            qs::ComposeBanner(state_->gameFont, bannerText(), state_->bannerScroll, state_->bannerPixels,
-                              qs::BannerHeightOf(state_->gameFont));
-        }
-        bannerPanel_->paintBanner(painter, state_->bannerPixels);
-        bannerShown_ = true;
-    };
-    connect(bannerTimer, &QTimer::timeout, this, &MainWindow::stepBanner);
+    connect(bannerTimer, &QTimer::timeout, slotPreview_, &SlotPreview::stepBanner);
 }
 
 void MainWindow::buildMenus()
@@ -405,27 +373,6 @@ void MainWindow::fillRecentMenu()
         actions.recentMenu->addAction(QStringLiteral("No recent lists"))->setEnabled(false);
 }
 
-void MainWindow::resetView()
-{
-    EditorState& st = *state_;
-    pendingRender_.reset();
-    if (renderTimer_ != nullptr)
-        renderTimer_->stop();
-    drawnRaster_.reset();
-    qs::InitGameFont(st.gameFont, st.previewPicture, st.grayPalette);
-    st.check = qs::SlotCheck{};
-    st.bannerScroll = 0;
-    pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
-    pageSlider->setValueQuietly(0);
-    sizePreview(qs::kInitialPageSize, qs::kInitialPageSize);
-    pagePanel_->showPageCodes(st.gameFont);
-    checkSummary->clear();
-    checkSummary->setStyleSheet(QString());
-    markPreview();
-    if (gameView_ != nullptr)
-        gameView_->fontChanged();
-    stepBanner();
-}
 
 void MainWindow::initialize()
 {
@@ -500,7 +447,7 @@ void MainWindow::commitAndRender()
         selectSlot(s);  // the face list and the size follow the slot's new source
         return;
     }
-    renderSlot(drawnSlot(slot, options), options);
+    slotPreview_->render(drawnSlot(slot, options), options, s);
 }
 
 void MainWindow::commitSlot(int k, const SlotContent& before, const SlotContent& after)
@@ -547,107 +494,8 @@ void MainWindow::endEditStep()
         document_->push(new CreateNameCommand(document_, step.slot, step.before, after));
 }
 
-void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& options)
-{
-    EditorState& st = *state_;
-    pendingRender_.reset();
-    if (renderTimer_ != nullptr)
-        renderTimer_->stop();
-    std::shared_ptr<qs::GlyphRasterizer> raster;
-    try {
-        raster = st.faces.FontForSlot(slot, st.dpi, options);
-    } catch (const qs::BmFontError& e) {
-        // A BMFont that cannot be read draws nothing: the pages keep what they showed.
-        st.check = qs::SlotCheck{};
-        checkSummary->setText(QString::fromStdString(e.what()));
-        checkSummary->setStyleSheet(QStringLiteral("color: #b00000;"));
-        markPreview();
-        return;
-    }
-    drawnRaster_ = options.fallbacks.empty() ? nullptr : raster;
-    if (options.GlyphCount() <= kGlyphsRenderedAtOnce) {
-        qs::RenderGlyphPages(st.gameFont, slot, *raster, options);
-        pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
-        qs::DrawGlyphPage(st.previewPicture, pageSlider->value(), slot, *raster, options);
-        preview->pictureChanged();
-        pagePanel_->showPageCodes(st.gameFont);
-        checkSlot(slot, *raster);
-        if (gameView_ != nullptr)
-            gameView_->fontChanged();
-        stepBanner();
-        return;
-    }
 
-    // The page on screen now; page 0 (the ASCII letters of most samples) and the others after.
-    qs::PrepareGlyphPages(st.gameFont, options);
-    pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
-    const int shown = pageSlider->value();
-    qs::RenderGlyphPage(st.gameFont, shown, slot, *raster, options);
-    qs::DrawGlyphPage(st.previewPicture, shown, slot, *raster, options);
-    preview->pictureChanged();
-    pagePanel_->showPageCodes(st.gameFont);
-    auto pending = std::make_unique<PendingRender>();
-    pending->slot = slot;
-    pending->options = options;
-    pending->raster = raster;
-    pending->slotNumber = st.currentSlot;
-    for (int p = 0; p < st.gameFont.pageCount; ++p)
-        if (p != shown)
-            pending->pagesLeft.push_back(p);
-    pendingRender_ = std::move(pending);
 
-    st.check = qs::SlotCheck{};
-    const QString checking = QStringLiteral("Checking %1 characters...").arg(options.GlyphCount());
-    checkSummary->setText(checking);
-    checkSummary->setStyleSheet(QString());
-    markPreview();
-    if (checkDetails_ != nullptr && checkDetails_->isVisible())
-        checkDetails_->setPlainText(checking);
-    if (renderTimer_ == nullptr) {
-        renderTimer_ = new QTimer(this);
-        renderTimer_->setInterval(0);
-        connect(renderTimer_, &QTimer::timeout, this, &MainWindow::continueRender);
-    }
-    renderTimer_->start();
-    stepBanner();
-}
-
-void MainWindow::continueRender()
-{
-    if (!pendingRender_) {
-        renderTimer_->stop();
-        return;
-    }
-    EditorState& st = *state_;
-    PendingRender& r = *pendingRender_;
-    QElapsedTimer slice;
-    slice.start();
-    while (r.nextPage < r.pagesLeft.size()) {
-        qs::RenderGlyphPage(st.gameFont, r.pagesLeft[r.nextPage++], r.slot, *r.raster, r.options);
-        if (slice.elapsed() >= kRenderSliceMs)
-            return;
-    }
-    // Every page is drawn (and every glyph measured): the check, in a slice of its own.
-    const std::unique_ptr<PendingRender> done = std::move(pendingRender_);
-    renderTimer_->stop();
-    if (st.currentSlot == done->slotNumber)
-        checkSlot(done->slot, *done->raster);
-    if (gameView_ != nullptr)
-        gameView_->fontChanged();
-}
-
-void MainWindow::finishRender()
-{
-    if (!pendingRender_)
-        return;
-    // Without slices: the pages that are left, then the check.
-    while (pendingRender_) {
-        PendingRender& r = *pendingRender_;
-        while (r.nextPage < r.pagesLeft.size())
-            qs::RenderGlyphPage(state_->gameFont, r.pagesLeft[r.nextPage++], r.slot, *r.raster, r.options);
-        continueRender();
-    }
-}
 
 qs::FontSlot MainWindow::slotFromControls() const
 {
@@ -783,7 +631,7 @@ void MainWindow::resetControls()
     offsetSpin->setValue(qs::kInitialOffset);
     spaceSpin->setValue(qs::kInitialSpacing);
     lineStepSpin->setValue(qs::kInitialLineStep);
-    sizePreview(qs::kInitialPageSize, qs::kInitialPageSize);
+    slotPreview_->sizePreview(qs::kInitialPageSize, qs::kInitialPageSize);
     delete missingFaceItem_;
     missingFaceItem_ = nullptr;
     faceList->selectRow(-1);
@@ -795,7 +643,7 @@ void MainWindow::pageSizeChanged()
     // A picked size is the user's, also when the view already had it (a stored size without pixels).
     shownSlot_.SetPageWidth(0);
     shownSlot_.SetPageHeight(0);
-    sizePreview(qs::kPageSizes[pageWidthList->currentIndex()], qs::kPageSizes[pageHeightList->currentIndex()]);
+    slotPreview_->sizePreview(qs::kPageSizes[pageWidthList->currentIndex()], qs::kPageSizes[pageHeightList->currentIndex()]);
     // In a .qfl list the line step may reach the height of pages above 256.
     const int step = lineStepSpin->value();
     const qs::SpinRange steps = lineStepRange(slotOptions->options(), 0);
@@ -820,7 +668,7 @@ void MainWindow::selectSlot(int row)
         const QScopedValueRollback<bool> quiet(selecting_, true);
         if (c.Filled())
             slotOptions->setOptions(options);
-        sizePreview(c.PageWidth(), c.PageHeight());
+        slotPreview_->sizePreview(c.PageWidth(), c.PageHeight());
         pageWidthList->setCurrentIndex(pageListIndex(c.PageWidth()));
         pageHeightList->setCurrentIndex(pageListIndex(c.PageHeight()));
         if (c.Filled()) {
@@ -843,11 +691,10 @@ void MainWindow::selectSlot(int row)
     shownOptions_ = slotOptions->options();
     shownFace_ = selectedFace();
     if (c.Filled()) {
-        renderSlot(drawnSlot(c, options), options);
+        slotPreview_->render(drawnSlot(c, options), options, row);
     } else {
         // The pages keep what they showed; naming the slot fills it with what the controls show.
-        checkSummary->setText(QStringLiteral("Slot %1 is empty: type a font name to fill it with these settings.").arg(row));
-        checkSummary->setStyleSheet(QString());
+        slotPreview_->showEmptySlot(row);
     }
 }
 
@@ -922,7 +769,7 @@ void MainWindow::savePackage()
         EditorState& st = *state_;
         const qs::SlotTable& table = document_->table();
         selectSlot(k);
-        finishRender();
+        slotPreview_->finish();
         const std::string errors = qs::ErrorMessages(st.check);
         const qs::FontSlot& slot = table.Slot(k);
         if (slot.Filled() && !errors.empty()) {
@@ -1083,7 +930,7 @@ void MainWindow::showReplacedList()
     // slot starts with, and the pages, the preview, the banner and the check start afresh.
     showListRanges();
     resetControls();
-    resetView();
+    slotPreview_->reset();
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
         fillRow(k);
     selectSlot(state_->currentSlot);
@@ -1252,7 +1099,7 @@ void MainWindow::exportBmFont()
     const QString file = askBmFontExportFile(this, name, folder);
     if (file.isEmpty())
         return;
-    finishRender();
+    slotPreview_->finish();
     // The work writes from a copy of the pages: the window may draw into its own meanwhile.
     auto font = std::make_shared<const qs::GameFont>(st.gameFont);
     const int width = 1 << (pageWidthList->currentIndex() + 5), height = 1 << (pageHeightList->currentIndex() + 5);
@@ -1284,88 +1131,16 @@ void MainWindow::tellJobDone(const QString& text)
 
 void MainWindow::showGameView()
 {
-    if (gameView_ == nullptr)
+    if (gameView_ == nullptr) {
         gameView_ = new GameViewWindow(&state_->gameFont, this);
+        slotPreview_->setGameView(gameView_);
+    }
     gameView_->showView();
 }
 
-void MainWindow::checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster)
-{
-    EditorState& st = *state_;
-    st.check = qs::CheckSlotInList(document_->table(), st.currentSlot, slot, raster);
 
-    const int errors = st.check.Errors();
-    QString summary = QString::fromStdString(qs::CheckSummary(st.check));
-    if (!summary.endsWith(u'.'))
-        summary += u'.';
-    if (errors > 1)
-        summary += QStringLiteral(" (%1 more: Details...)").arg(errors - 1);
-    else if (errors == 0 && st.check.Warnings() > 0)
-        summary += QStringLiteral(" (%1 %2: Details...)")
-                       .arg(st.check.Warnings())
-                       .arg(st.check.Warnings() == 1 ? QStringLiteral("note") : QStringLiteral("notes"));
-    checkSummary->setText(summary);
-    checkSummary->setStyleSheet(errors > 0 ? QStringLiteral("color: #b00000;") : QStringLiteral("color: #006000;"));
-    markPreview();
-    if (checkDetails_ != nullptr && checkDetails_->isVisible())
-        checkDetails_->setPlainText(checkLines().join(u'\n'));
-}
 
-void MainWindow::markPreview()
-{
-    QList<PictureView::Mark> marks;
-    const qs::GameFont& font = state_->gameFont;
-    const int page = pageSlider->value();
-    const qs::FontPage& glyphs = font.pages[static_cast<std::size_t>(page)];
-    if (markFallbackCheck->isChecked() && drawnRaster_) {
-        const std::vector<qs::CharCode> codes = qs::CodesOfPage(font, page);
-        for (std::size_t i = 0; i < codes.size(); ++i)
-            if (drawnRaster_->FaceIndexOf(codes[i]) > 0) {
-                const qs::GlyphRect& r = glyphs.glyphs[i];
-                marks.append({QRect(r.x, r.y, r.width, r.height), QColor(), QColor(0, 60, 120)});
-            }
-    }
-    if (outlineCheck->isChecked()) {
-        const auto severities = qs::SeverityOfCodes(state_->check, qs::CodesOfPage(font, page));
-        for (std::size_t i = 0; i < severities.size(); ++i) {
-            const auto& severity = severities[i];
-            if (!severity)
-                continue;
-            const qs::GlyphRect& r = glyphs.glyphs[i];
-            marks.append({QRect(r.x, r.y, std::max(r.width, 1), std::max(r.height, 1)),
-                          *severity == qs::Severity::Error ? QColor(255, 40, 40) : QColor(255, 170, 0)});
-        }
-    }
-    preview->setMarks(std::move(marks));
-}
 
-QStringList MainWindow::checkLines() const
-{
-    QStringList lines;
-    for (const qs::Finding& f : state_->check.findings)
-        lines << QString::fromStdString(qs::FindingLine(f));
-    if (lines.isEmpty())
-        lines << QStringLiteral("All characters fit.");
-    if (const std::string shares = qs::FaceSharesLine(state_->check); !shares.empty())
-        lines << QString::fromStdString(shares);
-    return lines;
-}
-
-void MainWindow::showCheckDetails()
-{
-    if (checkDetails_ == nullptr) {
-        checkDetails_ = new QPlainTextEdit(this);
-        checkDetails_->setWindowFlags(Qt::Window);
-        checkDetails_->setObjectName(QStringLiteral("CheckDetails"));
-        checkDetails_->setWindowTitle(QStringLiteral("Check"));
-        checkDetails_->setReadOnly(true);
-        checkDetails_->setAttribute(Qt::WA_QuitOnClose, false);
-        checkDetails_->resize(720, 260);
-    }
-    checkDetails_->setPlainText(checkLines().join(u'\n'));
-    checkDetails_->show();
-    checkDetails_->raise();
-}
 
 void MainWindow::fitCurrentSlot()
 {
@@ -1481,21 +1256,7 @@ bool MainWindow::fillFamily(qs::FamilyRequest request)
     return true;
 }
 
-void MainWindow::stepBanner()
-{
-    EditorState& st = *state_;
-    st.bannerScroll = qs::StepBannerScroll(st.bannerScroll);
-    qs::ComposeBanner(st.gameFont, bannerText(), st.bannerScroll, st.bannerPixels, qs::BannerHeightOf(st.gameFont));
-    bannerShown_ = false;
-    banner->update();
-}
 
-std::string MainWindow::bannerText() const
-{
-    // The sample as the game holds typed text: every character's code point is its code, for
-    // either kind of font (ComposeBanner looks the codes up as the game does).
-    return sampleEdit->text().toStdString();
-}
 
 void MainWindow::fillRow(int k)
 {
@@ -1510,8 +1271,27 @@ void MainWindow::fillRow(int k)
     slotGrid->setCell(2, k, QString::fromStdString(face));
 }
 
-void MainWindow::sizePreview(int width, int height)
+bool MainWindow::renderPending() const
 {
-    state_->previewPicture.Resize(qs::PageExtentUsable(width) ? width : 0, qs::PageExtentUsable(height) ? height : 0);
-    preview->pictureChanged();
+    return slotPreview_->pending();
+}
+
+void MainWindow::finishRender()
+{
+    slotPreview_->finish();
+}
+
+QStringList MainWindow::checkLines() const
+{
+    return slotPreview_->checkLines();
+}
+
+void MainWindow::showCheckDetails()
+{
+    slotPreview_->showCheckDetails();
+}
+
+void MainWindow::stepBanner()
+{
+    slotPreview_->stepBanner();
 }

@@ -23,6 +23,7 @@
 #include "slots/SlotRules.h"
 
 #include "EditorMenus.h"
+#include "EditorState.h"
 #include "FontListDocument.h"
 
 #include <QWidget>
@@ -58,22 +59,8 @@ class PickList;
 class PickSlider;
 class PictureView;
 class SlotOptionsPanel;
+class SlotPreview;
 class SpinArrows;
-
-/// What the main window's handlers share, for the life of the window.
-struct EditorState {
-    int currentSlot = 1;                 ///< the slot being edited, 1..50
-    qs::GameFont gameFont;               ///< the four glyph pages of the slot rendered last
-    qs::GrayBitmap previewPicture;       ///< the page that the preview shows
-    qs::GrayPalette grayPalette;         ///< grey level i is the colour (i, i, i)
-    int bannerScroll = 0;                ///< the banner column of the sample text's first glyph
-    qs::BannerPixels bannerPixels{};     ///< the banner composed last
-    qs::FaceLibrary faces;
-    std::vector<std::string> faceNames;  ///< the face list as faceList holds it (UTF-8)
-    std::mt19937 random;                 ///< seeded from the clock at start-up; draws the package GUID
-    int dpi = 96;                        ///< the screen's logical resolution, read once at start-up
-    qs::SlotCheck check;                 ///< the check of the slot rendered last, its name's twins included
-};
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -174,8 +161,8 @@ public:
     /// sampleEdit, and shows it in banner.
     void stepBanner();
     /// True while the render of a slot with many characters is not done: its other pages and its
-    /// check follow between events (see renderSlot).
-    bool renderPending() const { return pendingRender_ != nullptr; }
+    /// check follow between events (see SlotPreview).
+    bool renderPending() const;
     /// Does at once what the render of the current slot left for later: every page drawn, the slot
     /// checked. Nothing when no render is pending.
     void finishRender();
@@ -248,8 +235,6 @@ private:
     /// A list was loaded: everything on screen starts afresh for it (the controls, the pages, the
     /// preview, the banner, the check), the rows are refilled and the current slot selected again.
     void showReplacedList();
-    /// The pages, the preview, the page slider, the banner and the check as at start-up.
-    void resetView();
     /// Keeps the commit of the controls into slot k (`before` -> `after`) as a step of the history:
     /// an edit of one field (typing into one field of one slot merges into one step), or a change
     /// of its fallback faces. An empty slot that stays empty, and a commit inside a step of several
@@ -278,22 +263,6 @@ private:
     /// Where the font list dialogs open: the folder of the list last opened or saved, else the
     /// program's folder.
     QString listFolder() const;
-    /// Checks the slot just rendered (with its face `raster`) and shows the result: the summary, the
-    /// outlines on the preview, the details when open.
-    void checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster);
-    /// The outlines on the preview for the page it shows.
-    void markPreview();
-    /// Renders `slot` (as drawn: see drawnSlot) with `options` into the pages, lets the page slider
-    /// cover them, draws the page the slider picks onto the preview, checks the slot and runs the
-    /// banner once. Stores nothing.
-    ///
-    /// A slot of more than kGlyphsRenderedAtOnce characters draws only the page the slider picks at
-    /// once (the others black, without rectangles) and shows it; the other pages, the check and the
-    /// game view follow between events, a slice at a time (continueRender), so the window answers
-    /// meanwhile. A new render, of this slot or another, drops what an earlier one left undone.
-    void renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& options);
-    /// A slice of the pending render: pages until the slice's time is up, then the check.
-    void continueRender();
     /// The values the controls hold, as a slot (the face: the selected entry's face, or "Arial").
     qs::FontSlot slotFromControls() const;
     /// The stored slot as it is drawn: SlotAsDrawn with its face as the face list spells it and the
@@ -338,10 +307,6 @@ private:
     void connectEvents();
     /// Writes the row form of slot k into columns 1..8 of grid row k.
     void fillRow(int k);
-    /// The sample text as UTF-8: the banner draws it as the game draws typed text.
-    std::string bannerText() const;
-    /// Sizes the preview picture (a side outside 1..4096 gives it no pixels) and lets the view follow.
-    void sizePreview(int width, int height);
 
     std::unique_ptr<EditorState> state_;
     FontListDocument* document_ = nullptr;
@@ -356,11 +321,9 @@ private:
     std::vector<int> changedSlots_;        ///< the slots the step being done changed
     GameViewWindow* gameView_ = nullptr;  ///< made on first use; a child window of this one
     FamilyDialog* familyDialog_ = nullptr;  ///< made on first use
-    QPlainTextEdit* checkDetails_ = nullptr;  ///< the findings window, made on first use
     HelpWindow* help_ = nullptr;
     BannerPanel* bannerPanel_ = nullptr;
     PagePanel* pagePanel_ = nullptr;
-    bool bannerShown_ = true;  ///< false while a composed banner waits for its paint
     bool selecting_ = false;   ///< true while a slot is loaded into the controls: nothing is committed
     /// The current slot as the controls showed it when it was selected or last committed, with its
     /// options: a commit writes only the values that differ from these.
@@ -369,8 +332,5 @@ private:
     QString shownFace_;  ///< the face list's face then (UTF-8 as a QString)
     QListWidgetItem* missingFaceItem_ = nullptr;  ///< the entry of a face that is not installed (or of
                                                   ///< the slot's BMFont), or null
-    struct PendingRender;
-    std::unique_ptr<PendingRender> pendingRender_;  ///< what the last render left for later, or null
-    std::shared_ptr<qs::GlyphRasterizer> drawnRaster_;  ///< what drew the slot rendered last: which face draws a code
-    QTimer* renderTimer_ = nullptr;                 ///< runs continueRender while a render is pending
+    SlotPreview* slotPreview_ = nullptr;  ///< draws the current slot: pages, preview, check, banner
 };
