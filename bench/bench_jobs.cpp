@@ -18,6 +18,7 @@
 #include "Dialogs.h"
 #include "GameViewWindow.h"
 #include "JobRunner.h"
+#include "FontListDocument.h"
 #include "MainWindow.h"
 
 #include "check/Family.h"
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -265,8 +267,10 @@ void BM_FamilyOf25Block(benchmark::State& state)
     request.firstSlot = 1;
     request.face = "DejaVu Sans";
     request.pattern = "Hud{size}";
-    request.sizes = qs::HudFamilySizes(qs::kPointSizeRange);
-    request.sizes.resize(std::min<std::size_t>(request.sizes.size(), 25));
+    // The 469 HUD's sizes a .utfl list holds (at most 100 points), 25 of them.
+    for (const std::int32_t size : qs::HudFamilySizes(qs::kPointSizeRange))
+        if (qs::kPointSizeRange.Contains(size) && request.sizes.size() < 25)
+            request.sizes.push_back(size);
     qs::SetInitialValues(request.base);
     Heartbeat beat;
     qint64 block = 0;
@@ -275,7 +279,7 @@ void BM_FamilyOf25Block(benchmark::State& state)
         QTimer::singleShot(0, [&] { form->fillFamily(request); });
         QElapsedTimer wait;
         wait.start();
-        RunEventsUntil([&] { return wait.elapsed() > 50 && form->document().table().Slot(1).Filled(); });
+        RunEventsUntil([&] { return wait.elapsed() > 50 && form->document().undoStack()->count() > 0; });
         block = beat.stop();
     }
     state.counters["sizes"] = static_cast<double>(request.sizes.size());
