@@ -274,15 +274,19 @@ void BM_FamilyOf25Block(benchmark::State& state)
     qs::SetInitialValues(request.base);
     Heartbeat beat;
     qint64 block = 0;
+    bool filled = false;
     for (auto _ : state) {
+        bool done = false;
         beat.start();
-        QTimer::singleShot(0, [&] { form->fillFamily(request); });
-        QElapsedTimer wait;
-        wait.start();
-        RunEventsUntil([&] { return wait.elapsed() > 50 && form->document().undoStack()->count() > 0; });
+        QTimer::singleShot(0, [&] {
+            filled = form->fillFamily(request);
+            done = true;
+        });
+        RunEventsUntil([&] { return done; });
         block = beat.stop();
     }
     state.counters["sizes"] = static_cast<double>(request.sizes.size());
+    state.counters["filled"] = filled ? 1 : 0;
     state.counters["block_ms"] = static_cast<double>(block);
     form.reset();
     installDialogs(nullptr);
