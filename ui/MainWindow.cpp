@@ -509,7 +509,8 @@ bool MainWindow::saveOpenFontList()
 
 bool MainWindow::saveFontListTo(const QString& chosen)
 {
-    const QString file = fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, document_->table());
+    const QString file = fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, document_->table(),
+                                            document_->format());
     if (file.isEmpty())
         return false;
     const qs::SaveStatus status = document_->save(file);

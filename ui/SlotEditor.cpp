@@ -533,10 +533,15 @@ bool SlotEditor::importBmFont(const QString& file)
         options.bmfont = qs::Utf8OfPath(absolute);
         options.bmfontFolder.clear();
     }
-    options.faceName.clear();
-    options.characters = qs::BmFontCharacters(glyphs);
-    slot.SetFaceName("");
-    slot.SetPointSize(0);
+    // The slot takes the font's own values, as the command line's import gives them (a BMFont slot
+    // lives in a .qfl list).
+    const std::vector<std::string> notes = qs::TakeBmFontValues(slot, options, glyphs, qs::FontListFormat::Qfl);
+    if (!notes.empty()) {
+        QString text = file + QStringLiteral(":");
+        for (const std::string& note : notes)
+            text += QStringLiteral("\n") + QString::fromStdString(note);
+        currentDialogs().warning(window_, QString::fromLatin1(kCaption), text);
+    }
     if (after == before) {
         selectSlot(k);
         return true;
