@@ -18,6 +18,7 @@
 #include "Dialogs.h"
 #include "GameViewWindow.h"
 #include "JobRunner.h"
+#include "FontListDocument.h"
 #include "MainWindow.h"
 
 #include "check/Family.h"
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -265,20 +267,26 @@ void BM_FamilyOf25Block(benchmark::State& state)
     request.firstSlot = 1;
     request.face = "DejaVu Sans";
     request.pattern = "Hud{size}";
-    request.sizes = qs::HudFamilySizes(qs::kPointSizeRange);
-    request.sizes.resize(std::min<std::size_t>(request.sizes.size(), 25));
+    // The 469 HUD's sizes a .utfl list holds (at most 100 points), 25 of them.
+    for (const std::int32_t size : qs::HudFamilySizes(qs::kPointSizeRange))
+        if (qs::kPointSizeRange.Contains(size) && request.sizes.size() < 25)
+            request.sizes.push_back(size);
     qs::SetInitialValues(request.base);
     Heartbeat beat;
     qint64 block = 0;
+    bool filled = false;
     for (auto _ : state) {
+        bool done = false;
         beat.start();
-        QTimer::singleShot(0, [&] { form->fillFamily(request); });
-        QElapsedTimer wait;
-        wait.start();
-        RunEventsUntil([&] { return wait.elapsed() > 50 && form->document().table().Slot(1).Filled(); });
+        QTimer::singleShot(0, [&] {
+            filled = form->fillFamily(request);
+            done = true;
+        });
+        RunEventsUntil([&] { return done; });
         block = beat.stop();
     }
     state.counters["sizes"] = static_cast<double>(request.sizes.size());
+    state.counters["filled"] = filled ? 1 : 0;
     state.counters["block_ms"] = static_cast<double>(block);
     form.reset();
     installDialogs(nullptr);

@@ -12,7 +12,9 @@
 #include "Platform.h"
 #include "LabeledGrid.h"
 #include "SlotCommands.h"
+#include "SlotEditor.h"
 #include "SlotOptionsPanel.h"
+#include "SlotPreview.h"
 #include "WindowPlacement.h"
 
 #include "glyphs/BmFontGlyphs.h"
@@ -88,39 +90,7 @@ QString fromCp1252(const std::string& bytes)
     return QString::fromStdString(qs::Cp1252ToUtf8(bytes));
 }
 
-std::string toCp1252(const QString& text)
-{
-    return qs::Utf8ToCp1252(text.toStdString());
-}
-
-// A stored number as a spinner is given it: its low 16 bits as a signed value.
-int low16(std::int32_t stored)
-{
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(stored) & 0xFFFFu));
-}
-
 }  // namespace
-
-namespace {
-
-// Slots of up to this many characters are drawn and checked in one go; larger ones draw the page
-// shown first and the rest between events.
-constexpr int kGlyphsRenderedAtOnce = 4096;
-// The longest a slice of a pending render keeps the window from its events.
-constexpr int kRenderSliceMs = 20;
-
-}  // namespace
-
-/// A render of a large slot that is not done: the slot as drawn, with its options and face, the
-/// pages still to draw (in order) and the slot it was made for.
-struct MainWindow::PendingRender {
-    qs::FontSlot slot;
-    qs::SlotOptions options;
-    std::shared_ptr<qs::GlyphRasterizer> raster;
-    int slotNumber = 0;
-    std::vector<int> pagesLeft;
-    std::size_t nextPage = 0;  ///< index into pagesLeft
-};
 
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent), state_(std::make_unique<EditorState>()), document_(new FontListDocument(this))
@@ -148,6 +118,9 @@ MainWindow::~MainWindow()
     // A job's work may wait for this window's thread: it ends before the window goes.
     jobs_->cancel();
     jobs_->waitForDone();
+    // What the preview holds of the faces goes before the faces themselves (state_).
+    delete slotPreview_;
+    slotPreview_ = nullptr;
 }
 
 void MainWindow::buildControls()
@@ -208,6 +181,13 @@ void MainWindow::buildControls()
     connect(jobs_, &JobRunner::busyChanged, this, [this](bool busy) {
         sideSplitter->setEnabled(!busy);
         menuBar->setEnabled(!busy);
+        // Nor do the menu's keys change anything meanwhile (Ctrl+Z would change the list under a save).
+        for (QAction* action : QWidget::actions())
+            action->setEnabled(!busy);
+        if (!busy) {
+            actions.undo->setEnabled(document_->undoStack()->canUndo());
+            actions.redo->setEnabled(document_->undoStack()->canRedo());
+        }
         if (busy)
             jobStatus->clear();
     });
@@ -241,7 +221,6 @@ void MainWindow::buildControls()
     previewLabel = pagePanel->previewLabel;
     previewScroll = pagePanel->previewScroll;
     preview = pagePanel->preview;
-    preview->setPicture(&state_->previewPicture);
 
     slotGrid = slotList->grid;
     loadListButton = slotList->loadListButton;
@@ -260,6 +239,8 @@ void MainWindow::buildControls()
     sampleLabel = bannerPanel_->sampleLabel;
     sampleEdit = bannerPanel_->sampleEdit;
     banner = bannerPanel_->banner;
+    slotPreview_ = new SlotPreview(state_.get(), document_, pagePanel, checkPanel, bannerPanel_, this);
+    slotEditor_ = new SlotEditor(state_.get(), document_, slotPreview_, fontPanel, pagePanel, slotOptions, slotGrid, this);
     bannerTimer = new QTimer(this);
     bannerTimer->setObjectName(QStringLiteral("Timer1"));
     bannerTimer->setInterval(100);
@@ -267,46 +248,20 @@ void MainWindow::buildControls()
 
 void MainWindow::connectEvents()
 {
-    for (LimitedEdit* edit : {lineStepEdit, sizeEdit, offsetEdit, spaceEdit})
-        edit->onChange = [this] { commitAndRender(); };
-    pageSlider->onMove = [this] { commitAndRender(); };
-    faceList->onPick = [this] { commitAndRender(); };
-    fontNameEdit->onChange = [this] { commitAndRender(); };
-    pageWidthList->onPick = [this] { pageSizeChanged(); };
-    pageHeightList->onPick = [this] { pageSizeChanged(); };
-    slotGrid->onSelectCell = [this](TextGrid*, int, int row, bool&) {
-        selectSlot(row);
-    };
-    connect(createNameButton, &QPushButton::clicked, this, &MainWindow::createNameFromFace);
+    connect(createNameButton, &QPushButton::clicked, slotEditor_, &SlotEditor::createNameFromFace);
     connect(importBmFontButton, &QPushButton::clicked, this, &MainWindow::importBmFontDialog);
     connect(savePackageButton, &QPushButton::clicked, this, &MainWindow::savePackage);
     connect(saveListButton, &QPushButton::clicked, this, &MainWindow::saveFontList);
     connect(loadListButton, &QPushButton::clicked, this, &MainWindow::loadFontList);
     connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(gameViewButton, &QPushButton::clicked, this, &MainWindow::showGameView);
-    connect(fitButton, &QPushButton::clicked, this, &MainWindow::fitCurrentSlot);
+    connect(fitButton, &QPushButton::clicked, slotEditor_, &SlotEditor::fitCurrentSlot);
     connect(familyButton, &QPushButton::clicked, this, &MainWindow::showFamilyDialog);
     slotGrid->addAction(actions.exportBmFont);
     slotGrid->addAction(actions.clearSlot);
     slotGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(actions.exportBmFont, &QAction::triggered, this, &MainWindow::exportBmFont);
-    connect(checkDetailsButton, &QPushButton::clicked, this, &MainWindow::showCheckDetails);
-    connect(outlineCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
-    connect(markFallbackCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
-    connect(pagePanel_->tintCheck, &QCheckBox::toggled, bannerPanel_, &BannerPanel::setTint);
-    connect(slotOptions, &SlotOptionsPanel::optionsChanged, this, &MainWindow::slotOptionsChanged);
-    banner->onPaint = [this](QPainter& painter) {
-        // A paint of the box itself is one run of the banner; a paint that shows a banner just
-        // composed by stepBanner only draws it.
-        if (bannerShown_) {
-            state_->bannerScroll = qs::StepBannerScroll(state_->bannerScroll);
-            qs::ComposeBanner(state_->gameFont, bannerText(), state_->bannerScroll, state_->bannerPixels,
-                              qs::BannerHeightOf(state_->gameFont));
-        }
-        bannerPanel_->paintBanner(painter, state_->bannerPixels);
-        bannerShown_ = true;
-    };
-    connect(bannerTimer, &QTimer::timeout, this, &MainWindow::stepBanner);
+    connect(bannerTimer, &QTimer::timeout, slotPreview_, &SlotPreview::stepBanner);
 }
 
 void MainWindow::buildMenus()
@@ -319,10 +274,10 @@ void MainWindow::buildMenus()
     connect(actions.savePackage, &QAction::triggered, this, &MainWindow::savePackage);
     connect(actions.importBmFont, &QAction::triggered, this, &MainWindow::importBmFontDialog);
     connect(actions.quit, &QAction::triggered, this, &QWidget::close);
-    connect(actions.createName, &QAction::triggered, this, &MainWindow::createNameFromFace);
-    connect(actions.fit, &QAction::triggered, this, &MainWindow::fitCurrentSlot);
+    connect(actions.createName, &QAction::triggered, slotEditor_, &SlotEditor::createNameFromFace);
+    connect(actions.fit, &QAction::triggered, slotEditor_, &SlotEditor::fitCurrentSlot);
     connect(actions.family, &QAction::triggered, this, &MainWindow::showFamilyDialog);
-    connect(actions.clearSlot, &QAction::triggered, this, &MainWindow::clearCurrentSlot);
+    connect(actions.clearSlot, &QAction::triggered, slotEditor_, &SlotEditor::clearCurrentSlot);
     connect(actions.gameView, &QAction::triggered, this, &MainWindow::showGameView);
     connect(actions.zoomIn, &QAction::triggered, this,
             [this] { pagePanel_->pickZoom(std::max(pagePanel_->zoomList->currentIndex(), 0) + 1); });
@@ -331,45 +286,13 @@ void MainWindow::buildMenus()
     connect(actions.zoomToFit, &QAction::triggered, this, [this] { pagePanel_->pickZoom(0); });
     connect(actions.help, &QAction::triggered, this, &MainWindow::showHelp);
 
-    connect(document_, &FontListDocument::slotChanged, this, &MainWindow::slotChanged);
-    connect(document_->undoStack(), &QUndoStack::indexChanged, this, &MainWindow::showChangedSlots);
     connect(document_, &FontListDocument::listReplaced, this, &MainWindow::showReplacedList);
     connect(document_, &FontListDocument::modifiedChanged, this, &MainWindow::updateCaption);
     connect(document_, &FontListDocument::fileChanged, this, &MainWindow::updateCaption);
 }
 
-void MainWindow::slotChanged(int k)
-{
-    fillRow(k);
-    if (!committing_)
-        changedSlots_.push_back(k);
-}
 
-void MainWindow::showChangedSlots()
-{
-    if (changedSlots_.empty())
-        return;
-    const auto [first, last] = std::minmax_element(changedSlots_.begin(), changedSlots_.end());
-    const int from = *first, to = *last;
-    changedSlots_.clear();
-    selectSlot(from);
-    slotGrid->selectRows(from, to);
-}
 
-void MainWindow::clearCurrentSlot()
-{
-    const int k = state_->currentSlot;
-    const SlotContent before = document_->content(k);
-    if (before == SlotContent{})
-        return;
-    if (!before.slot.Filled()) {
-        // Values without a name mean nothing: they go without a step.
-        document_->setSlotQuietly(k, SlotContent{});
-        fillRow(k);
-        return;
-    }
-    document_->push(new ClearSlotCommand(document_, k, before));
-}
 
 namespace {
 
@@ -405,27 +328,6 @@ void MainWindow::fillRecentMenu()
         actions.recentMenu->addAction(QStringLiteral("No recent lists"))->setEnabled(false);
 }
 
-void MainWindow::resetView()
-{
-    EditorState& st = *state_;
-    pendingRender_.reset();
-    if (renderTimer_ != nullptr)
-        renderTimer_->stop();
-    drawnRaster_.reset();
-    qs::InitGameFont(st.gameFont, st.previewPicture, st.grayPalette);
-    st.check = qs::SlotCheck{};
-    st.bannerScroll = 0;
-    pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
-    pageSlider->setValueQuietly(0);
-    sizePreview(qs::kInitialPageSize, qs::kInitialPageSize);
-    pagePanel_->showPageCodes(st.gameFont);
-    checkSummary->clear();
-    checkSummary->setStyleSheet(QString());
-    markPreview();
-    if (gameView_ != nullptr)
-        gameView_->fontChanged();
-    stepBanner();
-}
 
 void MainWindow::initialize()
 {
@@ -444,435 +346,27 @@ void MainWindow::initialize()
     bannerTimer->start();
 }
 
-void MainWindow::commitAndRender()
-{
-    // Loading a slot into the controls is not an edit: what their change events would commit is
-    // what the slot already holds.
-    if (selecting_)
-        return;
-    EditorState& st = *state_;
-    const int s = st.currentSlot;
-    const SlotContent before = document_->content(s);
-    SlotContent after = before;
-    qs::FontSlot& slot = after.slot;
-    qs::SlotOptions& options = after.options;
-    const qs::FontSlot edited = slotFromControls();
-    const qs::SlotOptions editedOptions = slotOptions->options();
-    const QString face = selectedFace();
-    // The panel's options, with the face name (a name Windows-1252 cannot spell) and the BMFont the
-    // slot keeps.
-    const auto takeOptions = [&options, &editedOptions] {
-        qs::SlotOptions kept = options;
-        options = editedOptions;
-        options.faceName = std::move(kept.faceName);
-        options.bmfont = std::move(kept.bmfont);
-        options.bmfontFolder = std::move(kept.bmfontFolder);
-    };
-    if (before.slot.Filled()) {
-        // Only what the user changed reaches the slot; every other value stays as stored, also one
-        // the controls can only show within their ranges (a face that is not installed, say).
-        qs::ApplyEdits(slot, shownSlot_, edited);
-        if (editedOptions != shownOptions_)
-            takeOptions();
-        if (face != shownFace_) {
-            qs::SetSlotFaceName(slot, options, face.toStdString());
-            if (options.FromBmFont()) {
-                // A face picked takes the slot back from its BMFont, at the size the controls show.
-                options.bmfont.clear();
-                options.bmfontFolder.clear();
-                if (!qs::kPointSizeRange.Contains(slot.PointSize()))
-                    slot.SetPointSize(edited.PointSize());
-            }
-        }
-    } else {
-        // A slot without a name takes everything the controls show.
-        qs::AssignValues(slot, edited);
-        takeOptions();
-        qs::SetSlotFaceName(slot, options, face.toStdString());
-    }
-    shownSlot_ = edited;
-    shownOptions_ = editedOptions;
-    shownFace_ = face;
-    commitSlot(s, before, after);
 
-    fillRow(s);
-    if (before.options.FromBmFont() && !options.FromBmFont()) {
-        selectSlot(s);  // the face list and the size follow the slot's new source
-        return;
-    }
-    renderSlot(drawnSlot(slot, options), options);
-}
 
-void MainWindow::commitSlot(int k, const SlotContent& before, const SlotContent& after)
-{
-    if (after == before)
-        return;
-    // An edit is a commit that changes a filled slot (or fills or empties one); the values that
-    // editing an empty slot writes into it mean nothing while it has no name. Within a step of
-    // several commits (Fit, Create Name) the slot takes them at once and the step is kept at its end.
-    if (editStep_ || (!after.slot.Filled() && !before.slot.Filled())) {
-        document_->setSlotQuietly(k, after);
-        return;
-    }
-    const QScopedValueRollback<bool> committing(committing_, true);
-    const SlotField field = ChangedField(before, after);
-    qs::SlotOptions withoutFallbacks = after.options;
-    withoutFallbacks.fallbacks = before.options.fallbacks;
-    if (field == SlotField::Options && withoutFallbacks == before.options)
-        document_->push(new FallbacksCommand(document_, k, before, after));
-    else
-        document_->push(new FieldEditCommand(document_, k, field, before, after));
-}
 
-void MainWindow::beginEditStep(EditStep kind)
-{
-    editStep_ = PendingStep{kind, state_->currentSlot, document_->content(state_->currentSlot)};
-}
 
-void MainWindow::endEditStep()
-{
-    if (!editStep_)
-        return;
-    const PendingStep step = *editStep_;
-    editStep_.reset();
-    const SlotContent after = document_->content(step.slot);
-    if (after == step.before || (!after.slot.Filled() && !step.before.slot.Filled()))
-        return;
-    // The slot goes back to where the step began; the command takes it to where the step ended.
-    document_->setSlotQuietly(step.slot, step.before);
-    const QScopedValueRollback<bool> committing(committing_, true);
-    if (step.kind == EditStep::Fit)
-        document_->push(new FitCommand(document_, step.slot, step.before, after));
-    else
-        document_->push(new CreateNameCommand(document_, step.slot, step.before, after));
-}
 
-void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& options)
-{
-    EditorState& st = *state_;
-    pendingRender_.reset();
-    if (renderTimer_ != nullptr)
-        renderTimer_->stop();
-    std::shared_ptr<qs::GlyphRasterizer> raster;
-    try {
-        raster = st.faces.FontForSlot(slot, st.dpi, options);
-    } catch (const qs::BmFontError& e) {
-        // A BMFont that cannot be read draws nothing: the pages keep what they showed.
-        st.check = qs::SlotCheck{};
-        checkSummary->setText(QString::fromStdString(e.what()));
-        checkSummary->setStyleSheet(QStringLiteral("color: #b00000;"));
-        markPreview();
-        return;
-    }
-    drawnRaster_ = options.fallbacks.empty() ? nullptr : raster;
-    if (options.GlyphCount() <= kGlyphsRenderedAtOnce) {
-        qs::RenderGlyphPages(st.gameFont, slot, *raster, options);
-        pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
-        qs::DrawGlyphPage(st.previewPicture, pageSlider->value(), slot, *raster, options);
-        preview->pictureChanged();
-        pagePanel_->showPageCodes(st.gameFont);
-        checkSlot(slot, *raster);
-        if (gameView_ != nullptr)
-            gameView_->fontChanged();
-        stepBanner();
-        return;
-    }
 
-    // The page on screen now; page 0 (the ASCII letters of most samples) and the others after.
-    qs::PrepareGlyphPages(st.gameFont, options);
-    pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
-    const int shown = pageSlider->value();
-    qs::RenderGlyphPage(st.gameFont, shown, slot, *raster, options);
-    qs::DrawGlyphPage(st.previewPicture, shown, slot, *raster, options);
-    preview->pictureChanged();
-    pagePanel_->showPageCodes(st.gameFont);
-    auto pending = std::make_unique<PendingRender>();
-    pending->slot = slot;
-    pending->options = options;
-    pending->raster = raster;
-    pending->slotNumber = st.currentSlot;
-    for (int p = 0; p < st.gameFont.pageCount; ++p)
-        if (p != shown)
-            pending->pagesLeft.push_back(p);
-    pendingRender_ = std::move(pending);
 
-    st.check = qs::SlotCheck{};
-    const QString checking = QStringLiteral("Checking %1 characters...").arg(options.GlyphCount());
-    checkSummary->setText(checking);
-    checkSummary->setStyleSheet(QString());
-    markPreview();
-    if (checkDetails_ != nullptr && checkDetails_->isVisible())
-        checkDetails_->setPlainText(checking);
-    if (renderTimer_ == nullptr) {
-        renderTimer_ = new QTimer(this);
-        renderTimer_->setInterval(0);
-        connect(renderTimer_, &QTimer::timeout, this, &MainWindow::continueRender);
-    }
-    renderTimer_->start();
-    stepBanner();
-}
 
-void MainWindow::continueRender()
-{
-    if (!pendingRender_) {
-        renderTimer_->stop();
-        return;
-    }
-    EditorState& st = *state_;
-    PendingRender& r = *pendingRender_;
-    QElapsedTimer slice;
-    slice.start();
-    while (r.nextPage < r.pagesLeft.size()) {
-        qs::RenderGlyphPage(st.gameFont, r.pagesLeft[r.nextPage++], r.slot, *r.raster, r.options);
-        if (slice.elapsed() >= kRenderSliceMs)
-            return;
-    }
-    // Every page is drawn (and every glyph measured): the check, in a slice of its own.
-    const std::unique_ptr<PendingRender> done = std::move(pendingRender_);
-    renderTimer_->stop();
-    if (st.currentSlot == done->slotNumber)
-        checkSlot(done->slot, *done->raster);
-    if (gameView_ != nullptr)
-        gameView_->fontChanged();
-}
 
-void MainWindow::finishRender()
-{
-    if (!pendingRender_)
-        return;
-    // Without slices: the pages that are left, then the check.
-    while (pendingRender_) {
-        PendingRender& r = *pendingRender_;
-        while (r.nextPage < r.pagesLeft.size())
-            qs::RenderGlyphPage(state_->gameFont, r.pagesLeft[r.nextPage++], r.slot, *r.raster, r.options);
-        continueRender();
-    }
-}
 
-qs::FontSlot MainWindow::slotFromControls() const
-{
-    qs::FontSlot slot;
-    slot.SetName(toCp1252(fontNameEdit->text()));
-    slot.SetFaceName(toCp1252(selectedFace()));
-    slot.SetPointSize(sizeSpin->value());
-    slot.SetOffset(offsetSpin->value());
-    slot.SetSpacing(spaceSpin->value());
-    slot.SetPageWidth(preview->pictureWidth());
-    slot.SetPageHeight(preview->pictureHeight());
-    slot.SetLineStep(lineStepSpin->value());
-    return slot;
-}
 
-qs::FontSlot MainWindow::drawnSlot(const qs::FontSlot& stored, const qs::SlotOptions& options) const
-{
-    // A face name Windows-1252 cannot spell is drawn from the options, whatever the record holds.
-    const std::string listed = qs::FindListedFace(state_->faceNames, qs::SlotFaceName(stored, options));
-    const bool recordNamesFace = options.faceName.empty() && !listed.empty();
-    return qs::SlotAsDrawn(stored, recordNamesFace ? qs::Utf8ToCp1252(listed) : stored.FaceName(),
-                           preview->pictureWidth(), preview->pictureHeight(), listFormat());
-}
 
-QString MainWindow::selectedFace() const
-{
-    const int row = faceList->selectedRow();
-    if (row < 0)
-        return QString::fromLatin1(qs::kFallbackFace);
-    return faceList->item(row) == missingFaceItem_ ? missingFaceItem_->data(Qt::UserRole).toString()
-                                                   : faceList->item(row)->text();
-}
 
-void MainWindow::showFace(const qs::FontSlot& slot, const qs::SlotOptions& options)
-{
-    EditorState& st = *state_;
-    delete missingFaceItem_;
-    missingFaceItem_ = nullptr;
-    if (slot.Filled() && options.FromBmFont()) {
-        // The slot's glyphs come from a BMFont: its file heads the list, in italics, as its source.
-        const QString file = QString::fromStdString(options.bmfont);
-        missingFaceItem_ = new QListWidgetItem(QStringLiteral("%1 (BMFont)").arg(QFileInfo(file).fileName()));
-        missingFaceItem_->setData(Qt::UserRole, QString());
-        missingFaceItem_->setToolTip(QString::fromStdString(qs::Utf8OfPath(qs::BmFontFile(options))));
-        QFont italic = faceList->font();
-        italic.setItalic(true);
-        missingFaceItem_->setFont(italic);
-        faceList->insertItem(0, missingFaceItem_);
-        faceList->selectRow(0);
-        faceList->scrollToTop();
-        return;
-    }
-    const std::string stored = qs::SlotFaceName(slot, options);
-    const std::string listed = qs::FindListedFace(st.faceNames, stored);
-    if (!listed.empty()) {
-        faceList->selectRow(faceList->rowOf(QString::fromStdString(listed)));
-        return;
-    }
-    if (!slot.Filled())
-        return;
-    // A face that is not installed stays the slot's face: it gets an entry of its own at the top,
-    // which says what draws it meanwhile (the system's best match, as the command line draws it).
-    const qs::FaceMatch match = st.faces.Match(stored);
-    const QString face = QString::fromStdString(stored);
-    const QString drawnBy = match.family.empty() ? QStringLiteral("not installed")
-                                                 : QStringLiteral("not installed: drawn with %1")
-                                                       .arg(QString::fromStdString(match.family));
-    missingFaceItem_ = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(face.isEmpty() ? QStringLiteral("No face") : face, drawnBy));
-    missingFaceItem_->setData(Qt::UserRole, face);
-    missingFaceItem_->setToolTip(missingFaceItem_->text());
-    QFont italic = faceList->font();
-    italic.setItalic(true);
-    missingFaceItem_->setFont(italic);
-    faceList->insertItem(0, missingFaceItem_);
-    faceList->selectRow(0);
-    faceList->scrollToTop();
-}
 
-qs::SpinRange MainWindow::lineStepRange(const qs::SlotOptions& options, std::int32_t storedStep) const
-{
-    // A .qfl list keeps 16..256 for every slot, a .utfl 16..128 for slots without options; a step
-    // a list already holds is shown as it is.
-    const qs::SpinRange range = listIsQfl() ? qs::QflLineStepRange(qs::kPageSizes[pageHeightList->currentIndex()])
-                                            : qs::LineStepRange(options);
-    return low16(storedStep) > range.max ? qs::kWideLineStepRange : range;
-}
 
-bool MainWindow::listIsQfl() const
-{
-    return document_->isQfl();
-}
 
-qs::FontListFormat MainWindow::listFormat() const
-{
-    return document_->format();
-}
 
-void MainWindow::showListRanges()
-{
-    const qs::FontListFormat kind = listFormat();
-    const qs::SpinRange sizes = qs::PointSizeRange(kind);
-    sizeSpin->setRange(sizes.min, sizes.max);
-    const int count = static_cast<int>(qs::PageSizes(kind).size());
-    for (PickCombo* list : {pageWidthList, pageHeightList}) {
-        while (list->count() > count)
-            list->removeItem(list->count() - 1);
-        while (list->count() < count)
-            list->addItem(QString::number(qs::kPageSizes[list->count()]));
-    }
-}
 
-int MainWindow::pageListIndex(std::int32_t size) const
-{
-    return qs::SizeIndex(size, listFormat());
-}
 
-qs::PerPageFit MainWindow::perPageFit(const qs::SlotOptions& options) const
-{
-    // Fewer characters per page only where they are kept: a .qfl list, or a slot that already
-    // uses options only a .qfl list keeps.
-    return listIsQfl() || !options.IsDefault() ? qs::PerPageFit::Fewer : qs::PerPageFit::Own;
-}
 
-void MainWindow::resetControls()
-{
-    const QScopedValueRollback<bool> quiet(selecting_, true);
-    slotOptions->setOptions(qs::SlotOptions{});
-    pageWidthList->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
-    pageHeightList->setCurrentIndex(qs::SizeIndex(qs::kInitialPageSize));
-    const qs::SpinRange steps = lineStepRange(qs::SlotOptions{}, 0);  // the line step follows the pages
-    lineStepSpin->setRange(steps.min, steps.max);
-    sizeSpin->setValue(qs::kInitialPointSize);
-    offsetSpin->setValue(qs::kInitialOffset);
-    spaceSpin->setValue(qs::kInitialSpacing);
-    lineStepSpin->setValue(qs::kInitialLineStep);
-    sizePreview(qs::kInitialPageSize, qs::kInitialPageSize);
-    delete missingFaceItem_;
-    missingFaceItem_ = nullptr;
-    faceList->selectRow(-1);
-    pageSlider->setValueQuietly(0);
-}
 
-void MainWindow::pageSizeChanged()
-{
-    // A picked size is the user's, also when the view already had it (a stored size without pixels).
-    shownSlot_.SetPageWidth(0);
-    shownSlot_.SetPageHeight(0);
-    sizePreview(qs::kPageSizes[pageWidthList->currentIndex()], qs::kPageSizes[pageHeightList->currentIndex()]);
-    // In a .qfl list the line step may reach the height of pages above 256.
-    const int step = lineStepSpin->value();
-    const qs::SpinRange steps = lineStepRange(slotOptions->options(), 0);
-    if (listIsQfl())
-        lineStepSpin->setRange(steps.min, steps.max);
-    if (listIsQfl() && step > steps.max)
-        lineStepSpin->setValue(steps.max);
-    else
-        commitAndRender();
-}
-
-void MainWindow::selectSlot(int row)
-{
-    if (row < 1 || row > qs::SlotTable::kSlotCount)
-        return;
-    EditorState& st = *state_;
-    st.currentSlot = row;
-    const qs::FontSlot c = document_->table().Slot(row);
-    const qs::SlotOptions options = document_->table().Options(row);
-    {
-        // Showing a slot changes nothing in it: the controls' change events commit nothing meanwhile.
-        const QScopedValueRollback<bool> quiet(selecting_, true);
-        if (c.Filled())
-            slotOptions->setOptions(options);
-        sizePreview(c.PageWidth(), c.PageHeight());
-        pageWidthList->setCurrentIndex(pageListIndex(c.PageWidth()));
-        pageHeightList->setCurrentIndex(pageListIndex(c.PageHeight()));
-        if (c.Filled()) {
-            const qs::SpinRange steps = lineStepRange(options, c.LineStep());
-            lineStepSpin->setRange(steps.min, steps.max);
-        }
-        fontNameEdit->assignText(fromCp1252(c.Name()));
-        showFace(c, options);
-        // A BMFont's glyphs have one size: the size means nothing for its slot.
-        sizeEdit->setEnabled(!(c.Filled() && options.FromBmFont()));
-        sizeSpin->setEnabled(sizeEdit->isEnabled());
-        if (c.Filled()) {
-            sizeSpin->setValue(low16(c.PointSize()));
-            offsetSpin->setValue(low16(c.Offset()));
-            spaceSpin->setValue(low16(c.Spacing()));
-            lineStepSpin->setValue(low16(c.LineStep()));
-        }
-    }
-    shownSlot_ = slotFromControls();
-    shownOptions_ = slotOptions->options();
-    shownFace_ = selectedFace();
-    if (c.Filled()) {
-        renderSlot(drawnSlot(c, options), options);
-    } else {
-        // The pages keep what they showed; naming the slot fills it with what the controls show.
-        checkSummary->setText(QStringLiteral("Slot %1 is empty: type a font name to fill it with these settings.").arg(row));
-        checkSummary->setStyleSheet(QString());
-    }
-}
-
-void MainWindow::slotOptionsChanged()
-{
-    const int step = lineStepSpin->value();
-    const qs::SpinRange steps = lineStepRange(slotOptions->options(), 0);
-    lineStepSpin->setRange(steps.min, steps.max);
-    if (step > steps.max)
-        lineStepSpin->setValue(steps.max);
-    else
-        commitAndRender();
-}
-
-void MainWindow::createNameFromFace()
-{
-    const int face = faceList->selectedRow();
-    if (face < 0)
-        return;
-    QString name = selectedFace();
-    name.remove(u' ');
-    beginEditStep(EditStep::CreateName);
-    fontNameEdit->assignText(name);
-    endEditStep();
-}
 
 void MainWindow::savePackage()
 {
@@ -921,8 +415,8 @@ void MainWindow::savePackage()
     const auto selectAndRender = [this, outcome](int k) {
         EditorState& st = *state_;
         const qs::SlotTable& table = document_->table();
-        selectSlot(k);
-        finishRender();
+        slotEditor_->selectSlot(k);
+        slotPreview_->finish();
         const std::string errors = qs::ErrorMessages(st.check);
         const qs::FontSlot& slot = table.Slot(k);
         if (slot.Filled() && !errors.empty()) {
@@ -930,12 +424,12 @@ void MainWindow::savePackage()
                                      .arg(k)
                                      .arg(fromCp1252(slot.Name()), QString::fromStdString(errors));
             const qs::SlotOptions& options = table.Options(k);
-            const qs::FontSlot drawn = drawnSlot(slot, options);
+            const qs::FontSlot drawn = slotEditor_->drawnSlot(slot, options);
             const auto raster = st.faces.FontForSlot(drawn, st.dpi, options);
             outcome->fitMends = outcome->fitMends ||
-                                qs::FitMendsSome(st.check, drawn, *raster, options, perPageFit(options), listFormat());
+                                qs::FitMendsSome(st.check, drawn, *raster, options, slotEditor_->perPageFit(options), document_->format());
         }
-        return qs::TextureBits{pageWidthList->currentIndex() + 5, pageHeightList->currentIndex() + 5};
+        return slotEditor_->textureBits();
     };
     int filled = 0;
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
@@ -1000,7 +494,7 @@ void MainWindow::savePackage()
 
 bool MainWindow::saveFontList()
 {
-    const bool preferQfl = listIsQfl() || !qs::OptionsLostInUtfl(document_->table()).empty();
+    const bool preferQfl = document_->isQfl() || !qs::OptionsLostInUtfl(document_->table()).empty();
     FileDialogRequest request = saveFontListRequest(listFolder(), preferQfl);
     if (!document_->file().isEmpty())
         request.fileName = QFileInfo(document_->file()).fileName();  // the open list's own name first
@@ -1016,7 +510,7 @@ bool MainWindow::saveOpenFontList()
 bool MainWindow::saveFontListTo(const QString& chosen)
 {
     const QString file = fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, document_->table(),
-                                            listFormat());
+                                            document_->format());
     if (file.isEmpty())
         return false;
     const qs::SaveStatus status = document_->save(file);
@@ -1025,7 +519,7 @@ bool MainWindow::saveFontListTo(const QString& chosen)
         return false;
     }
     rememberRecentFile(file);
-    showListRanges();
+    slotEditor_->showListRanges();
     updateCaption();
     return true;
 }
@@ -1061,8 +555,8 @@ qs::LoadStatus MainWindow::readFontList(const QString& file)
     const qs::LoadStatus status = document_->load(file);
     if (!status) {
         for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
-            fillRow(k);
-        selectSlot(state_->currentSlot);
+            slotEditor_->fillRow(k);
+        slotEditor_->selectSlot(state_->currentSlot);
         return status;
     }
     rememberRecentFile(file);
@@ -1082,12 +576,12 @@ void MainWindow::showReplacedList()
 {
     // Nothing of the list before stays on screen: an empty slot of this one shows the values a new
     // slot starts with, and the pages, the preview, the banner and the check start afresh.
-    showListRanges();
-    resetControls();
-    resetView();
+    slotEditor_->showListRanges();
+    slotEditor_->resetControls();
+    slotPreview_->reset();
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
-        fillRow(k);
-    selectSlot(state_->currentSlot);
+        slotEditor_->fillRow(k);
+    slotEditor_->selectSlot(state_->currentSlot);
 }
 
 bool MainWindow::settleUnsavedEdits()
@@ -1178,62 +672,6 @@ void MainWindow::importBmFontDialog()
         importBmFont(file);
 }
 
-bool MainWindow::importBmFont(const QString& file)
-{
-    EditorState& st = *state_;
-    const std::filesystem::path fnt = toPath(file);
-    qs::BmFontGlyphs glyphs;
-    try {
-        glyphs = qs::LoadBmFont(fnt);
-    } catch (const qs::BmFontError& e) {
-        currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(e.what()));
-        return false;
-    }
-    const int k = st.currentSlot;
-    const SlotContent before = document_->content(k);
-    SlotContent after = before;
-    qs::FontSlot& slot = after.slot;
-    qs::SlotOptions& options = after.options;
-    if (!slot.Filled()) {
-        // An empty slot is filled from the controls, as any commit fills it; without a name there it
-        // is named after the font's file, so that it becomes the same slot a filled one becomes.
-        qs::AssignValues(slot, slotFromControls());
-        options = slotOptions->options();
-        if (!slot.Filled()) {
-            QString name = QFileInfo(file).completeBaseName();
-            name.remove(u' ');
-            slot.SetName(toCp1252(name.isEmpty() ? QStringLiteral("BMFont") : name));
-        }
-    }
-    // The path as the list keeps it: relative to the list's folder once the list has a file.
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(fnt, ec);
-    if (!document_->file().isEmpty()) {
-        const std::filesystem::path folder = toPath(QFileInfo(document_->file()).absolutePath());
-        const std::u8string relative = absolute.lexically_proximate(folder).generic_u8string();
-        options.bmfont.assign(relative.begin(), relative.end());
-        options.bmfontFolder = qs::Utf8OfPath(folder);
-    } else {
-        options.bmfont = qs::Utf8OfPath(absolute);
-        options.bmfontFolder.clear();
-    }
-    // The slot takes the font's own values, as the command line's import gives them (a BMFont slot
-    // lives in a .qfl list).
-    const std::vector<std::string> notes = qs::TakeBmFontValues(slot, options, glyphs, qs::FontListFormat::Qfl);
-    if (!notes.empty()) {
-        QString text = file + QStringLiteral(":");
-        for (const std::string& note : notes)
-            text += QStringLiteral("\n") + QString::fromStdString(note);
-        currentDialogs().warning(this, QString::fromLatin1(kCaption), text);
-    }
-    if (after == before) {
-        selectSlot(k);
-        return true;
-    }
-    // The document says the slot changed; the window then shows it afresh (showChangedSlots).
-    document_->push(new ImportBmFontCommand(document_, k, before, after));
-    return true;
-}
 
 void MainWindow::showHelp()
 {
@@ -1258,9 +696,10 @@ void MainWindow::exportBmFont()
     const QString file = askBmFontExportFile(this, name, folder);
     if (file.isEmpty())
         return;
-    finishRender();
-    // The work writes from a copy of the pages: the window may draw into its own meanwhile.
-    auto font = std::make_shared<const qs::GameFont>(st.gameFont);
+    slotPreview_->finish();
+    // The work reads the window's own pages: nothing draws into them while a job runs (the editing
+    // controls and the menu's actions wait; the banner and the game view only read them).
+    const qs::GameFont* font = &st.gameFont;
     const int width = 1 << (pageWidthList->currentIndex() + 5), height = 1 << (pageHeightList->currentIndex() + 5);
     auto files = std::make_shared<int>(0);
     jobs_->run(
@@ -1290,135 +729,17 @@ void MainWindow::tellJobDone(const QString& text)
 
 void MainWindow::showGameView()
 {
-    if (gameView_ == nullptr)
+    if (gameView_ == nullptr) {
         gameView_ = new GameViewWindow(&state_->gameFont, this);
+        slotPreview_->setGameView(gameView_);
+    }
     gameView_->showView();
 }
 
-void MainWindow::checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster)
-{
-    EditorState& st = *state_;
-    st.check = qs::CheckSlotInList(document_->table(), st.currentSlot, slot, raster);
 
-    const int errors = st.check.Errors();
-    QString summary = QString::fromStdString(qs::CheckSummary(st.check));
-    if (!summary.endsWith(u'.'))
-        summary += u'.';
-    if (errors > 1)
-        summary += QStringLiteral(" (%1 more: Details...)").arg(errors - 1);
-    else if (errors == 0 && st.check.Warnings() > 0)
-        summary += QStringLiteral(" (%1 %2: Details...)")
-                       .arg(st.check.Warnings())
-                       .arg(st.check.Warnings() == 1 ? QStringLiteral("note") : QStringLiteral("notes"));
-    checkSummary->setText(summary);
-    checkSummary->setStyleSheet(errors > 0 ? QStringLiteral("color: #b00000;") : QStringLiteral("color: #006000;"));
-    markPreview();
-    if (checkDetails_ != nullptr && checkDetails_->isVisible())
-        checkDetails_->setPlainText(checkLines().join(u'\n'));
-}
 
-void MainWindow::markPreview()
-{
-    QList<PictureView::Mark> marks;
-    const qs::GameFont& font = state_->gameFont;
-    const int page = pageSlider->value();
-    const qs::FontPage& glyphs = font.pages[static_cast<std::size_t>(page)];
-    if (markFallbackCheck->isChecked() && drawnRaster_) {
-        const std::vector<qs::CharCode> codes = qs::CodesOfPage(font, page);
-        for (std::size_t i = 0; i < codes.size(); ++i)
-            if (drawnRaster_->FaceIndexOf(codes[i]) > 0) {
-                const qs::GlyphRect& r = glyphs.glyphs[i];
-                marks.append({QRect(r.x, r.y, r.width, r.height), QColor(), QColor(0, 60, 120)});
-            }
-    }
-    if (outlineCheck->isChecked()) {
-        const auto severities = qs::SeverityOfCodes(state_->check, qs::CodesOfPage(font, page));
-        for (std::size_t i = 0; i < severities.size(); ++i) {
-            const auto& severity = severities[i];
-            if (!severity)
-                continue;
-            const qs::GlyphRect& r = glyphs.glyphs[i];
-            marks.append({QRect(r.x, r.y, std::max(r.width, 1), std::max(r.height, 1)),
-                          *severity == qs::Severity::Error ? QColor(255, 40, 40) : QColor(255, 170, 0)});
-        }
-    }
-    preview->setMarks(std::move(marks));
-}
 
-QStringList MainWindow::checkLines() const
-{
-    QStringList lines;
-    for (const qs::Finding& f : state_->check.findings)
-        lines << QString::fromStdString(qs::FindingLine(f));
-    if (lines.isEmpty())
-        lines << QStringLiteral("All characters fit.");
-    if (const std::string shares = qs::FaceSharesLine(state_->check); !shares.empty())
-        lines << QString::fromStdString(shares);
-    return lines;
-}
 
-void MainWindow::showCheckDetails()
-{
-    if (checkDetails_ == nullptr) {
-        checkDetails_ = new QPlainTextEdit(this);
-        checkDetails_->setWindowFlags(Qt::Window);
-        checkDetails_->setObjectName(QStringLiteral("CheckDetails"));
-        checkDetails_->setWindowTitle(QStringLiteral("Check"));
-        checkDetails_->setReadOnly(true);
-        checkDetails_->setAttribute(Qt::WA_QuitOnClose, false);
-        checkDetails_->resize(720, 260);
-    }
-    checkDetails_->setPlainText(checkLines().join(u'\n'));
-    checkDetails_->show();
-    checkDetails_->raise();
-}
-
-void MainWindow::fitCurrentSlot()
-{
-    EditorState& st = *state_;
-    const qs::SlotOptions options = document_->table().Options(st.currentSlot);
-    const qs::FontSlot slot = drawnSlot(document_->table().Slot(st.currentSlot), options);
-    const qs::PerPageFit perPage = perPageFit(options);
-    qs::FitResult fit;
-    try {
-        fit = qs::FitSlot(slot, st.faces, st.dpi, options, perPage, listFormat());
-    } catch (const qs::BmFontError& e) {
-        currentDialogs().warning(this, QString::fromLatin1(kCaption), QString::fromStdString(e.what()));
-        return;
-    }
-    if (!fit.fits) {
-        const int largest = qs::PageSizes(listFormat()).back();
-        QString text = options.FromBmFont()
-                           ? QStringLiteral("Nothing fits, not even %1 x %1 pages.").arg(largest)
-                           : QStringLiteral("Nothing fits at %1 points, not even %2 x %2 pages.").arg(slot.PointSize()).arg(largest);
-        if (fit.largestPointSize > 0)
-            text += QStringLiteral(" %1 points would fit.").arg(fit.largestPointSize);
-        if (perPage == qs::PerPageFit::Own)
-            text += QStringLiteral(" Fewer characters per page hold bigger fonts: choose them under Glyphs, "
-                                   "or load or save the list as .qfl, and Fit chooses them too.");
-        currentDialogs().warning(this, QString::fromLatin1(kCaption), text);
-        return;
-    }
-    // As the user would: each control's own event commits and renders, all of it one step of the
-    // list's history. Characters per page first: the line step's range follows them.
-    beginEditStep(EditStep::Fit);
-    const auto endStep = qScopeGuard([this] { endEditStep(); });
-    slotOptions->pickCharactersPerPage(fit.settings.perPage);
-    offsetSpin->setValue(fit.settings.offset);
-    if (listIsQfl()) {
-        // The line step may reach the height of the pages Fit took.
-        const qs::SpinRange steps = qs::QflLineStepRange(fit.settings.pageHeight);
-        lineStepSpin->setRange(steps.min, steps.max);
-    }
-    lineStepSpin->setValue(fit.settings.lineStep);
-    const int width = pageListIndex(fit.settings.pageWidth), height = pageListIndex(fit.settings.pageHeight);
-    if (width != pageWidthList->currentIndex() || height != pageHeightList->currentIndex() ||
-        preview->pictureWidth() != fit.settings.pageWidth || preview->pictureHeight() != fit.settings.pageHeight) {
-        pageWidthList->setCurrentIndex(width);
-        pageHeightList->setCurrentIndex(height);
-        pageSizeChanged();
-    }
-}
 
 void MainWindow::showFamilyDialog()
 {
@@ -1429,7 +750,7 @@ void MainWindow::showFamilyDialog()
     // The current slot's face: a filled slot's own (as the face list spells it, or the installed face
     // that draws it), else the face the list shows selected.
     const SlotContent current = document_->content(state_->currentSlot);
-    QString face = selectedFace();
+    QString face = slotEditor_->selectedFace();
     if (current.slot.Filled() && !current.options.FromBmFont()) {
         const std::string stored = qs::SlotFaceName(current.slot, current.options);
         const std::string listed = qs::FindListedFace(state_->faceNames, stored);
@@ -1443,7 +764,7 @@ void MainWindow::showFamilyDialog()
 
 void MainWindow::familyAccepted()
 {
-    const qs::FontListFormat format = listFormat();
+    const qs::FontListFormat format = document_->format();
     try {
         fillFamily(familyDialog_->request(qs::PointSizeRange(format)));
     } catch (const qs::FamilyRefused& e) {
@@ -1451,73 +772,71 @@ void MainWindow::familyAccepted()
     }
 }
 
-bool MainWindow::fillFamily(qs::FamilyRequest request)
+
+
+
+
+bool MainWindow::renderPending() const
 {
-    EditorState& st = *state_;
-    const qs::FontListFormat format = listFormat();
-    request.perPage = perPageFit(request.options);
-    qs::SlotTable filled = document_->table();
-    std::vector<qs::FamilyMember> members;
-    try {
-        members = qs::FillFamily(filled, format, request, st.faces, st.dpi);
-    } catch (const qs::FamilyRefused& e) {
-        currentDialogs().warning(this, QString::fromLatin1(kCaption), QString::fromStdString(e.what()));
-        return false;
-    }
-    QStringList failing;
-    std::vector<SlotChange> changes;
-    for (const qs::FamilyMember& m : members) {
-        changes.push_back({m.slot, document_->content(m.slot), {filled.Slot(m.slot), filled.Options(m.slot)}});
-        if (!m.checkErrors.empty())
-            failing << QStringLiteral("Slot %1 %2: %3.")
-                           .arg(m.slot)
-                           .arg(QString::fromStdString(m.name), QString::fromStdString(m.checkErrors));
-    }
-    {
-        // The family's slots are shown here, all selected, the first one current.
-        const QScopedValueRollback<bool> committing(committing_, true);
-        document_->push(new FamilyCommand(document_, QString::fromStdString(request.face), std::move(changes)));
-    }
-    selectSlot(members.front().slot);
-    slotGrid->selectRows(members.front().slot, members.back().slot);
-    if (!failing.isEmpty())
-        currentDialogs().warning(this, QString::fromLatin1(kCaption),
-                                 QStringLiteral("The family was filled, but the check still fails where Fit cannot "
-                                                "mend it:\n\n") + failing.join(u'\n'));
-    return true;
+    return slotPreview_->pending();
+}
+
+void MainWindow::finishRender()
+{
+    slotPreview_->finish();
+}
+
+QStringList MainWindow::checkLines() const
+{
+    return slotPreview_->checkLines();
+}
+
+void MainWindow::showCheckDetails()
+{
+    slotPreview_->showCheckDetails();
 }
 
 void MainWindow::stepBanner()
 {
-    EditorState& st = *state_;
-    st.bannerScroll = qs::StepBannerScroll(st.bannerScroll);
-    qs::ComposeBanner(st.gameFont, bannerText(), st.bannerScroll, st.bannerPixels, qs::BannerHeightOf(st.gameFont));
-    bannerShown_ = false;
-    banner->update();
+    slotPreview_->stepBanner();
 }
 
-std::string MainWindow::bannerText() const
+void MainWindow::commitAndRender()
 {
-    // The sample as the game holds typed text: every character's code point is its code, for
-    // either kind of font (ComposeBanner looks the codes up as the game does).
-    return sampleEdit->text().toStdString();
+    slotEditor_->commitAndRender();
 }
 
-void MainWindow::fillRow(int k)
+void MainWindow::pageSizeChanged()
 {
-    const qs::SlotTable& table = document_->table();
-    const std::array<std::string, 8> row = qs::RowForm(table.Slot(k));
-    for (int col = 0; col < 8; ++col)
-        slotGrid->setCell(col + 1, k, fromCp1252(row[static_cast<std::size_t>(col)]));
-    // The face as the slot names it, also one the record's Windows-1252 cannot spell; a BMFont's file.
-    const qs::SlotOptions& options = table.Options(k);
-    const std::string face = options.FromBmFont() ? options.bmfont + " (BMFont)"
-                                                  : qs::SlotFaceName(table.Slot(k), options);
-    slotGrid->setCell(2, k, QString::fromStdString(face));
+    slotEditor_->pageSizeChanged();
 }
 
-void MainWindow::sizePreview(int width, int height)
+void MainWindow::selectSlot(int row)
 {
-    state_->previewPicture.Resize(qs::PageExtentUsable(width) ? width : 0, qs::PageExtentUsable(height) ? height : 0);
-    preview->pictureChanged();
+    slotEditor_->selectSlot(row);
+}
+
+void MainWindow::createNameFromFace()
+{
+    slotEditor_->createNameFromFace();
+}
+
+void MainWindow::fitCurrentSlot()
+{
+    slotEditor_->fitCurrentSlot();
+}
+
+void MainWindow::clearCurrentSlot()
+{
+    slotEditor_->clearCurrentSlot();
+}
+
+bool MainWindow::importBmFont(const QString& file)
+{
+    return slotEditor_->importBmFont(file);
+}
+
+bool MainWindow::fillFamily(qs::FamilyRequest request)
+{
+    return slotEditor_->fillFamily(std::move(request));
 }

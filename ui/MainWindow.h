@@ -6,7 +6,8 @@
 // The list itself is the document's (FontListDocument): the window shows it and changes it only
 // through its commands, so every change is a step that Undo takes back.
 //
-// Every change of an editing control runs commitAndRender, which commits what the user changed into
+// The editing controls are the SlotEditor's, the drawing of the slot the SlotPreview's; the window builds
+// them and the menu bar and wires them. Every change of an editing control runs commitAndRender, which commits what the user changed into
 // the current slot and its grid row and redraws the glyph pages, the preview and the banner.
 // Selecting a row loads a slot into the controls and draws it; it changes nothing in the slot, so a
 // list that is only looked at stays as it was loaded.
@@ -23,6 +24,7 @@
 #include "slots/SlotRules.h"
 
 #include "EditorMenus.h"
+#include "EditorState.h"
 #include "FontListDocument.h"
 
 #include <QWidget>
@@ -58,22 +60,9 @@ class PickList;
 class PickSlider;
 class PictureView;
 class SlotOptionsPanel;
+class SlotEditor;
+class SlotPreview;
 class SpinArrows;
-
-/// What the main window's handlers share, for the life of the window.
-struct EditorState {
-    int currentSlot = 1;                 ///< the slot being edited, 1..50
-    qs::GameFont gameFont;               ///< the four glyph pages of the slot rendered last
-    qs::GrayBitmap previewPicture;       ///< the page that the preview shows
-    qs::GrayPalette grayPalette;         ///< grey level i is the colour (i, i, i)
-    int bannerScroll = 0;                ///< the banner column of the sample text's first glyph
-    qs::BannerPixels bannerPixels{};     ///< the banner composed last
-    qs::FaceLibrary faces;
-    std::vector<std::string> faceNames;  ///< the face list as faceList holds it (UTF-8)
-    std::mt19937 random;                 ///< seeded from the clock at start-up; draws the package GUID
-    int dpi = 96;                        ///< the screen's logical resolution, read once at start-up
-    qs::SlotCheck check;                 ///< the check of the slot rendered last, its name's twins included
-};
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -174,8 +163,8 @@ public:
     /// sampleEdit, and shows it in banner.
     void stepBanner();
     /// True while the render of a slot with many characters is not done: its other pages and its
-    /// check follow between events (see renderSlot).
-    bool renderPending() const { return pendingRender_ != nullptr; }
+    /// check follow between events (see SlotPreview).
+    bool renderPending() const;
     /// Does at once what the render of the current slot left for later: every page drawn, the slot
     /// checked. Nothing when no render is pending.
     void finishRender();
@@ -248,23 +237,6 @@ private:
     /// A list was loaded: everything on screen starts afresh for it (the controls, the pages, the
     /// preview, the banner, the check), the rows are refilled and the current slot selected again.
     void showReplacedList();
-    /// The pages, the preview, the page slider, the banner and the check as at start-up.
-    void resetView();
-    /// Keeps the commit of the controls into slot k (`before` -> `after`) as a step of the history:
-    /// an edit of one field (typing into one field of one slot merges into one step), or a change
-    /// of its fallback faces. An empty slot that stays empty, and a commit inside a step of several
-    /// (beginEditStep), take the values without a step.
-    void commitSlot(int k, const SlotContent& before, const SlotContent& after);
-    /// A step made of several commits through the controls, kept as one command when it ends.
-    enum class EditStep { Fit, CreateName };
-    void beginEditStep(EditStep kind);
-    void endEditStep();
-    /// Slot k changed through the history: its row follows; the window shows the change once the
-    /// step is done (showChangedSlots), unless the window made the change itself.
-    void slotChanged(int k);
-    /// After a step was done, undone or redone: the changed slot (the first of several) becomes
-    /// current and is shown, and the changed rows are selected.
-    void showChangedSlots();
     /// The file heads "Open Recent" (at most kRecentFiles, kept in the settings).
     void rememberRecentFile(const QString& file);
     /// Fills "Open Recent" from the settings.
@@ -278,99 +250,24 @@ private:
     /// Where the font list dialogs open: the folder of the list last opened or saved, else the
     /// program's folder.
     QString listFolder() const;
-    /// Checks the slot just rendered (with its face `raster`) and shows the result: the summary, the
-    /// outlines on the preview, the details when open.
-    void checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster);
-    /// The outlines on the preview for the page it shows.
-    void markPreview();
-    /// Renders `slot` (as drawn: see drawnSlot) with `options` into the pages, lets the page slider
-    /// cover them, draws the page the slider picks onto the preview, checks the slot and runs the
-    /// banner once. Stores nothing.
-    ///
-    /// A slot of more than kGlyphsRenderedAtOnce characters draws only the page the slider picks at
-    /// once (the others black, without rectangles) and shows it; the other pages, the check and the
-    /// game view follow between events, a slice at a time (continueRender), so the window answers
-    /// meanwhile. A new render, of this slot or another, drops what an earlier one left undone.
-    void renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& options);
-    /// A slice of the pending render: pages until the slice's time is up, then the check.
-    void continueRender();
-    /// The values the controls hold, as a slot (the face: the selected entry's face, or "Arial").
-    qs::FontSlot slotFromControls() const;
-    /// The stored slot as it is drawn: SlotAsDrawn with its face as the face list spells it and the
-    /// preview's size for a page size without pixels.
-    qs::FontSlot drawnSlot(const qs::FontSlot& stored, const qs::SlotOptions& options) const;
-    /// The face of the face list's selected entry (UTF-8 as a QString), "Arial" when none is selected.
-    QString selectedFace() const;
-    /// Selects the slot's face in the face list. A filled slot's face that is not installed gets an
-    /// entry of its own at the top, "FACE (not installed: drawn with FAMILY)", for as long as the
-    /// slot is current; an empty slot's unlisted face leaves the selection as it was. A slot drawn
-    /// from a BMFont gets the entry "FILE.fnt (BMFont)" instead.
-    void showFace(const qs::FontSlot& slot, const qs::SlotOptions& options);
-    /// The line step spinner's range: 16..256 in a .qfl list (up to the page height the page list
-    /// shows on pages above 256) or with options, 16..128 otherwise, and 16..256 when `storedStep`
-    /// (a step the slot holds) is above 128.
-    qs::SpinRange lineStepRange(const qs::SlotOptions& options, std::int32_t storedStep) const;
-    /// True when the list last opened or saved is a .qfl list.
-    bool listIsQfl() const;
     /// OK in the family dialog: its request, filled (fillFamily), or why its sizes cannot be read.
     void familyAccepted();
-    /// The kind of the list last opened or saved.
-    qs::FontListFormat listFormat() const;
-    /// Gives the size spinner and the page lists the ranges of the list's kind: sizes up to 200 and
-    /// pages up to 2048 in a .qfl list, up to 100 and 256 in a .utfl list. Commits nothing.
-    void showListRanges();
-    /// The page lists' item for a page side: SizeIndex among the sizes the list's kind holds.
-    int pageListIndex(std::int32_t size) const;
-    /// How Fit may choose characters per page for a slot with `options`: fewer only where they are
-    /// kept (a .qfl list, or a slot already using options only a .qfl list keeps).
-    qs::PerPageFit perPageFit(const qs::SlotOptions& options) const;
-    /// Every control back at its first value, without committing anything (a list was loaded).
-    void resetControls();
     /// Saves the list to `file` (a .utfl that would lose settings asks first); true when written.
     bool saveFontListTo(const QString& file);
-    /// A change in the options panel: the line step's range follows the options (a step past it is
-    /// set to its top through the spinner, which commits), then commitAndRender.
-    void slotOptionsChanged();
     /// "NAME.utfl - Wrenfold Quillstone" once a list was opened or saved, with a leading * while
     /// there are unsaved edits.
     void updateCaption();
     void buildControls();
     void connectEvents();
-    /// Writes the row form of slot k into columns 1..8 of grid row k.
-    void fillRow(int k);
-    /// The sample text as UTF-8: the banner draws it as the game draws typed text.
-    std::string bannerText() const;
-    /// Sizes the preview picture (a side outside 1..4096 gives it no pixels) and lets the view follow.
-    void sizePreview(int width, int height);
 
     std::unique_ptr<EditorState> state_;
     FontListDocument* document_ = nullptr;
     JobRunner* jobs_ = nullptr;
-    bool committing_ = false;  ///< true while the window keeps its own commit: it shows it already
-    struct PendingStep {
-        EditStep kind;
-        int slot;
-        SlotContent before;
-    };
-    std::optional<PendingStep> editStep_;  ///< the step of several commits under way, if any
-    std::vector<int> changedSlots_;        ///< the slots the step being done changed
+    SlotPreview* slotPreview_ = nullptr;  ///< draws the current slot: pages, preview, check, banner
+    SlotEditor* slotEditor_ = nullptr;    ///< the current slot in the editing controls
     GameViewWindow* gameView_ = nullptr;  ///< made on first use; a child window of this one
     FamilyDialog* familyDialog_ = nullptr;  ///< made on first use
-    QPlainTextEdit* checkDetails_ = nullptr;  ///< the findings window, made on first use
     HelpWindow* help_ = nullptr;
     BannerPanel* bannerPanel_ = nullptr;
     PagePanel* pagePanel_ = nullptr;
-    bool bannerShown_ = true;  ///< false while a composed banner waits for its paint
-    bool selecting_ = false;   ///< true while a slot is loaded into the controls: nothing is committed
-    /// The current slot as the controls showed it when it was selected or last committed, with its
-    /// options: a commit writes only the values that differ from these.
-    qs::FontSlot shownSlot_;
-    qs::SlotOptions shownOptions_;
-    QString shownFace_;  ///< the face list's face then (UTF-8 as a QString)
-    QListWidgetItem* missingFaceItem_ = nullptr;  ///< the entry of a face that is not installed (or of
-                                                  ///< the slot's BMFont), or null
-    struct PendingRender;
-    std::unique_ptr<PendingRender> pendingRender_;  ///< what the last render left for later, or null
-    std::shared_ptr<qs::GlyphRasterizer> drawnRaster_;  ///< what drew the slot rendered last: which face draws a code
-    QTimer* renderTimer_ = nullptr;                 ///< runs continueRender while a render is pending
 };
