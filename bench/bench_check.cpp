@@ -30,7 +30,7 @@ qs::FontSlot Slot(int points, int line)
 
 using qs::bench::Library;
 
-constexpr qs::PerPageFit kAnyPerPage = qs::PerPageFit::Fewer;
+constexpr qs::PerPageFit kAnyPerPage = qs::PerPageFit::Any;
 
 void BM_Render(benchmark::State& state)
 {

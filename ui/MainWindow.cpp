@@ -18,6 +18,7 @@
 #include "glyphs/CodePage.h"
 #include "glyphs/GlyphRenderer.h"
 #include "check/Fit.h"
+#include "check/PageCost.h"
 #include "package/Assembly.h"
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
@@ -580,7 +581,7 @@ qs::PerPageFit MainWindow::perPageFit(const qs::SlotOptions& options) const
 {
     // Fewer characters per page only where they are kept: a .qfl list, or a slot that already
     // uses options only a .qfl list keeps.
-    return listIsQfl() || !options.IsDefault() ? qs::PerPageFit::Fewer : qs::PerPageFit::Own;
+    return listIsQfl() || !options.IsDefault() ? qs::PerPageFit::Any : qs::PerPageFit::Own;
 }
 
 void MainWindow::resetControls()
@@ -1003,6 +1004,8 @@ void MainWindow::checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster
         summary += QStringLiteral(" (%1 %2: Details...)")
                        .arg(st.check.Warnings())
                        .arg(st.check.Warnings() == 1 ? QStringLiteral("note") : QStringLiteral("notes"));
+    // What the slot's pages cost in the package: "262,144 texture bytes, pages 45 % filled."
+    summary += u' ' + QString::fromStdString(qs::PageCostWords(st.check.cost)) + u'.';
     checkSummary->setText(summary);
     checkSummary->setStyleSheet(errors > 0 ? QStringLiteral("color: #b00000;") : QStringLiteral("color: #006000;"));
     markPreview();

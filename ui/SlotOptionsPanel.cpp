@@ -16,13 +16,22 @@
 
 namespace {
 
-int perPageIndex(std::int32_t perPage)
+// The item of `list` (counts falling) for `perPage`, made when the list has none yet; a count
+// outside 1..256 is the default's item.
+int perPageIndex(QComboBox* list, std::int32_t perPage, int glyphs)
 {
-    const auto& choices = qs::kPerPageChoices;
-    const auto* found = std::find(choices.begin(), choices.end(), perPage);
-    if (found == choices.end())
-        found = std::find(choices.begin(), choices.end(), qs::kDefaultPerPage);
-    return static_cast<int>(std::distance(choices.begin(), found));
+    if (!qs::PerPageAllowed(perPage))
+        perPage = qs::kDefaultPerPage;
+    int i = 0;
+    for (; i < list->count(); ++i) {
+        const int shown = list->itemData(i).toInt();
+        if (shown == perPage)
+            return i;
+        if (shown < perPage)
+            break;
+    }
+    list->insertItem(i, SlotOptionsPanel::perPageText(perPage, glyphs), perPage);
+    return i;
 }
 
 template <class Widget>
@@ -164,7 +173,7 @@ QString SlotOptionsPanel::perPageText(std::int32_t perPage, int glyphs)
 qs::SlotOptions SlotOptionsPanel::options() const
 {
     qs::SlotOptions o;
-    o.perPage = qs::kPerPageChoices[static_cast<std::size_t>(std::max(perPageList->currentIndex(), 0))];
+    o.perPage = perPageList->currentIndex() >= 0 ? perPageList->currentData().toInt() : qs::kDefaultPerPage;
     o.edges = edgesList->currentIndex() == 1 ? qs::GlyphEdges::Crisp : qs::GlyphEdges::Smooth;
     o.overhangs = overhangsList->currentIndex() == 1 ? qs::Overhangs::Kept : qs::Overhangs::Cut;
     o.outline = outlineSpin->value();
@@ -177,7 +186,7 @@ qs::SlotOptions SlotOptionsPanel::options() const
 void SlotOptionsPanel::setOptions(const qs::SlotOptions& options)
 {
     setting_ = true;
-    perPageList->setCurrentIndex(perPageIndex(options.perPage));
+    perPageList->setCurrentIndex(perPageIndex(perPageList, options.perPage, options.GlyphCount()));
     edgesList->setCurrentIndex(options.edges == qs::GlyphEdges::Crisp ? 1 : 0);
     overhangsList->setCurrentIndex(options.overhangs == qs::Overhangs::Kept ? 1 : 0);
     outlineSpin->setValue(options.outline);
@@ -225,7 +234,12 @@ void SlotOptionsPanel::resizeEvent(QResizeEvent* event)
 
 void SlotOptionsPanel::pickCharactersPerPage(std::int32_t perPage)
 {
-    perPageList->setCurrentIndex(perPageIndex(perPage));
+    // A count the list has no item for yet gets one; making it is no pick of the user's.
+    const bool wasSetting = setting_;
+    setting_ = true;
+    const int index = perPageIndex(perPageList, perPage, characters_.GlyphCount());
+    setting_ = wasSetting;
+    perPageList->setCurrentIndex(index);
 }
 
 void SlotOptionsPanel::controlChanged()
@@ -270,8 +284,7 @@ void SlotOptionsPanel::showCharacters()
     }
     charactersList->setCurrentIndex(index);
     for (int i = 0; i < perPageList->count(); ++i)
-        perPageList->setItemText(i, perPageText(qs::kPerPageChoices[static_cast<std::size_t>(i)],
-                                                characters_.GlyphCount()));
+        perPageList->setItemText(i, perPageText(perPageList->itemData(i).toInt(), characters_.GlyphCount()));
 }
 
 void SlotOptionsPanel::charactersPicked(int index)

@@ -29,10 +29,11 @@ public:
     /// The options the controls show.
     qs::SlotOptions options() const;
     /// Shows `options` in the controls, sending no optionsChanged. Values outside their ranges show
-    /// as the nearest one (a characters-per-page count that is not a choice shows as 64).
+    /// as the nearest one (a characters-per-page count outside 1..256 shows as 64); a count the
+    /// list has no item for gets one.
     void setOptions(const qs::SlotOptions& options);
     /// Picks `perPage` in its list as the user would: optionsChanged is sent when the pick changes
-    /// what the list shows. A count that is not a choice picks 64.
+    /// what the list shows. A count the list has no item for gets one; one outside 1..256 picks 64.
     void pickCharactersPerPage(std::int32_t perPage);
 
     /// Item text of the characters-per-page list for `perPage`: "16 (16 pages)", "256 (1 page)".
@@ -41,7 +42,9 @@ public:
     static QString perPageText(std::int32_t perPage, int glyphs);
 
     QLabel* perPageLabel = nullptr;
-    QComboBox* perPageList = nullptr;  ///< items: kPerPageChoices in order, 256 first
+    /// items: kPerPageChoices, and every other count a slot shown here had, falling (256 first);
+    /// each item's data is its count
+    QComboBox* perPageList = nullptr;
     QLabel* edgesLabel = nullptr;
     QComboBox* edgesList = nullptr;  ///< items: Smooth, Crisp
     QLabel* overhangsLabel = nullptr;

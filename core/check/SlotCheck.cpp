@@ -431,6 +431,7 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
     const std::span<const CharCode> codes = glyphCodes;
     const Analysis a = Analyse(slot, raster, perPage, codes, true);
     SlotCheck result;
+    result.cost = CostOfPages(a.rects, perPage, check::PageExtent(slot.PageWidth()), check::PageExtent(slot.PageHeight()));
     auto& out = result.findings;
     const bool vertical = !a.cutBottom.empty() || !a.cutTop.empty();
     const check::InkRows ink = vertical ? check::PrintableInkRows(raster, codes) : check::InkRows{};
