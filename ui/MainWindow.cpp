@@ -993,6 +993,9 @@ void MainWindow::checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster
 {
     EditorState& st = *state_;
     st.check = qs::CheckSlotInList(st.slotTable, st.currentSlot, slot, raster);
+    // Only a .qfl list keeps the characters per page: there the list offers the counts that fit.
+    if (listIsQfl())
+        slotOptions->setFittingCounts(qs::PerPageThatFit(slot, raster, st.slotTable.Options(st.currentSlot)));
 
     const int errors = st.check.Errors();
     QString summary = QString::fromStdString(qs::CheckSummary(st.check));

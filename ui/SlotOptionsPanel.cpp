@@ -12,6 +12,7 @@
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -240,6 +241,37 @@ void SlotOptionsPanel::pickCharactersPerPage(std::int32_t perPage)
     const int index = perPageIndex(perPageList, perPage, characters_.GlyphCount());
     setting_ = wasSetting;
     perPageList->setCurrentIndex(index);
+}
+
+void SlotOptionsPanel::setFittingCounts(const std::vector<std::int32_t>& counts)
+{
+    const std::int32_t shown = perPageList->currentIndex() >= 0 ? perPageList->currentData().toInt()
+                                                                : qs::kDefaultPerPage;
+    std::vector<std::int32_t> items(qs::kPerPageChoices.begin(), qs::kPerPageChoices.end());
+    items.insert(items.end(), counts.begin(), counts.end());
+    items.push_back(shown);
+    std::sort(items.begin(), items.end(), std::greater<>());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    const QString fits = QStringLiteral("Every character fits the page");
+    bool same = perPageList->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < perPageList->count(); ++i) {
+        const std::int32_t p = items[static_cast<std::size_t>(i)];
+        const bool fitting = std::find(counts.begin(), counts.end(), p) != counts.end();
+        same = perPageList->itemData(i).toInt() == p &&
+               (perPageList->itemData(i, Qt::ToolTipRole).toString() == fits) == fitting;
+    }
+    if (same)
+        return;
+    const bool wasSetting = setting_;
+    setting_ = true;
+    perPageList->clear();
+    for (const std::int32_t p : items) {
+        perPageList->addItem(perPageText(p, characters_.GlyphCount()), p);
+        if (std::find(counts.begin(), counts.end(), p) != counts.end())
+            perPageList->setItemData(perPageList->count() - 1, fits, Qt::ToolTipRole);
+    }
+    perPageList->setCurrentIndex(perPageList->findData(shown));
+    setting_ = wasSetting;
 }
 
 void SlotOptionsPanel::controlChanged()

@@ -36,6 +36,11 @@ public:
     /// what the list shows. A count the list has no item for gets one; one outside 1..256 picks 64.
     void pickCharactersPerPage(std::int32_t perPage);
 
+    /// Offers in the characters-per-page list, beside the round counts and the one shown, the counts
+    /// `counts` at which the slot's glyphs fit its page (PerPageThatFit), each with the tooltip
+    /// "Every character fits the page". Sends no optionsChanged; the count shown stays.
+    void setFittingCounts(const std::vector<std::int32_t>& counts);
+
     /// Item text of the characters-per-page list for `perPage`: "16 (16 pages)", "256 (1 page)".
     static QString perPageText(std::int32_t perPage);
     /// The same for a slot of `glyphs` glyphs: "64 (7 pages)" for 400 glyphs.

@@ -193,6 +193,28 @@ std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& rast
     return FitSettings{vertical->offset, vertical->lineStep, best->width, best->height, best->perPage};
 }
 
+std::vector<std::int32_t> PerPageThatFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
+{
+    const std::vector<CharCode> codes = options.characters.RemappedCodes();
+    const int glyphs = check::GlyphCountOf(codes);
+    std::vector<std::int64_t> advances(static_cast<std::size_t>(glyphs));
+    for (int i = 0; i < glyphs; ++i)
+        advances[static_cast<std::size_t>(i)] = raster.AdvanceOf(check::CodeOf(codes, i));
+    const std::int64_t width = check::PageExtent(slot.PageWidth());
+    const std::int64_t height = check::PageExtent(slot.PageHeight());
+    std::vector<std::int32_t> counts;
+    for (std::int64_t pages = 1; pages <= kMaxFontPages; ++pages) {
+        const auto perPage = static_cast<std::int32_t>(std::min<std::int64_t>((glyphs + pages - 1) / pages, kMaxPerPage));
+        if ((!counts.empty() && counts.back() == perPage) || std::int64_t{perPage} * kMaxFontPages < glyphs)
+            continue;
+        if (slot.LineStep() > 0 && RowsNeeded(advances, slot.Spacing(), slot.LineStep(), width, perPage, height))
+            counts.push_back(perPage);
+        if (perPage == 1)
+            break;
+    }
+    return counts;
+}
+
 FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options, PerPageFit perPage,
                   FontListFormat list, std::int32_t largestPage)
 {

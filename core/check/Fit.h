@@ -75,6 +75,12 @@ std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& rast
                                      PerPageFit perPage = PerPageFit::Own, FontListFormat list = FontListFormat::Utfl,
                                      std::int32_t largestPage = 0);
 
+/// The characters per page, falling, at which every printable glyph of `slot` with `options`
+/// (drawn by `raster`) lies inside its page as the slot stands: its own page size, line step and
+/// space. One for each number of pages up to 256: the fewest characters per page that give it (the
+/// glyphs spread most evenly over the pages). What the editor's list offers beside the round counts.
+std::vector<std::int32_t> PerPageThatFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options);
+
 /// What Fit answers for a slot.
 struct FitResult {
     bool fits = false;

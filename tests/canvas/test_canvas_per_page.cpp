@@ -5,6 +5,8 @@
 #include "canvas/CanvasFont.h"
 #include "canvas/CanvasText.h"
 #include "canvas/RgbImage.h"
+#include "bmfont/BmFontExport.h"
+#include "slots/CodePage.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GlyphRenderer.h"
 #include "package/Assembly.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +128,28 @@ TEST_P(AnyCharactersPerPage, IsWrittenReadBackAndDrawnAsThePagesHoldIt)
         ++compared;
     }
     EXPECT_GT(compared, 200);
+
+    // A BMFont export finds each code on the same page at the same rectangle.
+    const BmFontExport exported = ExportBmFont(view, "DejaVu Sans", "p");
+    EXPECT_EQ(exported.font.pages.size(), static_cast<std::size_t>(c.pages));
+    int found = 0;
+    for (const BmFontChar& ch : exported.font.chars) {
+        // The character a Windows-1252 code stands for (an undefined code keeps its number).
+        int code = -1;
+        for (int b = 0; b < 256 && code < 0; ++b) {
+            const char32_t unicode = Cp1252ToUnicode(static_cast<unsigned char>(b));
+            if ((unicode != 0xFFFF ? static_cast<std::uint32_t>(unicode) : static_cast<std::uint32_t>(b)) == ch.id)
+                code = b;
+        }
+        ASSERT_GE(code, 0) << ch.id;
+        EXPECT_EQ(ch.page, code / c.perPage) << code;
+        const GlyphRect& rect =
+            font.pages[static_cast<std::size_t>(code / c.perPage)].chars[static_cast<std::size_t>(code % c.perPage)];
+        EXPECT_EQ(ch.x, std::max(rect.x, 0)) << code;
+        EXPECT_EQ(ch.width, std::min(rect.x + rect.width, c.width) - std::max(rect.x, 0)) << code;
+        ++found;
+    }
+    EXPECT_GT(found, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, AnyCharactersPerPage, ::testing::ValuesIn(kCases),

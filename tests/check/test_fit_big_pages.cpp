@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qs {
 namespace {
 
@@ -132,8 +134,9 @@ TEST(FitOnBigPages, AUtflSlotGetsTheSmallestPageAreaAtItsOwnCharactersPerPageAsB
         const auto pages = check::SmallestPages(trial, *raster, printable);
         const auto fit = FitLayout(slot, *raster);
         ASSERT_EQ(fit.has_value(), pages.has_value());
-        if (pages)
+        if (pages) {
             EXPECT_EQ(*fit, (FitSettings{vertical->offset, vertical->lineStep, pages->width, pages->height, 64}));
+        }
     }
     // 30 points do not go onto four pages of 256 x 256 at 64 a page.
     EXPECT_FALSE(FitLayout(test::MakeSlot("Hud", "DejaVu Sans", 30, 0, 3, 256, 256, 32),
@@ -157,6 +160,29 @@ TEST(FitOnBigPages, TheLargestSizeIsOverEveryPageSize)
     EXPECT_TRUE(FitLayout(largest, *lib.FontForSlot(largest, 96), {}, PerPageFit::Own, FontListFormat::Qfl).has_value());
     largest.SetPointSize(big.largestPointSize + 1);
     EXPECT_FALSE(FitLayout(largest, *lib.FontForSlot(largest, 96), {}, PerPageFit::Own, FontListFormat::Qfl).has_value());
+}
+
+// The counts the editor offers: for each number of pages, the fewest characters per page that
+// give it, exactly when every printable glyph then lies on its page as the slot stands.
+TEST(FitOnBigPages, TheCountsThatFitThePageAreThoseOnWhichNothingIsOffItsPage)
+{
+    FaceLibrary lib;
+    const FontSlot slot = test::MakeSlot("Hud", "DejaVu Sans", 24, 0, 3, 256, 128, 38);
+    auto raster = lib.FontForSlot(slot, 96);
+    const std::vector<std::int32_t> counts = PerPageThatFit(slot, *raster, {});
+    ASSERT_FALSE(counts.empty());
+    EXPECT_TRUE(std::is_sorted(counts.rbegin(), counts.rend()));
+    std::int32_t last = 0;
+    for (int pages = 256; pages >= 1; --pages) {
+        const std::int32_t perPage = (256 + pages - 1) / pages;
+        if (perPage == last)
+            continue;
+        last = perPage;
+        SlotOptions options;
+        options.perPage = perPage;
+        const bool fits = CheckSlot(slot, *raster, options).Find(FindingKind::OffPage) == nullptr;
+        EXPECT_EQ(std::find(counts.begin(), counts.end(), perPage) != counts.end(), fits) << perPage << " a page";
+    }
 }
 
 }  // namespace
