@@ -113,7 +113,7 @@ void RunExport(const ExportOptions& o)
 
     std::error_code ec;
     fs::create_directories(o.out, ec);
-    if (!fs::is_directory(o.out))
+    if (std::error_code probe; !fs::is_directory(o.out, probe))
         throw Failure("Cannot create folder \"" + DisplayPath(o.out) + "\"" + (ec ? ". " + ec.message() : std::string()));
 
     for (std::size_t k = 0; k < plan.size(); ++k) {

@@ -253,6 +253,15 @@ void RunFit(const FitOptions& o)
                              " at " + PerPageWords(options, s.perPage) + ", line step " + std::to_string(s.lineStep) +
                              ": the 469 release draws pages above 256, the original release's renderers may not";
 
+    // The list is written before anything is said of the change: a list that cannot be written
+    // says so, and nothing more.
+    const bool write = changed && !o.dryRun;
+    if (write) {
+        stored = WithFit(stored, s);
+        table.Options(o.slot) = fitted;
+        SaveListFile(o.list, table);
+    }
+
     if (o.json) {
         std::cout << "{\"fits\": " << (passes ? "true" : "false") << ", \"offset\": " << s.offset
                   << ", \"line\": " << s.lineStep << ", \"width\": " << s.pageWidth << ", \"height\": " << s.pageHeight;
@@ -293,10 +302,7 @@ void RunFit(const FitOptions& o)
     }
     if (changed && o.dryRun && !o.json)
         std::cout << "Dry run: nothing written\n";
-    if (changed && !o.dryRun) {
-        stored = WithFit(stored, s);
-        table.Options(o.slot) = fitted;
-        SaveListFile(o.list, table);
+    if (write) {
         if (!o.json)
             std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
     }

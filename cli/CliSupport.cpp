@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <set>
 
 namespace qs::cli {
 
@@ -33,7 +34,7 @@ void SaveListFile(const std::filesystem::path& path, const SlotTable& table)
     if (SaveStatus st = SaveAnyFontList(path, table); !st)
         throw Failure(st.message);
     if (FontListFormatOf(path) == FontListFormat::Utfl)
-        for (const std::string& line : OptionsLostInUtfl(table))
+        for (const std::string& line : OptionsLostInUtfl(table, FontListFormat::Utfl))
             Warn(line);
 }
 
@@ -174,11 +175,34 @@ std::string Json(const std::string& utf8)
     return s + "\"";
 }
 
+namespace {
+
+// The options naming files and folders, which take any name the system gives.
+std::set<const CLI::Option*>& PathOptions()
+{
+    static std::set<const CLI::Option*> options;
+    return options;
+}
+
+}  // namespace
+
 CLI::Option* AddPathOption(CLI::App& command, const std::string& name, std::filesystem::path& path,
                            const std::string& description)
 {
-    return command.add_option_function<std::string>(
+    CLI::Option* option = command.add_option_function<std::string>(
         name, [&path](const std::string& utf8) { path = PathFromUtf8(utf8); }, description);
+    PathOptions().insert(option);
+    return option;
+}
+
+void RequireUtf8Text(CLI::App& app)
+{
+    const CLI::Validator utf8(
+        [](std::string& value) { return IsUtf8(value) ? std::string() : std::string("is not UTF-8 text"); }, "", "UTF-8");
+    for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+        for (CLI::Option* option : command->get_options())
+            if (option->get_type_size() != 0 && PathOptions().count(option) == 0)
+                option->check(utf8);
 }
 
 CLI::Option* AddDpiOption(CLI::App& command, int& dpi)

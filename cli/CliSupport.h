@@ -27,6 +27,13 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// A value given on the command line that no font list takes (text that is not UTF-8, a character
+/// range no list holds, a size outside every list's range...): one line on stderr, exit 2, as a usage
+/// error. A value one format of list holds and the list named does not is a Failure (exit 1).
+struct Refusal : Failure {
+    using Failure::Failure;
+};
+
 /// Ends the program with `code` and nothing more printed (e.g. `check` finding errors: exit 1).
 struct ExitStatus {
     int code = 0;
@@ -105,6 +112,11 @@ CLI::Option* AddPathOption(CLI::App& command, const std::string& name, std::file
 
 /// Adds "--dpi" to a command (default 96, 1..10000).
 CLI::Option* AddDpiOption(CLI::App& command, int& dpi);
+
+/// Adds to every option of every command of `app` that takes text (all but flags and the file and
+/// folder options of AddPathOption) the check that its values are UTF-8: text that is not is refused
+/// as a usage error naming the option (exit 2). File names are left as the system gives them.
+void RequireUtf8Text(CLI::App& app);
 
 /// A one-based slot number option check (1..50).
 CLI::Validator SlotNumber();

@@ -80,7 +80,7 @@ void RunRender(const RenderOptions& o, bool fromList)
         RefuseToOverwriteInput(pageFile(p), {o.list});
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir))
+    if (std::error_code probe; !fs::is_directory(dir, probe))
         throw Failure("Cannot create folder \"" + Utf8OfPath(dir) + "\"" + (ec ? ". " + ec.message() : std::string()));
     for (int p = 0; p < pages; ++p) {
         const GrayBitmap& bm = font.pages[static_cast<std::size_t>(p)].bitmap;

@@ -107,7 +107,19 @@ void RunFamily(const FamilyOptions& o)
     BaseOfFamily(o, request);
     FaceLibrary faces;
     try {
-        request.sizes = ParseFamilySizes(o.sizes, PointSizeRange(format));
+        // A size no list holds is a usage error (exit 2), as `set --size` gives; one only a .qfl
+        // list holds, in a .utfl list, a failure (exit 1).
+        try {
+            request.sizes = ParseFamilySizes(o.sizes, PointSizeRange(format));
+        } catch (const FamilyRefused& e) {
+            throw Refusal(e.what());  // no sizes at all: a usage error
+        }
+        for (std::size_t i = 0; i < request.sizes.size(); ++i)
+            if (!kWidePointSizeRange.Contains(request.sizes[i]))
+                throw Refusal("slot " + std::to_string(o.firstSlot + static_cast<int>(i)) + ": --sizes: " +
+                              std::to_string(request.sizes[i]) + " is outside " +
+                              std::to_string(kWidePointSizeRange.min) + ".." + std::to_string(kWidePointSizeRange.max) +
+                              ", the sizes any list holds");
         // Refusals that need no face come before the face is looked up.
         PlanFamily(table, format, request);
         request.face = FindListedFace(faces.FaceList(), o.face);

@@ -80,9 +80,9 @@ std::string GameNameBytes(const std::string& utf8, int slot)
     char32_t refused = 0;
     const std::optional<std::string> bytes = Utf8ToCp1252Exact(utf8, &refused);
     if (!bytes)
-        throw Failure(where + "holds " + UnicodeLabel(refused) + ", which Windows-1252 cannot hold" + rule);
+        throw Refusal(where + "holds " + UnicodeLabel(refused) + ", which Windows-1252 cannot hold" + rule);
     if (bytes->find('\0') != std::string::npos)
-        throw Failure(where + "holds U+0000, which ends a name in a package" + rule);
+        throw Refusal(where + "holds U+0000, which ends a name in a package" + rule);
     if (bytes->size() > kMaxGameNameLength)
         throw Failure(where + "is " + std::to_string(bytes->size()) + " characters long" + rule);
     return *bytes;
@@ -91,7 +91,8 @@ std::string GameNameBytes(const std::string& utf8, int slot)
 /// Makes the slot draw its glyphs from the BMFont `utf8` (a path as given on the command line): the
 /// font is read whole first (a font that cannot be read or is refused stops the command with its
 /// message), then the list keeps its path relative to the list's folder (an absolute path as given),
-/// the face and size are cleared, and the characters become the font's (BmFontCharacters). Kerning
+/// and the slot takes the font's values (TakeBmFontValues: characters, line step, spacing, pages,
+/// characters per page; face and size cleared; what it could not take is warned about). Kerning
 /// pairs, which the game's fonts cannot hold, are said to be dropped.
 void SetBmFont(FontSlot& slot, SlotOptions& options, const std::string& utf8, const fs::path& list, int k)
 {
@@ -109,10 +110,8 @@ void SetBmFont(FontSlot& slot, SlotOptions& options, const std::string& utf8, co
         options.bmfont.assign(relative.begin(), relative.end());
     }
     options.bmfontFolder = Utf8OfPath(folder);
-    options.faceName.clear();
-    slot.SetFaceName("");
-    slot.SetPointSize(0);
-    options.characters = BmFontCharacters(glyphs);
+    for (const std::string& note : TakeBmFontValues(slot, options, glyphs, FontListFormatOf(list)))
+        Warn("slot " + std::to_string(k) + ": " + Utf8OfPath(fnt) + ": " + note);
     if (glyphs.kernings > 0)
         Warn("slot " + std::to_string(k) + ": the BMFont's " + std::to_string(glyphs.kernings) + " kerning pair" +
              (glyphs.kernings == 1 ? " is" : "s are") + " dropped: the game's fonts have none");
@@ -143,7 +142,7 @@ void RunSet(const SetOptions& o)
             throw Failure("slot " + std::to_string(o.slot) + ": --fallback: is not UTF-8 text");
         fallbacks = ParseFaceList(*o.fallbacks);
         if (!fallbacks)
-            throw Failure("slot " + std::to_string(o.slot) + ": --fallback: \"" + *o.fallbacks +
+            throw Refusal("slot " + std::to_string(o.slot) + ": --fallback: \"" + *o.fallbacks +
                           "\" has an empty face name between commas");
     }
     std::error_code ec;
@@ -167,8 +166,12 @@ void RunSet(const SetOptions& o)
             Warn("face \"" + *o.face + "\" is not installed; it is written as given");
             listed = *o.face;
         }
-        // A .qfl list keeps any face name; a .utfl list refuses, on saving, one its record cannot hold.
+        // A .qfl list keeps any face name; a .utfl list holds what its record can spell.
         SetSlotFaceName(slot, options, listed);
+        if (!qfl && !options.faceName.empty())
+            throw Failure("slot " + std::to_string(o.slot) + ": --face: \"" + listed +
+                          "\": a .utfl list holds face names of at most 80 Windows-1252 characters; use a .qfl list (" +
+                          Utf8OfPath(fs::path(o.list).replace_extension(".qfl").filename()) + ")");
     }
     if (o.face && options.FromBmFont()) {
         // A face takes over from the BMFont; the size the BMFont left empty starts where the editor's does.
@@ -222,7 +225,7 @@ void RunSet(const SetOptions& o)
     if (o.characters) {
         const CharacterSetParse parsed = ParseCharacterSet(*o.characters);
         if (!parsed.set)
-            throw Failure("slot " + std::to_string(o.slot) + ": --characters: " + parsed.error);
+            throw Refusal("slot " + std::to_string(o.slot) + ": --characters: " + parsed.error);
         if (parsed.merged)
             Warn("slot " + std::to_string(o.slot) + ": overlapping character ranges were merged into " +
                  parsed.set->Text());
@@ -569,16 +572,16 @@ ExtractPlan PlanExtract(const Package& pkg, const fs::path& packageFile, const f
 }
 
 /// Writes every texture's first mip as a PNG and every font's rectangles as JSON into `dir`, one
-/// file per export, as `plan` names them. Says what it wrote on stdout, or, when `quiet` (stdout
-/// holds JSON), says only the renaming of repeated names, as a warning.
-void Extract(const Package& pkg, const ExtractPlan& plan, const fs::path& dir, bool quiet)
+/// file per export, as `plan` names them. Returns the line that says what it wrote, for stdout, or,
+/// when `quiet` (stdout holds JSON), "" and says only the renaming of repeated names, as a warning.
+std::string Extract(const Package& pkg, const ExtractPlan& plan, const fs::path& dir, bool quiet)
 {
     const std::vector<ExtractFile>& files = plan.files;
     const int repeated = plan.repeated;
     const int changed = plan.changed;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir))
+    if (std::error_code probe; !fs::is_directory(dir, probe))
         throw Failure("Cannot create folder \"" + DisplayPath(dir) + "\"" + (ec ? ". " + ec.message() : std::string()));
 
     std::size_t next = 0;
@@ -601,11 +604,13 @@ void Extract(const Package& pkg, const ExtractPlan& plan, const fs::path& dir, b
                    (changed == 1 ? " file has '_' in its name" : " files have '_' in their names") +
                    " for what a file system refuses (: * ? \" < > | / \\, control characters, device "
                    "names such as NUL, a leading '.')";
-    if (!quiet)
-        std::cout << "Extracted " << files.size() << " files to " << DisplayPath(dir)
-                  << (renamed.empty() ? "" : "; " + renamed) << '\n';
-    else if (!renamed.empty())
-        Warn(renamed);
+    if (quiet) {
+        if (!renamed.empty())
+            Warn(renamed);
+        return {};
+    }
+    return "Extracted " + std::to_string(files.size()) + " files to " + DisplayPath(dir) +
+           (renamed.empty() ? "" : "; " + renamed) + "\n";
 }
 
 struct InspectOptions {
@@ -621,12 +626,13 @@ void RunInspect(const InspectOptions& o)
         throw Failure(r.fault->offset < 0 ? r.fault->Describe() : Utf8OfPath(o.package) + ": " + r.fault->Describe());
     // The extraction is refused, when it must be, before anything is printed or written.
     const ExtractPlan plan = o.extract.empty() ? ExtractPlan{} : PlanExtract(r.package, o.package, o.extract);
+    // The files are written first: a folder that cannot take them is said before any report.
+    const std::string extracted = o.extract.empty() ? std::string() : Extract(r.package, plan, o.extract, o.json);
     if (o.json)
         PrintJson(Utf8OfPath(o.package), r.package);
     else
         PrintSummary(Utf8OfPath(o.package), r.package);
-    if (!o.extract.empty())
-        Extract(r.package, plan, o.extract, o.json);
+    std::cout << extracted;
 }
 
 }  // namespace

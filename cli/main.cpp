@@ -1,7 +1,9 @@
-// quillstone-cli: the command line over the core. Usage errors (an unknown command or option, a
-// value outside what the option takes): one line on stderr, exit 2. Failures (files that cannot be
-// read or written, a damaged package, a value the list's format or the game cannot hold, an output
-// that is one of the inputs): one line on stderr, exit 1.
+// quillstone-cli: the command line over the core. One exit code for each kind of refusal, in every
+// command (the README's table): usage errors and values no list takes (an unknown command or option,
+// a value outside what the option takes, text that is not UTF-8, characters no list holds): one line
+// on stderr, exit 2. Failures (files that cannot be read or written, a damaged package or .fnt, a
+// value the list's format or the game cannot hold, an output that is one of the inputs, a check
+// that finds errors): one line on stderr, exit 1.
 
 #include "CliSupport.h"
 #include "Commands.h"
@@ -116,6 +118,7 @@ int main(int argc, char** argv)
     qs::cli::AddFamilyCommand(app);
     qs::cli::AddPreviewCommand(app);
     qs::cli::AddBmFontCommands(app);
+    qs::cli::RequireUtf8Text(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -129,8 +132,16 @@ int main(int argc, char** argv)
         return 2;
     } catch (const qs::cli::ExitStatus& e) {
         return e.code;
+    } catch (const qs::cli::Refusal& e) {
+        std::cerr << "quillstone-cli: " << e.what() << '\n';
+        return 2;
     } catch (const qs::cli::Failure& e) {
         std::cerr << "quillstone-cli: " << e.what() << '\n';
+        return 1;
+    } catch (const std::filesystem::filesystem_error& e) {
+        // A file-system call no command expected to fail: the path and the reason, in a sentence.
+        std::cerr << "quillstone-cli: Cannot use \"" << qs::DisplayPath(e.path1()) << "\": "
+                  << e.code().message() << '\n';
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "quillstone-cli: " << e.what() << '\n';

@@ -148,12 +148,13 @@ FileDialogRequest loadFontListRequest(const QString& folder)
     return r;
 }
 
-QString fontListSaveTarget(QWidget* parent, const QString& title, const QString& file, const qs::SlotTable& table)
+QString fontListSaveTarget(QWidget* parent, const QString& title, const QString& file, const qs::SlotTable& table,
+                           qs::FontListFormat heldIn)
 {
     const std::filesystem::path path(file.toStdU16String());
     if (qs::FontListFormatOf(path) == qs::FontListFormat::Qfl)
         return file;
-    const std::vector<std::string> lost = qs::OptionsLostInUtfl(table);
+    const std::vector<std::string> lost = qs::OptionsLostInUtfl(table, heldIn);
     if (lost.empty())
         return file;
     QStringList lines;

@@ -2,16 +2,14 @@
 // The file dialogs and error boxes of the editor, behind one small interface, so that tests can
 // answer them from a script instead of opening modal windows.
 
+#include "slots/FontSlots.h"
+
 #include <QString>
 
 #include <optional>
 #include <QStringList>
 
 class QWidget;
-
-namespace qs {
-class SlotTable;
-}
 
 /// What a file dialog asks.
 struct FileDialogRequest {
@@ -76,5 +74,7 @@ FileDialogRequest loadFontListRequest(const QString& folder);
 /// The file a font list chosen as `file` is saved to. A .qfl, or a .utfl that keeps every setting
 /// of `table`, is `file` itself. A .utfl that would lose settings of some slots asks first, listing
 /// them, "Keep them in a .qfl instead?": Yes gives `file` with the extension .qfl (asking before it
-/// replaces a file there), No gives `file`, Cancel gives "".
-QString fontListSaveTarget(QWidget* parent, const QString& title, const QString& file, const qs::SlotTable& table);
+/// replaces a file there), No gives `file`, Cancel gives "". The list names every slot and setting
+/// lost (OptionsLostInUtfl of the table as a list `heldIn` holds it) before anything is written.
+QString fontListSaveTarget(QWidget* parent, const QString& title, const QString& file, const qs::SlotTable& table,
+                           qs::FontListFormat heldIn = qs::FontListFormat::Qfl);

@@ -1016,7 +1016,8 @@ bool MainWindow::saveOpenFontList()
 
 bool MainWindow::saveFontListTo(const QString& chosen)
 {
-    const QString file = fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, document_->table());
+    const QString file = fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, document_->table(),
+                                            listFormat());
     if (file.isEmpty())
         return false;
     const qs::SaveStatus status = document_->save(file);
@@ -1217,10 +1218,15 @@ bool MainWindow::importBmFont(const QString& file)
         options.bmfont = qs::Utf8OfPath(absolute);
         options.bmfontFolder.clear();
     }
-    options.faceName.clear();
-    options.characters = qs::BmFontCharacters(glyphs);
-    slot.SetFaceName("");
-    slot.SetPointSize(0);
+    // The slot takes the font's own values, as the command line's import gives them (a BMFont slot
+    // lives in a .qfl list).
+    const std::vector<std::string> notes = qs::TakeBmFontValues(slot, options, glyphs, qs::FontListFormat::Qfl);
+    if (!notes.empty()) {
+        QString text = file + QStringLiteral(":");
+        for (const std::string& note : notes)
+            text += QStringLiteral("\n") + QString::fromStdString(note);
+        currentDialogs().warning(this, QString::fromLatin1(kCaption), text);
+    }
     if (after == before) {
         selectSlot(k);
         return true;

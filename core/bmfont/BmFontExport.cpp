@@ -3,6 +3,7 @@
 #include "io/Png.h"
 #include "io/SafeSave.h"
 #include "io/Utf8Path.h"
+#include "slots/CharacterSet.h"
 #include "slots/CodePage.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ constexpr char kBaselineLetters[] = {'H', 'I', 'E', 'x', 'z'};
 struct FoundChar {
     std::uint32_t id = 0;
     int page = 0;
+    int slot = 0;  // index on the page
     GlyphRect rect;
 };
 
@@ -47,9 +49,8 @@ std::vector<FoundChar> CharactersOf(const CanvasFont& font) {
         if (page >= font.pages.size()) return;
         const CanvasPage& p = font.pages[page];
         if (static_cast<int>(slot) >= p.count) return;
-        const GlyphRect& rect = p.glyphs[slot];
-        if (rect.width <= 0 || rect.height <= 0) return;
-        found.push_back({id, static_cast<int>(page), rect});
+        // A glyph of no area (a combining mark) is kept: its advance, 0 or not, is part of the font.
+        found.push_back({id, static_cast<int>(page), static_cast<int>(slot), p.glyphs[slot]});
     };
     if (font.isRemapped) {
         for (const auto& [code, index] : font.remap) glyphAt(index, code);
@@ -65,12 +66,26 @@ std::vector<FoundChar> CharactersOf(const CanvasFont& font) {
         }
     }
     // One char per id: the first found (a Windows-1252 code before a glyph index of the same
-    // number, which only a font of more than 256 glyphs can have).
+    // number, which only a font of more than 256 glyphs can have). Ids no character list holds
+    // (surrogates, noncharacters), which only a foreign package's map can give, are left out.
     std::set<std::uint32_t> seen;
-    found.erase(std::remove_if(found.begin(), found.end(), [&](const FoundChar& c) { return !seen.insert(c.id).second; }),
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&](const FoundChar& c) { return !CodeNoListHolds(c.id).empty() || !seen.insert(c.id).second; }),
                 found.end());
     std::stable_sort(found.begin(), found.end(), [](const FoundChar& a, const FoundChar& b) { return a.id < b.id; });
     return found;
+}
+
+// The spacing the glyphs were laid out with: the gap between the first two neighbours of a row.
+int SpacingOf(const CanvasFont& font) {
+    for (const CanvasPage& page : font.pages)
+        for (int i = 0; i + 1 < page.count; ++i) {
+            const GlyphRect& a = page.glyphs[i];
+            const GlyphRect& b = page.glyphs[i + 1];
+            if (a.y == b.y)
+                return static_cast<int>(std::int64_t{b.x} - a.x - a.width);
+        }
+    return 0;
 }
 
 // The rows of ink of a glyph on its grey page: the last row (from the rectangle's top) with a grey
@@ -129,27 +144,28 @@ BmFontExport ExportBmFont(const CanvasFont& font, const std::string& face, const
         bm.pages.push_back(BmFontPageName(stem, k, pageCount));
     }
 
-    // Chars: each rectangle as it is, or cut to its page.
+    // Chars: each rectangle as it is, or cut to its page. A rectangle of no width (a combining
+    // mark) keeps its place and height, so that its advance and row come back with it.
     for (const FoundChar& found : CharactersOf(font)) {
         const CanvasPage& page = font.pages[static_cast<std::size_t>(found.page)];
         const GlyphRect& rect = found.rect;
         BmFontChar glyph;
         glyph.id = found.id;
         glyph.page = found.page;
-        glyph.xadvance = rect.width;
+        glyph.xadvance = std::max(rect.width, 0);
         glyph.chnl = 15;
         const int width = page.pixels ? page.width : 0;
         const int height = page.pixels ? page.height : 0;
-        const CutRect cut = Cut(rect, width, height);
-        const bool whole = !cut.Empty() && cut.x0 == rect.x && cut.y0 == rect.y && cut.x1 - cut.x0 == rect.width &&
-                           cut.y1 - cut.y0 == rect.height;
-        if (whole) {
+        const bool inside = rect.x >= 0 && rect.y >= 0 && std::int64_t{rect.x} + std::max(rect.width, 0) <= width &&
+                            std::int64_t{rect.y} + std::max(rect.height, 0) <= height;
+        if (inside) {
             glyph.x = rect.x;
             glyph.y = rect.y;
-            glyph.width = rect.width;
-            glyph.height = rect.height;
+            glyph.width = std::max(rect.width, 0);
+            glyph.height = std::max(rect.height, 0);
         } else {
-            ++out.cutRectangles;
+            const CutRect cut = Cut(rect, width, height);
+            if (rect.width > 0) ++out.cutRectangles;
             if (!cut.Empty()) {
                 glyph.x = cut.x0;
                 glyph.y = cut.y0;
@@ -176,6 +192,8 @@ BmFontExport ExportBmFont(const CanvasFont& font, const std::string& face, const
         break;
     }
 
+    const int spacing = SpacingOf(font);
+    bm.info.spacing = {spacing, 0};
     bm.info.face = face;
     bm.info.size = bm.common.lineHeight;
     bm.info.unicode = true;

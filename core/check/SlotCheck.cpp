@@ -134,8 +134,10 @@ void ForEachCharacter(std::span<const CharCode> codes, const Visit& visit)
 }
 
 // `codes` are the slot's glyph codes: empty for Windows-1252 (index c is byte c).
+// `asked`, when given, holds the only characters the missing check asks for (a BMFont's slot asks
+// for the characters its font has, not for the Latin-1 every Unicode slot's glyph indexes start with).
 Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, int perPage, std::span<const CharCode> codes,
-                 bool withMissing)
+                 bool withMissing, const CharacterSet* asked = nullptr)
 {
     Analysis a;
     a.rects = check::LayOut(slot, raster, perPage, codes);
@@ -169,7 +171,7 @@ Analysis Analyse(const FontSlot& slot, GlyphRasterizer& raster, int perPage, std
     }
     if (withMissing)
         ForEachCharacter(codes, [&](CharCode code) {
-            if (!raster.HasGlyphOf(code))
+            if ((asked == nullptr || asked->Contains(code)) && !raster.HasGlyphOf(code))
                 a.missing.push_back(code);
         });
     return a;
@@ -429,7 +431,9 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
     const bool unicode = !options.characters.IsCp1252();
     const std::vector<CharCode> glyphCodes = options.characters.RemappedCodes();
     const std::span<const CharCode> codes = glyphCodes;
-    const Analysis a = Analyse(slot, raster, perPage, codes, true);
+    // A BMFont slot of Unicode characters asks for the characters of its set's own ranges.
+    const bool importedSet = raster.Imported() && unicode;
+    const Analysis a = Analyse(slot, raster, perPage, codes, true, importedSet ? &options.characters : nullptr);
     SlotCheck result;
     result.cost = CostOfPages(a.rects, perPage, check::PageExtent(slot.PageWidth()), check::PageExtent(slot.PageHeight()));
     auto& out = result.findings;
@@ -576,7 +580,7 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
                                      (options.fallbacks.empty() ? " its" : " the slot's face's") +
                                      " missing-glyph shape: " + Characters(a.missing)));
     }
-    if (unicode)
+    if (unicode && (!importedSet || options.GlyphCount() > 256))
         out.push_back(Make(FindingKind::Unicode, Severity::Warning, {},
                            "Characters beyond 255 are drawn by the game's 469 release; older releases load the "
                            "package but draw them as nothing or spaces"));

@@ -4,12 +4,17 @@
 #include "io/Png.h"
 #include "io/Utf8Path.h"
 #include "slots/CodePage.h"
+#include "slots/SlotRules.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +52,27 @@ public:
         }
         const int line = LineOf(tag, id);
         return BmFontError(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what, fnt_, line, 0);
+    }
+
+    // A refusal of the `common` record: `FILE:LINE: what`, or `FILE: block 2 (common): what`.
+    BmFontError CommonError(const std::string& what) const
+    {
+        const std::string file = Utf8OfPath(fnt_);
+        if (binary_)
+            return BmFontError(file + ": block 2 (common): " + what, fnt_, 0, 2);
+        int line = 1;
+        for (std::size_t start = 0; start <= text_.size(); ++line) {
+            std::size_t end = text_.find('\n', start);
+            if (end == std::string::npos)
+                end = text_.size();
+            const std::string_view l = std::string_view(text_).substr(start, end - start);
+            const std::size_t word = l.find_first_not_of(" \t<");
+            if (word != std::string_view::npos && l.substr(word, 6) == "common" && word + 6 < l.size() &&
+                std::isspace(static_cast<unsigned char>(l[word + 6])))
+                return BmFontError(file + ":" + std::to_string(line) + ": " + what, fnt_, line, 0);
+            start = end + 1;
+        }
+        return BmFontError(file + ": " + what, fnt_, 0, 0);
     }
 
 private:
@@ -152,6 +178,55 @@ int PackedChannel(int chnl)
     }
 }
 
+// Where each char's pixels end on its page, left to right: its own right edge, except in a font laid
+// out in rows as a game font's pages are (what `export` writes: every char at offsets 0, 0, as tall
+// as the line, or cut off its page to nothing), where a glyph's ink reaches on past its advance, into
+// the spacing and at a row's end: there it ends where the next char of its rows starts (or at the
+// page's edge). Building the pages again from such a font then gives the same pixels.
+std::vector<int> RowReach(const BmFont& font)
+{
+    std::vector<int> reach(font.chars.size());
+    for (std::size_t i = 0; i < font.chars.size(); ++i)
+        reach[i] = font.chars[i].x + std::max(font.chars[i].width, 0);
+    const bool rows = std::all_of(font.chars.begin(), font.chars.end(), [&](const BmFontChar& c) {
+        return c.xoffset == 0 && c.yoffset == 0 &&
+               (c.height == font.common.lineHeight || (c.width == 0 && c.height == 0) ||
+                (c.y + c.height == font.common.scaleH && c.height < font.common.lineHeight));
+    });
+    if (!rows || font.common.lineHeight <= 0)
+        return reach;
+    for (std::size_t i = 0; i < font.chars.size(); ++i) {
+        const BmFontChar& c = font.chars[i];
+        if (c.height <= 0 || c.x < 0 || c.y < 0)
+            continue;
+        const int right = reach[i];
+        int end = font.common.scaleW;
+        for (std::size_t j = 0; j < font.chars.size(); ++j) {
+            const BmFontChar& d = font.chars[j];
+            if (j == i || d.page != c.page || d.height <= 0 || d.y >= c.y + c.height || c.y >= d.y + d.height)
+                continue;
+            // A char whose columns reach past this one's right edge, in its rows: its pixels are its own.
+            if (d.x + std::max(d.width, 1) > right && d.x >= c.x)
+                end = std::min(end, std::max(d.x, right));
+        }
+        reach[i] = std::max(right, end);
+    }
+    return reach;
+}
+
+// "U+D800": a code as a refusal names it (never the character itself, which may be none).
+std::string CodeLabel(std::uint32_t code)
+{
+    char label[16];
+    std::snprintf(label, sizeof label, "U+%04X", static_cast<unsigned>(code));
+    return label;
+}
+
+bool LineHeightUsable(int lineHeight)
+{
+    return lineHeight >= 0 && lineHeight <= kMaxPageExtent;
+}
+
 bool IsAnsi(const BmFontInfo& info)
 {
     std::string charset = info.charset;
@@ -177,13 +252,42 @@ BmFontGlyphs ImportBmFont(const BmFont& font, const std::filesystem::path& fnt)
     for (std::size_t p = 0; p < font.pages.size(); ++p)
         pages.push_back(ReadPage(font, fnt, static_cast<int>(p), places));
 
+    // What no glyph and no line can be: refused here, where the font comes in, before a slot takes it.
+    if (!LineHeightUsable(font.common.lineHeight))
+        throw places.CommonError("common lineHeight=" + std::to_string(font.common.lineHeight) + " is outside 0.." +
+                                 std::to_string(kMaxPageExtent) + ", which no line of glyphs can be");
+    if (std::abs(static_cast<long>(font.common.base)) > kMaxPageExtent)
+        throw places.CommonError("common base=" + std::to_string(font.common.base) + " is outside -" +
+                                 std::to_string(kMaxPageExtent) + ".." + std::to_string(kMaxPageExtent));
+    for (const BmFontChar& c : font.chars) {
+        const auto refuse = [&](const std::string& what) {
+            return places.Error("char", c.id, "char id=" + std::to_string(c.id) + ": " + what);
+        };
+        if (const std::string why = CodeNoListHolds(c.id); !why.empty())
+            throw refuse(CodeLabel(c.id) + " " + why + "; a font list holds no such character");
+        if (c.xadvance < 0 || c.xadvance > kMaxPageExtent)
+            throw refuse("xadvance=" + std::to_string(c.xadvance) + " is outside 0.." + std::to_string(kMaxPageExtent) +
+                         ", which no glyph's advance can be");
+        for (const auto& [key, v] : {std::pair{"xoffset", c.xoffset}, std::pair{"yoffset", c.yoffset}})
+            if (std::abs(static_cast<long>(v)) > kMaxPageExtent)
+                throw refuse(std::string(key) + "=" + std::to_string(v) + " is outside -" +
+                             std::to_string(kMaxPageExtent) + ".." + std::to_string(kMaxPageExtent) +
+                             ", which no glyph's offset can be");
+    }
+
     BmFontGlyphs out;
     out.file = fnt;
     out.lineHeight = font.common.lineHeight;
     out.base = font.common.base;
+    out.spacing = font.info.spacing[0];
+    out.pageWidth = font.common.scaleW;
+    out.pageHeight = font.common.scaleH;
+    out.pageCount = static_cast<int>(font.pages.size());
     out.kernings = font.kernings.size();
     const bool ansi = IsAnsi(font.info);
-    for (const BmFontChar& c : font.chars) {
+    const std::vector<int> reach = RowReach(font);
+    for (std::size_t i = 0; i < font.chars.size(); ++i) {
+        const BmFontChar& c = font.chars[i];
         const GreyPage& page = pages.at(static_cast<std::size_t>(c.page));
         const long right = static_cast<long>(c.x) + c.width;
         const long bottom = static_cast<long>(c.y) + c.height;
@@ -199,15 +303,18 @@ BmFontGlyphs ImportBmFont(const BmFont& font, const std::filesystem::path& fnt)
         g.xoffset = c.xoffset;
         g.yoffset = c.yoffset;
         g.xadvance = c.xadvance;
-        if (c.width > 0 && c.height > 0) {
-            g.width = c.width;
+        g.page = c.page;
+        // In a font laid out in rows (RowReach) the glyph's pixels reach on to its neighbour.
+        const int width = std::min(std::max(c.width, reach[i] - c.x), page.width - std::max(c.x, 0));
+        if (width > 0 && c.height > 0) {
+            g.width = width;
             g.height = c.height;
-            g.pixels.resize(static_cast<std::size_t>(c.width) * c.height);
+            g.pixels.resize(static_cast<std::size_t>(width) * c.height);
             const int channel = font.common.packed ? PackedChannel(c.chnl) : -1;
             for (int r = 0; r < c.height; ++r)
-                for (int k = 0; k < c.width; ++k) {
+                for (int k = 0; k < width; ++k) {
                     const std::size_t at = static_cast<std::size_t>(c.y + r) * page.width + (c.x + k);
-                    g.pixels[static_cast<std::size_t>(r) * c.width + k] =
+                    g.pixels[static_cast<std::size_t>(r) * width + k] =
                         channel < 0 ? page.grey[at] : page.rgba[4 * at + static_cast<std::size_t>(channel)];
                 }
         }
@@ -228,15 +335,30 @@ BmFontGlyphs LoadBmFont(const std::filesystem::path& fnt)
     return ImportBmFont(ReadBmFont(fnt), fnt);
 }
 
+namespace {
+
+// The character byte `b` of Windows-1252 stands for in a BMFont: its Unicode character, or for the
+// five codes Windows-1252 leaves undefined, the code point of the same number.
+CharCode Cp1252Character(std::uint8_t b)
+{
+    const char32_t c = Cp1252ToUnicode(b);
+    return c == 0xFFFF ? CharCode{b} : CharCode{c};
+}
+
+}  // namespace
+
 CharacterSet BmFontCharacters(const BmFontGlyphs& glyphs)
 {
     std::array<bool, 0x10000> inCp1252{};
     for (int b = 0; b < 256; ++b)
-        if (const char32_t c = Cp1252ToUnicode(static_cast<unsigned char>(b)); c <= kMaxCodePoint && c != 0xFFFF)
-            inCp1252[c] = true;
-    const bool cp1252 = std::all_of(glyphs.glyphs.begin(), glyphs.glyphs.end(),
-                                    [&](const BmFontGlyph& g) { return g.code <= kMaxCodePoint && inCp1252[g.code]; });
-    if (cp1252)
+        inCp1252[Cp1252Character(static_cast<std::uint8_t>(b))] = true;
+    const bool onlyCp1252 = std::all_of(glyphs.glyphs.begin(), glyphs.glyphs.end(),
+                                        [&](const BmFontGlyph& g) { return g.code <= kMaxCodePoint && inCp1252[g.code]; });
+    bool whole = onlyCp1252;
+    for (int b = 0x20; b < 256 && whole; ++b)
+        if (b != 0x7F && Cp1252ToUnicode(static_cast<std::uint8_t>(b)) != 0xFFFF)
+            whole = glyphs.Find(Cp1252Character(static_cast<std::uint8_t>(b))) != nullptr;
+    if (whole)
         return CharacterSet{};
     std::vector<CodeRange> ranges;
     for (const BmFontGlyph& g : glyphs.glyphs) {
@@ -246,6 +368,66 @@ CharacterSet BmFontCharacters(const BmFontGlyphs& glyphs)
             ranges.push_back({g.code, g.code});
     }
     return CharacterSet::Unicode(std::move(ranges));
+}
+
+std::vector<std::string> TakeBmFontValues(FontSlot& slot, SlotOptions& options, const BmFontGlyphs& glyphs,
+                                          FontListFormat list)
+{
+    std::vector<std::string> notes;
+    options.faceName.clear();
+    slot.SetFaceName("");
+    slot.SetPointSize(0);
+    options.characters = BmFontCharacters(glyphs);
+    slot.SetOffset(0);
+
+    const std::span<const std::int32_t> sizes = PageSizes(list);
+    const auto pageSize = [&](int side) { return std::find(sizes.begin(), sizes.end(), side) != sizes.end(); };
+    if (pageSize(glyphs.pageWidth) && pageSize(glyphs.pageHeight)) {
+        slot.SetPageWidth(glyphs.pageWidth);
+        slot.SetPageHeight(glyphs.pageHeight);
+    } else {
+        notes.push_back("its pages of " + std::to_string(glyphs.pageWidth) + " x " + std::to_string(glyphs.pageHeight) +
+                        " are no page size the list holds; the slot keeps " + std::to_string(slot.PageWidth()) +
+                        " x " + std::to_string(slot.PageHeight()));
+    }
+
+    const SpinRange lines = list == FontListFormat::Qfl ? QflLineStepRange(slot.PageHeight()) : kLineStepRange;
+    const std::int32_t line = std::clamp<std::int32_t>(glyphs.lineHeight, lines.min, lines.max);
+    if (line != glyphs.lineHeight)
+        notes.push_back("its line height " + std::to_string(glyphs.lineHeight) + " is outside " +
+                        std::to_string(lines.min) + ".." + std::to_string(lines.max) + "; the line step is " +
+                        std::to_string(line));
+    slot.SetLineStep(line);
+    const std::int32_t space = std::clamp<std::int32_t>(glyphs.spacing, kSpacingRange.min, kSpacingRange.max);
+    if (space != glyphs.spacing)
+        notes.push_back("its spacing " + std::to_string(glyphs.spacing) + " is outside -100..100; the spacing is " +
+                        std::to_string(space));
+    slot.SetSpacing(space);
+
+    // The characters per page: where the second page starts, in the order the slot's glyphs take.
+    std::int32_t perPage = kDefaultPerPage;
+    const std::vector<CharCode> codes = options.characters.IsCp1252() ? std::vector<CharCode>{} : options.characters.GlyphCodes();
+    const int count = options.GlyphCount();
+    if (glyphs.pageCount <= 1) {
+        for (const std::int32_t choice : kPerPageChoices)
+            if (choice >= count)
+                perPage = choice;  // the choices go down: the last that holds them all is the fewest
+        if (count > kPerPageChoices[0])
+            perPage = kDefaultPerPage;
+    } else {
+        for (int index = 0; index < count; ++index) {
+            const CharCode code =
+                codes.empty() ? Cp1252Character(static_cast<std::uint8_t>(index)) : codes[static_cast<std::size_t>(index)];
+            const BmFontGlyph* g = glyphs.Find(code);
+            if (g != nullptr && g->page > 0) {
+                if (PerPageAllowed(index))
+                    perPage = index;
+                break;
+            }
+        }
+    }
+    options.perPage = perPage;
+    return notes;
 }
 
 namespace {
@@ -289,10 +471,7 @@ private:
     // The character code c stands for: byte c of Windows-1252, or code point c of a Unicode slot.
     CharCode ByteCharacter(std::uint8_t code) const
     {
-        if (unicode_)
-            return code;
-        const char32_t c = Cp1252ToUnicode(code);
-        return c == 0xFFFF ? kNoCharacter : c;
+        return unicode_ ? CharCode{code} : Cp1252Character(code);
     }
     CharCode WideCharacter(CharCode code) const { return unicode_ ? code : kNoCharacter; }
 

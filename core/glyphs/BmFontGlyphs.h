@@ -13,12 +13,14 @@
 #include "bmfont/BmFont.h"
 #include "glyphs/GlyphRenderer.h"
 #include "slots/CharacterSet.h"
+#include "slots/FontSlots.h"
 #include "slots/SlotOptions.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qs {
@@ -29,6 +31,7 @@ struct BmFontGlyph {
     int xoffset = 0;    ///< from the pen to the pixels' left edge
     int yoffset = 0;    ///< from the line top to the pixels' top edge
     int xadvance = 0;   ///< the pen's move after the glyph: the width of its cell
+    int page = 0;       ///< the page of the .fnt it was cut from
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  ///< width x height grey levels, top row first
@@ -39,6 +42,10 @@ struct BmFontGlyphs {
     std::filesystem::path file;  ///< the .fnt they were read from
     int lineHeight = 0;          ///< common.lineHeight
     int base = 0;                ///< common.base: rows from the line top to the baseline
+    int spacing = 0;             ///< info.spacing's horizontal gap between glyphs on a page
+    int pageWidth = 0;           ///< common.scaleW
+    int pageHeight = 0;          ///< common.scaleH
+    int pageCount = 0;           ///< the pages of the .fnt
     std::vector<BmFontGlyph> glyphs;  ///< ascending code, no code twice
     std::size_t kernings = 0;    ///< the kerning pairs the font has; the game's fonts have none, so they are dropped
     /// The glyph of `code`, or null when the font has none.
@@ -61,9 +68,23 @@ BmFontGlyphs ImportBmFont(const BmFont& font, const std::filesystem::path& fnt);
 /// ReadBmFont(fnt), then ImportBmFont: throws BmFontError as either does.
 BmFontGlyphs LoadBmFont(const std::filesystem::path& fnt);
 
-/// The characters a slot drawn from `glyphs` has: Windows-1252 when every glyph's code is one of
-/// its characters, otherwise a Unicode set of exactly those codes.
+/// The characters a slot drawn from `glyphs` has: Windows-1252 when the font holds every printable
+/// character Windows-1252 defines and nothing else (a code Windows-1252 leaves undefined, 0x81,
+/// 0x8D, 0x8F, 0x90, 0x9D, counts as its own code point U+0081 ...), otherwise a Unicode set of
+/// exactly the font's codes.
 CharacterSet BmFontCharacters(const BmFontGlyphs& glyphs);
+
+/// Makes `slot` and `options` take what the font says of its glyphs, as an import does (the caller
+/// points `options.bmfont` at the file): the characters (BmFontCharacters), the line step
+/// (common.lineHeight), the spacing (info.spacing's horizontal gap), the page size (scaleW x
+/// scaleH, when it is one of the page sizes a list of `list` holds) and the characters per page
+/// (the glyph index the font's second page starts at, when it is one a slot can have; a font of one
+/// page: as many as fit on it), an offset of 0 (the font's line top is the cell's top). The face
+/// and the size are cleared (a BMFont's glyphs have one size). What the font gives beyond what the
+/// list holds (a line step past its range, a spacing outside -100..100) is brought into the range,
+/// and each such change is a line in the returned notes.
+std::vector<std::string> TakeBmFontValues(FontSlot& slot, SlotOptions& options, const BmFontGlyphs& glyphs,
+                                          FontListFormat list);
 
 /// A rasteriser drawing `glyphs` as `options` want them (characters per page play no part):
 ///   - code c of a Windows-1252 slot draws the glyph of the character byte c stands for, code c of a

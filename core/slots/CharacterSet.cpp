@@ -132,6 +132,21 @@ bool LooksLikeRange(std::string_view text)
     return number(text.substr(0, dash)) && number(text.substr(dash + 1));
 }
 
+}  // namespace
+
+std::string CodeNoListHolds(std::uint32_t code)
+{
+    if (code > kMaxCodePoint)
+        return "is past U+FFFF (the game's characters are 16 bits)";
+    if (code >= kFirstNoncharacter)
+        return "is a noncharacter (U+FFFE, U+FFFF)";
+    if (code >= kFirstSurrogate && code <= kLastSurrogate)
+        return "is a surrogate (U+D800..U+DFFF), half of a UTF-16 pair, not a character";
+    return {};
+}
+
+namespace {
+
 // One range "XXXX-YYYY" or "XXXX"; on error, the message.
 std::optional<CodeRange> ParseRange(std::string_view text, std::string& error)
 {
@@ -154,13 +169,13 @@ std::optional<CodeRange> ParseRange(std::string_view text, std::string& error)
         error = "range " + quoted + " is reversed";
         return std::nullopt;
     }
-    if (*first <= kLastSurrogate && *last >= kFirstSurrogate) {
-        error = "range " + quoted + " holds surrogates (U+D800..U+DFFF), which are halves of UTF-16 pairs, not "
-                "characters";
-        return std::nullopt;
-    }
-    if (*last >= kFirstNoncharacter) {
-        error = "range " + quoted + " holds U+FFFE or U+FFFF, which are noncharacters (the last character is U+FFFD)";
+    // A range holds a code no list holds when either end is one, or it spans the surrogates.
+    const CharCode within = *first <= kLastSurrogate && *last >= kFirstSurrogate ? std::max(*first, kFirstSurrogate) : *last;
+    if (!CodeNoListHolds(within).empty()) {
+        error = within >= kFirstNoncharacter
+                    ? "range " + quoted + " holds U+FFFE or U+FFFF, which are noncharacters (the last character is U+FFFD)"
+                    : "range " + quoted + " holds surrogates (U+D800..U+DFFF), which are halves of UTF-16 pairs, not "
+                      "characters";
         return std::nullopt;
     }
     return CodeRange{*first, *last};

@@ -102,6 +102,12 @@ struct CharacterSetParse {
 /// (U+D800..U+DFFF) or a noncharacter (U+FFFE, U+FFFF), no range at all.
 CharacterSetParse ParseCharacterSet(std::string_view text);
 
+/// Why a character list cannot hold `code`: "" when it can (U+0000..U+FFFD but for the surrogates),
+/// else what it is ("is a surrogate (U+D800..U+DFFF), half of a UTF-16 pair, not a character", "is a
+/// noncharacter (U+FFFE, U+FFFF)", "is past U+FFFF (the game's characters are 16 bits)"). The one rule
+/// every way into a slot's characters (a range typed, a .qfl list, a BMFont's ids) goes by.
+std::string CodeNoListHolds(std::uint32_t code);
+
 /// The ranges of a .qfl list, one string each, as ParseCharacterSet reads one range (with the same
 /// errors).
 CharacterSetParse ParseCharacterRanges(const std::vector<std::string>& ranges);

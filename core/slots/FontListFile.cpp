@@ -196,50 +196,45 @@ LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table)
 
 namespace {
 
-/// Why the table cannot be saved as a .utfl list: "" when every filled slot's face fits the
-/// record, else `slot N: face: what`.
-std::string FaceNotInUtfl(const SlotTable& table)
+/// What slot `k` of `table` (filled) loses in a .utfl list, the parts joined by "; ": its options
+/// (a .utfl list keeps none), and values a .utfl list draws otherwise than a .qfl list does (the
+/// record keeps their bytes, but in a .utfl list a size above 100 is drawn at 100, a page above 256
+/// is written as a texture of 256, and a line step above 256 is drawn as 256). "" when nothing.
+std::string LostOfSlot(const SlotTable& table, int k, FontListFormat heldIn)
 {
-    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
-        const std::string& face = table.Options(k).faceName;
-        if (!table.Slot(k).Filled() || face.empty())
-            continue;
-        char32_t refused = 0;
-        const std::optional<std::string> bytes = Utf8ToCp1252Exact(face, &refused);
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(refused));
-        const std::string why = bytes ? "is " + std::to_string(bytes->size()) + " characters long"
-                                      : std::string("holds ") + code + ", which Windows-1252 cannot hold";
-        return "slot " + std::to_string(k) + ": face: \"" + face + "\" " + why +
-               "; a .utfl list holds face names of at most 80 Windows-1252 characters (a .qfl list holds any)";
+    const FontSlot& slot = table.Slot(k);
+    const SlotOptions& options = table.Options(k);
+    std::vector<std::string> parts;
+    if (const std::string keys = NonDefaultOptionKeys(options); !keys.empty())
+        parts.push_back("a .utfl list does not keep " + keys);
+    if (!options.faceName.empty())
+        parts.push_back("its face \"" + options.faceName + "\" becomes \"" + Cp1252ToUtf8(slot.FaceName()) +
+                        "\" (a .utfl list holds face names of at most 80 Windows-1252 characters)");
+    std::vector<std::string> drawn;
+    // A .utfl list already draws its own values so: only a .qfl list's change.
+    if (heldIn == FontListFormat::Qfl && !options.FromBmFont()) {
+        const std::int32_t size = SpinnerValue(slot.PointSize(), kWidePointSizeRange);
+        if (size > kPointSizeRange.max)
+            drawn.push_back("size " + std::to_string(size) + " at " + std::to_string(kPointSizeRange.max));
     }
-    return {};
-}
-
-/// Why the table cannot be saved as a .utfl list for a value only a .qfl list holds: "" when no
-/// filled slot has one, else `slot N: key: what`. The values are pages of 512, 1024 or 2048 and
-/// sizes of 101..200 points; any other number is kept as the record holds it.
-std::string ValueNotInUtfl(const SlotTable& table)
-{
-    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
-        const FontSlot& slot = table.Slot(k);
-        if (!slot.Filled())
-            continue;
-        const std::string where = "slot " + std::to_string(k) + ": ";
-        const auto page = [&](const char* key, std::int32_t side) {
-            return where + key + ": " + std::to_string(side) + " is above " + std::to_string(kLargestUtflPage) +
-                   ", the largest page a .utfl list holds (a .qfl list holds pages up to 2048)";
-        };
-        if (IsBigPageSize(slot.PageWidth()))
-            return page("width", slot.PageWidth());
-        if (IsBigPageSize(slot.PageHeight()))
-            return page("height", slot.PageHeight());
-        if (slot.PointSize() > kPointSizeRange.max && kWidePointSizeRange.Contains(slot.PointSize()))
-            return where + "size: " + std::to_string(slot.PointSize()) + " is above " +
-                   std::to_string(kPointSizeRange.max) + ", the largest size a .utfl list holds (a .qfl list holds " +
-                   "sizes up to " + std::to_string(kWidePointSizeRange.max) + ")";
+    if (heldIn == FontListFormat::Qfl) {
+        for (const auto& [key, side] : {std::pair{"width", slot.PageWidth()}, std::pair{"height", slot.PageHeight()}})
+            if (IsBigPageSize(side))
+                drawn.push_back(std::string(key) + " " + std::to_string(side) + " as " + std::to_string(kLargestUtflPage));
+        if (slot.LineStep() > kWideLineStepRange.max && QflLineStepRange(slot.PageHeight()).Contains(slot.LineStep()))
+            drawn.push_back("line step " + std::to_string(slot.LineStep()) + " as " +
+                            std::to_string(kWideLineStepRange.max));
     }
-    return {};
+    if (!drawn.empty()) {
+        std::string joined;
+        for (const std::string& d : drawn)
+            joined += (joined.empty() ? "" : ", ") + d;
+        parts.push_back("a .utfl list draws " + joined);
+    }
+    std::string line;
+    for (const std::string& p : parts)
+        line += (line.empty() ? "" : "; ") + p;
+    return line;
 }
 
 /// `table` with every relative BMFont path taken against the folder of `list`, the list it is
@@ -266,13 +261,10 @@ SlotTable WithBmFontsFrom(const SlotTable& table, const std::filesystem::path& l
 
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table, const StreamOpener& opener)
 {
-    if (FontListFormatOf(path) == FontListFormat::Utfl) {
-        if (std::string refused = FaceNotInUtfl(table); !refused.empty())
-            return SaveStatus{false, DisplayPath(path) + ": " + refused};
-        if (std::string refused = ValueNotInUtfl(table); !refused.empty())
-            return SaveStatus{false, DisplayPath(path) + ": " + refused};
+    // A .utfl list is the records' bytes, whatever they hold: what it loses is OptionsLostInUtfl's
+    // to name, before the save; nothing is refused here.
+    if (FontListFormatOf(path) == FontListFormat::Utfl)
         return SaveFontList(path, table, opener);
-    }
     // Every value is looked at before a file is made: a refused save leaves no trace.
     const FontListJsonWrite doc = WriteFontListJson(WithBmFontsFrom(table, path));
     if (!doc.error.empty())
@@ -286,15 +278,13 @@ SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& t
         opener);
 }
 
-std::vector<std::string> OptionsLostInUtfl(const SlotTable& table)
+std::vector<std::string> OptionsLostInUtfl(const SlotTable& table, FontListFormat heldIn)
 {
     std::vector<std::string> lines;
-    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
-        const FontSlot& slot = table.Slot(k);
-        const std::string keys = NonDefaultOptionKeys(table.Options(k));
-        if (slot.Filled() && !keys.empty())
-            lines.push_back("Slot " + std::to_string(k) + " \"" + Cp1252ToUtf8(slot.Name()) + "\": a .utfl list does not keep " + keys);
-    }
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k)
+        if (table.Slot(k).Filled())
+            if (const std::string lost = LostOfSlot(table, k, heldIn); !lost.empty())
+                lines.push_back("Slot " + std::to_string(k) + " \"" + Cp1252ToUtf8(table.Slot(k).Name()) + "\": " + lost);
     return lines;
 }
 

@@ -44,21 +44,28 @@ FontListFormat FontListFormatOf(const std::filesystem::path& path);
 /// they apply) and changes nothing.
 LoadStatus LoadAnyFontList(const std::filesystem::path& path, SlotTable& table);
 
-/// Saves the table in the format its extension names, through SaveAtomically. A .utfl gets exactly
-/// the 9400 bytes SaveFontList writes: options are lost (see OptionsLostInUtfl), but a filled slot
-/// whose face name the record cannot hold (SlotOptions::faceName), pages of 512, 1024 or 2048, or a
-/// size of 101..200 points (values only a .qfl list holds) refuses the save
-/// (`FILE: slot N: face: what`, `width`, `height`, `size`) before any file is made. A .qfl gets
-/// WriteFontListJson's document, a relative BMFont path written against the list's own folder (as
-/// given when the list stays in the folder it was read from, otherwise naming the same file from the
-/// new folder); a filled slot holding a value a .qfl cannot hold refuses the save
-/// (`FILE: slot N: key: what`) before any file is made.
+/// Saves the table in the format its extension names, through SaveAtomically. What each format
+/// holds is one rule:
+///   - a .utfl list holds the 50 records' bytes, whatever they hold, and nothing else: the save
+///     writes exactly the 9400 bytes SaveFontList writes and refuses nothing (a slot nobody touched
+///     goes back as it was read). What a slot loses there, its options and the values a .utfl list
+///     draws otherwise, is OptionsLostInUtfl's to name before the save; values are refused where
+///     they are typed or set, never here.
+///   - a .qfl list holds every setting of the filled slots within its ranges: WriteFontListJson's
+///     document, a relative BMFont path written against the list's own folder (as given when the
+///     list stays in the folder it was read from, otherwise naming the same file from the new
+///     folder); a filled slot holding a value a .qfl cannot hold refuses the save
+///     (`FILE: slot N: key: what`) before any file is made.
 SaveStatus SaveAnyFontList(const std::filesystem::path& path, const SlotTable& table,
                            const StreamOpener& opener = OpenFileForWriting);
 
-/// One line per filled slot whose options are not all at their defaults, saying which settings a
-/// .utfl list does not keep: `Slot N "NAME": a .utfl list does not keep per_page, edges` (NAME in
-/// UTF-8).
-std::vector<std::string> OptionsLostInUtfl(const SlotTable& table);
+/// One line per filled slot that a .utfl list does not hold as it is: `Slot N "NAME": a .utfl list
+/// does not keep per_page, edges; its face "..." becomes "..." (...); a .utfl list draws size 150 at
+/// 100, width 1024 as 256` (NAME in UTF-8; each part only when it applies): the options it keeps
+/// none of, a face name its record cannot spell, and sizes above 100, pages above 256 and line steps
+/// above 256 (values only a .qfl list draws as they are; named only when the table is `heldIn` a
+/// .qfl list: a .utfl list already draws them so). The one list of what saving as .utfl loses, which
+/// the editor's question and the command line's warnings show.
+std::vector<std::string> OptionsLostInUtfl(const SlotTable& table, FontListFormat heldIn = FontListFormat::Qfl);
 
 }  // namespace qs

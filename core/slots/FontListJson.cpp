@@ -336,7 +336,11 @@ std::string SyntaxErrorText(const std::string& what)
 {
     const std::size_t column = what.find("column ");
     const std::size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
+    if (colon != std::string::npos)
+        return what.substr(colon + 2);
+    // "[json.exception.out_of_range.406] number overflow ...": the words after the bracket.
+    const std::size_t bracket = what.rfind("] ", what.find(' ') == std::string::npos ? what.size() : what.find(' '));
+    return what.rfind("[json.exception.", 0) == 0 && bracket != std::string::npos ? what.substr(bracket + 2) : what;
 }
 
 /// An iterator over the document's bytes that records how far the JSON reader has read: at each
@@ -470,6 +474,62 @@ std::optional<RepeatedKey> FindRepeatedKey(std::string_view text)
     return finder.found;
 }
 
+/// A reader that takes every value and keeps none, and notes how far the JSON reader had read
+/// when it failed.
+class NothingKept : public nlohmann::json_sax<Json> {
+public:
+    explicit NothingKept(const char** reached) : reached_(reached) {}
+    const char* failedAt = nullptr;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        failedAt = *reached_;
+        return false;
+    }
+
+private:
+    const char** reached_;
+};
+
+/// How many bytes of `text` the JSON reader had read when it threw (a value it cannot hold, such
+/// as a number beyond a double); text.size() when it did not throw.
+std::size_t ReachedAtFailure(std::string_view text)
+{
+    const char* reached = text.data();
+    NothingKept sax(&reached);
+    try {
+        Json::sax_parse(TrackedByte(text.data(), &reached), TrackedByte(text.data() + text.size(), &reached), &sax);
+    } catch (const Json::exception&) {
+        return static_cast<std::size_t>(reached - text.data());
+    }
+    return static_cast<std::size_t>((sax.failedAt != nullptr ? sax.failedAt : reached) - text.data());
+}
+
+/// The byte where the number ending at or just before byte `end` of `text` starts.
+std::size_t TokenStart(std::string_view text, std::size_t end)
+{
+    constexpr std::string_view kNumberBytes = "0123456789+-.eE";
+    std::size_t start = std::min(end, text.size());
+    // The reader has looked one byte past the number to see where it ends.
+    if (start > 0 && kNumberBytes.find(text[start - 1]) == std::string_view::npos)
+        --start;
+    while (start > 0 && kNumberBytes.find(text[start - 1]) != std::string_view::npos)
+        --start;
+    return start;
+}
+
 }  // namespace
 
 FontListJsonRead ReadFontListJson(std::string_view text, const std::string& file, SlotTable& table,
@@ -483,8 +543,9 @@ FontListJsonRead ReadFontListJson(std::string_view text, const std::string& file
         result.error = file + ":" + LineAndColumn(text, e.byte) + ": " + SyntaxErrorText(e.what());
         return result;
     } catch (const Json::exception& e) {
-        // A number too large for the reader, for one.
-        result.error = file + ": " + SyntaxErrorText(e.what());
+        // A number too large for the reader, for one: placed where that number starts.
+        result.error = file + ":" + LineAndColumn(text, TokenStart(text, ReachedAtFailure(text)) + 1) + ": " +
+                       SyntaxErrorText(e.what());
         return result;
     }
 

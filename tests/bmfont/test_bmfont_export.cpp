@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -78,12 +80,16 @@ TEST(BmFontExport, RemappedFontGivesItsCodesBaseAndGreys)
 
     const BmFontExport out = ExportBmFont(font, "Hand", "hand");
     const BmFont& bm = out.font;
-    // ' ' has no area, 0x0417's glyph does not exist; two codes may share a glyph.
-    ASSERT_EQ(bm.chars.size(), 4u);
-    EXPECT_EQ(bm.chars[0], (BmFontChar{'A', 5, 0, 3, 8, 0, 0, 3, 0, 15}));
-    EXPECT_EQ(bm.chars[1], (BmFontChar{'H', 0, 0, 4, 8, 0, 0, 4, 0, 15}));
-    EXPECT_EQ(bm.chars[2], (BmFontChar{0x0416, 12, 2, 4, 3, 0, 0, 6, 0, 15}));  // cut to the page, advance kept
-    EXPECT_EQ(bm.chars[3], (BmFontChar{0x20AC, 5, 0, 3, 8, 0, 0, 3, 0, 15}));
+    // ' ' has no width and is kept, in its place, with its advance of 0 (a combining mark comes back
+    // as one); 0x0417's glyph does not exist; two codes may share a glyph.
+    ASSERT_EQ(bm.chars.size(), 5u);
+    EXPECT_EQ(bm.chars[0], (BmFontChar{' ', 4, 0, 0, 8, 0, 0, 0, 0, 15}));
+    EXPECT_EQ(bm.chars[1], (BmFontChar{'A', 5, 0, 3, 8, 0, 0, 3, 0, 15}));
+    EXPECT_EQ(bm.chars[2], (BmFontChar{'H', 0, 0, 4, 8, 0, 0, 4, 0, 15}));
+    EXPECT_EQ(bm.chars[3], (BmFontChar{0x0416, 12, 2, 4, 3, 0, 0, 6, 0, 15}));  // cut to the page, advance kept
+    EXPECT_EQ(bm.chars[4], (BmFontChar{0x20AC, 5, 0, 3, 8, 0, 0, 3, 0, 15}));
+    // The spacing the glyphs were laid out with: H ends at 4 where ' ' starts.
+    EXPECT_EQ(bm.info.spacing, (std::array<int, 2>{0, 0}));
     EXPECT_EQ(out.cutRectangles, 1);
     EXPECT_EQ(bm.common.lineHeight, 8);
     EXPECT_EQ(bm.common.base, 6);  // under row 5 of 'H': the faint row 6 is not ink
@@ -106,18 +112,18 @@ TEST(BmFontExport, WindowsCodesBecomeTheCharactersTheyStandFor)
 {
     HandFont hand;
     hand.rects.assign(256, GlyphRect{0, 0, 1, 1});
-    hand.rects['H'] = {0, 0, 0, 0};  // no 'H' and no ink elsewhere: base is the line height
+    hand.rects['H'] = {0, 0, 0, 0};  // an 'H' of no area and no ink elsewhere: base is the line height
     CanvasFont& font = hand.View(256);
     const BmFontExport out = ExportBmFont(font, "W", "w");
     std::map<std::uint32_t, int> ids;
     for (const BmFontChar& c : out.font.chars)
         ++ids[c.id];
-    EXPECT_EQ(out.font.chars.size(), 255u);
+    EXPECT_EQ(out.font.chars.size(), 256u);
     EXPECT_EQ(ids.count(0x20AC), 1u);   // 0x80
     EXPECT_EQ(ids.count(0x0178), 1u);   // 0x9F
     EXPECT_EQ(ids.count(0x81), 1u);     // undefined: keeps its number
     EXPECT_EQ(ids.count(0x80), 0u);
-    EXPECT_EQ(ids.count('H'), 0u);
+    EXPECT_EQ(ids.count('H'), 1u);  // kept, of no area
     EXPECT_EQ(ids.count(0xE9), 1u);
     EXPECT_EQ(out.font.common.base, 1);
     EXPECT_EQ(out.baseFrom, 0u);
@@ -167,7 +173,7 @@ std::uint16_t GameCode(const CanvasFont& font, std::uint32_t id)
 }
 
 // Every char of the exported font sits where the package's glyph is, with its pixels; every
-// glyph of the package with an area is a char.
+// glyph of the package is a char.
 void ExpectSameGlyphs(const Package& pkg, const FontObject& object, const BmFont& bm, const fs::path& fnt)
 {
     const CanvasFont font = CanvasFontOf(pkg, object);
@@ -180,7 +186,8 @@ void ExpectSameGlyphs(const Package& pkg, const FontObject& object, const BmFont
         ASSERT_EQ(h, bm.common.scaleH);
         pages.push_back(std::move(pixels));
     }
-    std::size_t withArea = 0;
+    // Every glyph whose rectangle exists is a char, those of no width (combining marks) too.
+    std::size_t existing = 0;
     for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
         if (!font.isRemapped && code > 0xFF)
             break;
@@ -188,9 +195,9 @@ void ExpectSameGlyphs(const Package& pkg, const FontObject& object, const BmFont
         if (font.isRemapped && !std::binary_search(font.remap.begin(), font.remap.end(), std::pair<std::uint16_t, std::uint16_t>(code, 0),
                                                    [](const auto& a, const auto& b) { return a.first < b.first; }))
             continue;
-        withArea += g.rect && g.rect->width > 0 && g.rect->height > 0;
+        existing += g.rect != nullptr;
     }
-    EXPECT_EQ(bm.chars.size(), withArea);
+    EXPECT_EQ(bm.chars.size(), existing);
     for (const BmFontChar& c : bm.chars) {
         const std::uint16_t code = GameCode(font, c.id);
         const CanvasGlyph g = font.GlyphOf(code);

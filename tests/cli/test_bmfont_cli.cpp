@@ -27,11 +27,17 @@ TEST(BmFontCli, ASlotDrawnFromABmFontBuildsAPackageWithItsGlyphs)
     const std::string list = Utf8OfPath(dir / "hand.qfl");
     CliResult r = RunCli({"set", list, "1", "--name", "Hand", "--bmfont", Utf8OfPath(fnt), "--offset", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "quillstone-cli: warning: slot 1: the BMFont's 1 kerning pair is dropped: the game's fonts "
-                     "have none\n");
+    // The slot takes the font's values (its spacing 0, its four characters, its line height brought
+    // into the list's range, its pages kept where they are no page size), then --offset 3.
+    const std::string from = "quillstone-cli: warning: slot 1: " + Utf8OfPath(fnt) + ": ";
+    EXPECT_EQ(r.err, from + "its pages of 32 x 16 are no page size the list holds; the slot keeps 256 x 256\n" + from +
+                         "its line height 10 is outside 16..256; the line step is 16\n"
+                         "quillstone-cli: warning: slot 1: the BMFont's 1 kerning pair is dropped: the game's fonts "
+                         "have none\n");
     const auto rows = Lines(RunCli({"list", list}).out);
     ASSERT_EQ(rows.size(), 50u);
-    EXPECT_EQ(rows[0], "1\tHand\t" + Utf8OfPath(fnt) + " (BMFont)\t0\t3\t3\t256\t256\t32\t64\tsmooth\tcut\t0\t0\tcp1252");
+    EXPECT_EQ(rows[0], "1\tHand\t" + Utf8OfPath(fnt) +
+                           " (BMFont)\t0\t3\t0\t256\t256\t16\t64\tsmooth\tcut\t0\t0\t0020,0041-0042,20AC");
 
     const std::string out = Utf8OfPath(dir / "hand.utx");
     r = RunCli({"build", list, "-o", out});
@@ -65,7 +71,7 @@ TEST(BmFontCli, ASlotDrawnFromABmFontBuildsAPackageWithItsGlyphs)
     r = RunCli({"set", list, "1", "--face", "Liberation Sans"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Lines(RunCli({"list", list}).out)[0],
-              "1\tHand\tLiberation Sans\t24\t3\t3\t256\t256\t32\t64\tsmooth\tcut\t0\t0\tcp1252");
+              "1\tHand\tLiberation Sans\t24\t3\t0\t256\t256\t16\t64\tsmooth\tcut\t0\t0\t0020,0041-0042,20AC");
 }
 
 TEST(BmFontCli, AUtflListRefusesABmFontAndARelativeOneIsReadFromTheListsFolder)

@@ -583,20 +583,23 @@ TEST(CheckCli, TheFallbackListIsGivenByCommasKeptByAQflAndWarnedAboutWhenNotInst
               std::string::npos)
         << check.err;
 
+    // A list no list takes: exit 2; a setting only a .qfl keeps, on a .utfl: exit 1.
     struct Refused {
         std::string list, value, message;
+        int exitCode;
     };
     const Refused refused[] = {
         {qfl, "DejaVu Sans,,DejaVu Serif",
-         "quillstone-cli: slot 1: --fallback: \"DejaVu Sans,,DejaVu Serif\" has an empty face name between commas\n"},
-        {qfl, "DejaVu Sans,", "quillstone-cli: slot 1: --fallback: \"DejaVu Sans,\" has an empty face name between commas\n"},
+         "quillstone-cli: slot 1: --fallback: \"DejaVu Sans,,DejaVu Serif\" has an empty face name between commas\n", 2},
+        {qfl, "DejaVu Sans,", "quillstone-cli: slot 1: --fallback: \"DejaVu Sans,\" has an empty face name between commas\n",
+         2},
         {utfl, "DejaVu Sans",
-         "quillstone-cli: --fallback: a .utfl list keeps no such settings; use a .qfl list (a.qfl)\n"},
+         "quillstone-cli: --fallback: a .utfl list keeps no such settings; use a .qfl list (a.qfl)\n", 1},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.value);
         const CliResult said = RunCli({"set", r.list, "1", "--name", "A", "--fallback", r.value});
-        EXPECT_EQ(said.exitCode, 1);
+        EXPECT_EQ(said.exitCode, r.exitCode);
         EXPECT_EQ(said.err, r.message);
     }
     ASSERT_TRUE(LoadAnyFontList(qfl, t).ok);

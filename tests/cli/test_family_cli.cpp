@@ -129,12 +129,13 @@ struct Refusal {
     friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.what; }
     std::vector<std::string> args;  // after "family LIST"
     std::string says;               // a part of the one line on stderr
+    int exitCode = 1;               // 2 for sizes no list takes, 1 for what this list refuses
 };
 
 class FamilyRefusals : public ::testing::TestWithParam<Refusal> {};
 
 // A list with Title in slot 3 and Hud30 in slot 20.
-TEST_P(FamilyRefusals, SayOneLineExitOneAndWriteNothing)
+TEST_P(FamilyRefusals, SayOneLineExitWithTheirCodeAndWriteNothing)
 {
     const Refusal& c = GetParam();
     TempDir dir;
@@ -145,7 +146,7 @@ TEST_P(FamilyRefusals, SayOneLineExitOneAndWriteNothing)
     std::vector<std::string> args = {"family", list};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliResult r = RunCli(args);
-    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
     EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(test::ReadBytes(list), before);
@@ -174,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"past slot 50", Args({"49", "--name", "Hud{size}", "--sizes", "12,16,24"}), "past slot 50"},
         Refusal{"no {size} for two sizes", Args({"5", "--name", "Hud", "--sizes", "12,16"}), "has no {size}"},
         Refusal{"a size outside the range", Args({"5", "--name", "Hud{size}", "--sizes", "12,300"}),
-                "size 300 is outside 10.."},
-        Refusal{"sizes that are none", Args({"5", "--name", "Hud{size}", "--sizes", "12;16"}), "is not a size"}));
+                "slot 6: --sizes: 300 is outside 10..200, the sizes any list holds", 2},
+        Refusal{"sizes that are none", Args({"5", "--name", "Hud{size}", "--sizes", "12;16"}), "is not a size", 2}));
 
 }  // namespace
 }  // namespace qs

@@ -161,17 +161,19 @@ TEST(FontListCli, SetTakesTheNamesAPackageHoldsAndInAQflAFaceOfAnyText)
     const auto qflBefore = test::ReadBytes(qfl);
     const auto utflBefore = test::ReadBytes(utfl);
 
-    // Refused in both formats, before anything is written.
+    // Refused in both formats, before anything is written: text no list takes with exit 2, a name
+    // a list holds but a package does not with exit 1.
     const struct {
         std::vector<std::string> flags;
         std::string says;
+        int exitCode;
     } refused[] = {
         {{"--name", cyrillic, "--face", face}, "slot 1: --name: \"" + cyrillic + "\" holds U+0428, which Windows-1252 "
                                                "cannot hold; a font name in a package is Windows-1252 text of at most 63 "
-                                               "characters"},
-        {{"--name", std::string(64, 'n')}, "\" is 64 characters long; a font name in a package is"},
-        {{"--name", "Caf\xE9"}, "slot 1: --name: is not UTF-8 text"},
-        {{"--face", "Caf\xE9"}, "slot 1: --face: is not UTF-8 text"},
+                                               "characters", 2},
+        {{"--name", std::string(64, 'n')}, "\" is 64 characters long; a font name in a package is", 1},
+        {{"--name", "Caf\xE9"}, "quillstone-cli: --name: is not UTF-8 text", 2},
+        {{"--face", "Caf\xE9"}, "quillstone-cli: --face: is not UTF-8 text", 2},
     };
     for (const auto& c : refused) {
 #ifdef _WIN32
@@ -184,7 +186,7 @@ TEST(FontListCli, SetTakesTheNamesAPackageHoldsAndInAQflAFaceOfAnyText)
             args.insert(args.end(), c.flags.begin(), c.flags.end());
             SCOPED_TRACE(c.flags[0] + " " + c.flags[1] + " on " + list);
             const CliResult r = RunCli(args);
-            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.exitCode, c.exitCode);
             EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         }
@@ -193,7 +195,7 @@ TEST(FontListCli, SetTakesTheNamesAPackageHoldsAndInAQflAFaceOfAnyText)
     for (const std::string& tooMuch : {face, std::string(81, 'f')}) {
         const CliResult r = RunCli({"set", utfl, "1", "--face", tooMuch});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_NE(r.err.find(DisplayPath(utfl) + ": slot 1: face: \"" + tooMuch + "\" "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("slot 1: --face: \"" + tooMuch + "\": "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("a .utfl list holds face names of at most 80 Windows-1252 characters"), std::string::npos);
     }
     EXPECT_EQ(test::ReadBytes(qfl), qflBefore);

@@ -1,8 +1,9 @@
 // Any bytes as a font list, named .utfl and named .qfl: load them, show every row, select every slot
 // the way the editor does, render it with real faces and its options and check it; then walk and
 // check the raw stored values with a stand-in rasteriser, so that settings no control gives (any
-// size, spacing, page size or line step) are drawn and checked too. Whatever a .qfl save accepts
-// reads back as the same list.
+// size, spacing, page size or line step) are drawn and checked too. Slots whose pages or glyph
+// count go past kMostDrawn are not drawn, so that each input takes little time; reading and the
+// write-read property of every list are fuzz_font_list_read's.
 
 #include "check/SlotCheck.h"
 #include "glyphs/CodePage.h"
@@ -30,10 +31,9 @@ struct World {
     std::string stem = "/tmp/quillstone-fuzz-" + std::to_string(::getpid());
     std::string utfl = stem + ".utfl";
     std::string qfl = stem + ".qfl";
-    std::string saved = stem + "-saved.qfl";
     ~World()
     {
-        for (const std::string* p : {&utfl, &qfl, &saved})
+        for (const std::string* p : {&utfl, &qfl})
             std::remove(p->c_str());
     }
 };
@@ -46,22 +46,14 @@ void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t s
     }
 }
 
-/// Saves `table` as a .qfl list; when the save is accepted, the list read back must be the same
-/// slots with the same options.
-void CheckQflRoundTrip(const qs::SlotTable& table, const std::string& path)
+// The largest slot drawn: page sides and glyph count (the walk's time grows with both).
+constexpr std::int32_t kMostDrawnSide = 512;
+constexpr int kMostDrawnGlyphs = 2048;
+
+bool Drawn(const qs::FontSlot& slot, const qs::SlotOptions& options)
 {
-    if (!qs::SaveAnyFontList(path, table))
-        return;
-    qs::SlotTable back;
-    if (!qs::LoadAnyFontList(path, back))
-        std::abort();
-    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
-        const bool filled = table.Slot(k).Filled();
-        if (back.Slot(k).Filled() != filled)
-            std::abort();
-        if (filled && (qs::RowForm(back.Slot(k)) != qs::RowForm(table.Slot(k)) || back.Options(k) != table.Options(k)))
-            std::abort();
-    }
+    return slot.PageWidth() <= kMostDrawnSide && slot.PageHeight() <= kMostDrawnSide &&
+           options.GlyphCount() <= kMostDrawnGlyphs;
 }
 
 }  // namespace
@@ -74,10 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qs::SlotTable asUtfl, asQfl;
     const bool utflRead = qs::LoadAnyFontList(w.utfl, asUtfl).ok;
     const bool qflRead = qs::LoadAnyFontList(w.qfl, asQfl).ok;
-    if (utflRead)
-        CheckQflRoundTrip(asUtfl, w.saved);
-    if (qflRead)
-        CheckQflRoundTrip(asQfl, w.saved);
     if (!utflRead && !qflRead)
         return 0;
     const qs::SlotTable& table = qflRead ? asQfl : asUtfl;
@@ -91,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         const std::string listed = qs::FindListedFace(w.list, qs::Cp1252ToUtf8(stored.FaceName()));
         const qs::SlotOptions& options = table.Options(k);
+        if (!Drawn(stored, options))
+            continue;
         const qs::FontSlot s =
             qs::SlotAsDrawn(stored, listed.empty() ? stored.FaceName() : qs::Utf8ToCp1252(listed), viewW, viewH);
         viewW = s.PageWidth();
@@ -108,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < 256; ++i)
         stand.widths[i] = size > 0 ? static_cast<std::int8_t>(data[i % size]) * 7 : 0;
     for (int k = 1; k <= qs::SlotTable::kSlotCount; k += 7) {
+        if (!Drawn(table.Slot(k), {}))
+            continue;
         qs::RenderGlyphPages(*w.font, table.Slot(k), stand);
         qs::GrayBitmap target(64, 64);
         qs::DrawGlyphPage(target, k % 4, table.Slot(k), stand);

@@ -9,6 +9,7 @@
 #include "glyphs/GameFont.h"
 #include "io/Png.h"
 #include "io/Utf8Path.h"
+#include "slots/CodePage.h"
 #include "support/HandBmFont.h"
 #include "support/SlotFixtures.h"
 #include "support/TempDir.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -42,13 +44,15 @@ struct Rendered {
     SlotOptions options;
 };
 
-// The slot drawn from `fnt` with `options`' look: offset 3, space 1, line step 16, 64 x 64 pages.
-Rendered Render(const std::filesystem::path& fnt, SlotOptions options = {})
+// The slot drawn from `fnt` with `options`' look: offset 3, space 1, line step 16, 64 x 64 pages;
+// the font's own characters, or with `asGiven` those of `options`.
+Rendered Render(const std::filesystem::path& fnt, SlotOptions options = {}, bool asGiven = false)
 {
     Rendered r;
     r.slot = test::MakeSlot("Hand", "", 0, 3, 1, 64, 64, 16);
     options.bmfont = Utf8OfPath(fnt);
-    options.characters = BmFontCharacters(LoadBmFont(fnt));
+    if (!asGiven)
+        options.characters = BmFontCharacters(LoadBmFont(fnt));
     r.options = options;
     FaceLibrary faces;
     RenderGlyphPages(r.atlas->font, r.slot, *faces.FontForSlot(r.slot, 96, options), options);
@@ -81,8 +85,10 @@ std::uint8_t CrispAtHalf(std::uint8_t v) { return v >= 128 ? 255 : 0; }
 TEST(BmFontImport, EachGlyphsPixelsLieWhereItsOffsetsSay)
 {
     TempDir dir;
-    const Rendered r = Render(WriteHandFont(dir));
-    EXPECT_TRUE(r.options.characters.IsCp1252());  // 32, 65, 66 and U+20AC are all Windows-1252 characters
+    // The font's own characters: exactly its four ids, not the whole of Windows-1252.
+    EXPECT_EQ(Render(WriteHandFont(dir)).options.characters.Text(), "0020,0041-0042,20AC");
+    // Drawn as a Windows-1252 slot, byte 0x80 draws U+20AC.
+    const Rendered r = Render(WriteHandFont(dir), {}, true);
     ExpectCell(r, kA, kA.xadvance, 0, AsItIs);
     ExpectCell(r, kEuro, kEuro.xadvance, 0, AsItIs);
     // B's column left of the pen is cut (overhangs cut): the cell holds its second column only.
@@ -118,7 +124,7 @@ TEST(BmFontImport, KeptOverhangsCrispEdgesAndOutlinesApplyAsToAFace)
 }
 
 // Glyphs of these codes, without pixels.
-BmFontGlyphs GlyphsOf(std::initializer_list<CharCode> codes)
+BmFontGlyphs GlyphsOf(const std::vector<CharCode>& codes)
 {
     BmFontGlyphs glyphs;
     for (const CharCode code : codes)
@@ -128,7 +134,23 @@ BmFontGlyphs GlyphsOf(std::initializer_list<CharCode> codes)
 
 TEST(BmFontImport, CharactersAreWindows1252OrExactlyTheFontsIds)
 {
-    EXPECT_TRUE(BmFontCharacters(GlyphsOf({0x41, 0x20AC, 0xFF})).IsCp1252());
+    // Windows-1252 only for a font that holds every character it defines (from the space on); the
+    // codes it leaves undefined (U+0081 ...) may be there too, and control codes.
+    std::vector<CharCode> cp1252;
+    for (int b = 0x20; b < 256; ++b)
+        if (b != 0x7F && Cp1252ToUnicode(static_cast<std::uint8_t>(b)) != 0xFFFF)
+            cp1252.push_back(Cp1252ToUnicode(static_cast<std::uint8_t>(b)));
+    std::sort(cp1252.begin(), cp1252.end());
+    EXPECT_TRUE(BmFontCharacters(GlyphsOf(cp1252)).IsCp1252());
+    std::vector<CharCode> whole = cp1252;
+    for (const CharCode c : {0x0, 0x9, 0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        whole.push_back(c);
+    std::sort(whole.begin(), whole.end());
+    EXPECT_TRUE(BmFontCharacters(GlyphsOf(whole)).IsCp1252());
+    // A few of its characters: exactly those, as a Unicode set.
+    const CharacterSet few = BmFontCharacters(GlyphsOf({0x41, 0xFF, 0x20AC}));
+    ASSERT_FALSE(few.IsCp1252());
+    EXPECT_EQ(few.Ranges(), (std::vector<CodeRange>{{0x41, 0x41}, {0xFF, 0xFF}, {0x20AC, 0x20AC}}));
 
     const CharacterSet set = BmFontCharacters(GlyphsOf({0x41, 0x42, 0x416, 0x417, 0x2603}));
     ASSERT_FALSE(set.IsCp1252());
@@ -233,6 +255,22 @@ TEST(BmFontImport, BrokenFontsAreRefusedNamingTheFileAndTheLineOrBlock)
         {"glyph outside its page, binary", "id=66   x=4 y=0", "id=66   x=31 y=0",
          ": block 4 (chars): char id=66: its rectangle", true},
         {"id above U+FFFF", "char id=8364", "char id=65536", ":8:"},
+        {"a surrogate id", "char id=8364", "char id=55296",
+         ":8: char id=55296: U+D800 is a surrogate (U+D800..U+DFFF), half of a UTF-16 pair, not a character; a font "
+         "list holds no such character"},
+        {"a noncharacter id", "char id=8364", "char id=65534",
+         ":8: char id=65534: U+FFFE is a noncharacter (U+FFFE, U+FFFF); a font list holds no such character"},
+        {"a surrogate id, binary", "char id=8364", "char id=57343", ": block 4 (chars): char id=57343: U+DFFF is a "
+         "surrogate", true},
+        {"a negative advance", "xoffset=1  yoffset=2 xadvance=5", "xoffset=1  yoffset=2 xadvance=-99999",
+         ":6: char id=65: xadvance=-99999 is outside 0..4096, which no glyph's advance can be"},
+        {"an absurd advance", "xoffset=1  yoffset=2 xadvance=5", "xoffset=1  yoffset=2 xadvance=100000",
+         ":6: char id=65: xadvance=100000 is outside 0..4096"},
+        {"an absurd offset", "xoffset=-1 yoffset=3", "xoffset=-1 yoffset=300000",
+         ":7: char id=66: yoffset=300000 is outside -4096..4096, which no glyph's offset can be"},
+        {"an absurd line height", "lineHeight=10", "lineHeight=99999",
+         ":2: common lineHeight=99999 is outside 0..4096, which no line of glyphs can be"},
+        {"an absurd line height, binary", "lineHeight=10", "lineHeight=9999", ": block 2 (common): common lineHeight=9999", true},
         {"an id given twice", "char id=8364", "char id=65", ":8:"},
     };
     for (const Case& c : cases) {

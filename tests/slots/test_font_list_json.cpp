@@ -149,7 +149,7 @@ TEST(QuillstoneFontList, ARangeOfLettersAloneIsARange)
     EXPECT_EQ(t.Options(9).characters.Text(), "FFFD");
 }
 
-TEST(QuillstoneFontList, AFaceNameOfAnyTextIsKeptWholeAndAUtflRefusesIt)
+TEST(QuillstoneFontList, AFaceNameOfAnyTextIsKeptWholeAndAUtflLosesIt)
 {
     const std::string cyrillic = "\xD0\xA8\xD1\x80\xD0\xB8\xD1\x84\xD1\x82 Sans";  // Шрифт Sans
     const std::string longFace(81, 'f');
@@ -172,17 +172,18 @@ TEST(QuillstoneFontList, AFaceNameOfAnyTextIsKeptWholeAndAUtflRefusesIt)
     ASSERT_TRUE(LoadAnyFontList(dir / "a.qfl", back).ok);
     EXPECT_TRUE(SameTable(back, t));
 
-    // A .utfl record cannot hold either face: the save is refused before any file is made.
-    SaveStatus st = SaveAnyFontList(dir / "a.utfl", t);
-    EXPECT_FALSE(st.ok);
-    EXPECT_EQ(st.message, DisplayPath(dir / "a.utfl") + ": slot 2: face: \"" + cyrillic +
-                              "\" holds U+0428, which Windows-1252 cannot hold; a .utfl list holds face names of at "
-                              "most 80 Windows-1252 characters (a .qfl list holds any)");
-    t.Slot(2) = FontSlot{};
-    st = SaveAnyFontList(dir / "a.utfl", t);
-    EXPECT_NE(st.message.find(": slot 4: face: \"" + longFace + "\" is 81 characters long; "), std::string::npos)
-        << st.message;
-    EXPECT_EQ(dir.Files(), std::vector<std::string>{"a.qfl"});
+    // A .utfl record cannot hold either face: the list of what a .utfl loses names both, and the
+    // record keeps what Windows-1252 spells of them.
+    const std::vector<std::string> lost = OptionsLostInUtfl(t);
+    ASSERT_EQ(lost.size(), 2u);
+    EXPECT_EQ(lost[0], "Slot 2 \"Cyr\": a .utfl list does not keep face; its face \"" + cyrillic + "\" becomes \"" +
+                           Cp1252ToUtf8(t.Slot(2).FaceName()) +
+                           "\" (a .utfl list holds face names of at most 80 Windows-1252 characters)");
+    EXPECT_NE(lost[1].find("Slot 4 \"Long\": a .utfl list does not keep face; its face \"" + longFace + "\" becomes \""),
+              std::string::npos)
+        << lost[1];
+    ASSERT_TRUE(SaveAnyFontList(dir / "a.utfl", t).ok);
+    EXPECT_TRUE(std::equal(t.Data(), t.Data() + SlotTable::kBlockSize, test::ReadBytes(dir / "a.utfl").begin()));
 }
 
 TEST(QuillstoneFontList, UnknownKeysAreIgnoredWithAWarning)
@@ -438,7 +439,7 @@ TEST(FontListFormats, AQflSaveRefusesValuesItCannotHoldBeforeMakingAFile)
     EXPECT_TRUE(dir.Files().empty());
 }
 
-TEST(FontListFormats, BigPagesSizesAndLineStepsRoundTripInAQflAndAUtflRefusesThem)
+TEST(FontListFormats, BigPagesSizesAndLineStepsRoundTripInAQflAndAUtflSaysWhatItDrawsOtherwise)
 {
     TempDir dir;
     SlotTable t;
@@ -450,31 +451,19 @@ TEST(FontListFormats, BigPagesSizesAndLineStepsRoundTripInAQflAndAUtflRefusesThe
     ASSERT_TRUE(LoadAnyFontList(dir / "big.qfl", back).ok);
     EXPECT_TRUE(SameTable(back, t));
 
-    // A .utfl list holds pages up to 256 and sizes up to 100: the first slot holding more is named,
-    // and no file is made.
-    struct Refusal {
-        const char* what;
-        int slot;
-        FontSlot record;
-        std::string message;
-    };
-    const Refusal refusals[] = {
-        {"width", 3, t.Slot(3),
-         "slot 3: width: 2048 is above 256, the largest page a .utfl list holds (a .qfl list holds pages up to 2048)"},
-        {"height", 5, test::MakeSlot("Tall", "Arial", 24, 0, 3, 256, 1024, 32),
-         "slot 5: height: 1024 is above 256, the largest page a .utfl list holds (a .qfl list holds pages up to 2048)"},
-        {"size", 6, test::MakeSlot("Big", "Arial", 101, 0, 3, 256, 256, 128),
-         "slot 6: size: 101 is above 100, the largest size a .utfl list holds (a .qfl list holds sizes up to 200)"},
-    };
-    for (const Refusal& r : refusals) {
-        SCOPED_TRACE(r.what);
-        SlotTable one;
-        one.Slot(r.slot) = r.record;
-        const SaveStatus st = SaveAnyFontList(dir / "big.utfl", one);
-        EXPECT_FALSE(st.ok);
-        EXPECT_EQ(st.message, DisplayPath(dir / "big.utfl") + ": " + r.message);
-        EXPECT_FALSE(std::filesystem::exists(dir / "big.utfl"));
-    }
+    // A .utfl list holds the records' bytes whatever they hold: saved, it reads back the same, and
+    // what it draws otherwise than the .qfl list (sizes above 100, pages above 256, line steps above
+    // 256) is named before, in the list of what a .utfl loses.
+    ASSERT_TRUE(SaveAnyFontList(dir / "big.utfl", t).ok);
+    EXPECT_TRUE(std::equal(t.Data(), t.Data() + SlotTable::kBlockSize, test::ReadBytes(dir / "big.utfl").begin()));
+    EXPECT_EQ(OptionsLostInUtfl(t),
+              (std::vector<std::string>{
+                  "Slot 3 \"Huge\": a .utfl list draws size 200 at 100, width 2048 as 256, height 1024 as 256, line "
+                  "step 1024 as 256",
+                  "Slot 4 \"Wide\": a .utfl list draws size 150 at 100, width 512 as 256",
+              }));
+    // A list read from a .utfl already draws them so: nothing is lost saving it as .utfl again.
+    EXPECT_TRUE(OptionsLostInUtfl(t, FontListFormat::Utfl).empty());
     // A number outside every list (as a damaged .utfl may hold it) is kept as the record holds it.
     SlotTable odd;
     odd.Slot(7) = test::MakeSlot("Odd", "Arial", 5000, 0, 3, 300, 4096, 32);

@@ -241,7 +241,7 @@ private slots:
     void aUtflOfAnyOtherSizeIsRefused_data();
     void aUtflOfAnyOtherSizeIsRefused();
     void aQflFaceOfAnyTextShowsInTheGrid();
-    void importingABmFontChangesOnlyTheSlotsSource();
+    void importingABmFontGivesTheSlotTheFontsValues();
     void captionFollowsTheListAndItsEdits();
     void unsavedEditsAskFirst_data();
     void unsavedEditsAskFirst();
@@ -1543,7 +1543,7 @@ void TestMain::aQflFaceOfAnyTextShowsInTheGrid()
              QString("Шрифт Sans"));
 }
 
-void TestMain::importingABmFontChangesOnlyTheSlotsSource()
+void TestMain::importingABmFontGivesTheSlotTheFontsValues()
 {
     QVERIFY(QDir(dir_->path()).mkpath("fonts"));
     const std::filesystem::path fnt = qs::test::WriteHandFont(toPath(dir_->filePath("fonts")));
@@ -1568,10 +1568,21 @@ void TestMain::importingABmFontChangesOnlyTheSlotsSource()
     QCOMPARE(options.bmfont, std::string("fonts/hand.fnt"));  // relative to the list's folder
     QCOMPARE(slot.FaceName(), std::string());
     QCOMPARE(slot.PointSize(), 0);
+    // The slot takes the font's values, as `set --bmfont` gives them: offset 0, the font's spacing,
+    // its line height brought into the list's range and its pages kept where they are no page size
+    // (the font's 32 x 16), each said in one warning; the name stays.
     qs::FontSlot rest = table.Slot(2);
     rest.SetFaceName("");
     rest.SetPointSize(0);
-    QVERIFY(slot.Bytes() == rest.Bytes());  // nothing else of the slot changed
+    rest.SetOffset(0);
+    rest.SetSpacing(0);
+    rest.SetLineStep(16);
+    QVERIFY(slot.Bytes() == rest.Bytes());
+    QCOMPARE(options.characters.Text(), std::string("0020,0041-0042,20AC"));
+    QCOMPARE(dialogs_.warnings.size(), 1);
+    QVERIFY2(dialogs_.warnings[0].contains("its line height 10 is outside 16..256; the line step is 16") &&
+                 dialogs_.warnings[0].contains("its pages of 32 x 16 are no page size the list holds"),
+             qPrintable(dialogs_.warnings[0]));
     QCOMPARE(form_->windowTitle(), QString("*hand.qfl - Wrenfold Quillstone"));
     QCOMPARE(form_->faceList->selectedRow(), 0);
     QCOMPARE(form_->faceList->item(0)->text(), QString("hand.fnt (BMFont)"));
