@@ -30,6 +30,8 @@ qs::FontSlot Slot(int points, int line)
 
 using qs::bench::Library;
 
+constexpr qs::PerPageFit kAnyPerPage = qs::PerPageFit::Any;
+
 void BM_Render(benchmark::State& state)
 {
     const qs::FontSlot slot = Slot(24, static_cast<int>(state.range(0)));
@@ -85,6 +87,31 @@ void BM_FitCold(benchmark::State& state)
     state.SetLabel(std::to_string(points) + " pt, " + (fits ? "fits" : "nothing fits"));
 }
 BENCHMARK(BM_FitCold)->Arg(24)->Arg(48)->Unit(benchmark::kMillisecond);
+
+// Fit of a slot of a .qfl list with cold glyphs, as the editor's Fit button runs it: the characters
+// per page and the pages up to 2048 a side are Fit's to choose, for the smallest package. 24 points
+// fits on pages of 256 or less; 96 points needs bigger pages or fewer characters on each.
+void BM_FitColdQfl(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    const qs::FontSlot slot = Slot(points, 32);
+    qs::FitSettings settings;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto lib = std::make_unique<qs::FaceLibrary>();
+        lib->Font("Liberation Sans", 7)->Advance('A');
+        state.ResumeTiming();
+        const qs::FitResult fit = qs::FitSlot(slot, *lib, 96, {}, kAnyPerPage, qs::FontListFormat::Qfl);
+        settings = fit.settings;
+        benchmark::DoNotOptimize(fit.settings.lineStep);
+        state.PauseTiming();
+        lib.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(points) + " pt: " + std::to_string(settings.pageWidth) + " x " +
+                   std::to_string(settings.pageHeight) + " at " + std::to_string(settings.perPage) + " per page");
+}
+BENCHMARK(BM_FitColdQfl)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond);
 
 // A slot of Liberation Serif at `points` with no space and `perPage` characters a page, with the
 // settings Fit gives it there: every glyph on its page, so the check has nothing to suggest.

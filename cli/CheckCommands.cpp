@@ -4,6 +4,7 @@
 #include "Commands.h"
 
 #include "check/Fit.h"
+#include "check/PageCost.h"
 #include "check/SlotCheck.h"
 #include "glyphs/CodePage.h"
 #include "io/SafeSave.h"
@@ -40,6 +41,7 @@ struct CheckOptions {
 struct CheckedSlot {
     int number = 0;
     std::string name;  // UTF-8
+    bool filled = false;
     SlotCheck check;
 };
 
@@ -72,6 +74,8 @@ void PrintCheckJson(const std::vector<CheckedSlot>& slots, int errors, int warni
                     << ", \"characters\": " << s.check.faces[j].characters << "}";
             out << "]";
         }
+        if (s.filled)
+            out << ", \"texture_bytes\": " << s.check.cost.textureBytes << ", \"fill\": " << s.check.cost.FillPercent();
         out << ", \"findings\": [";
         for (std::size_t j = 0; j < s.check.findings.size(); ++j) {
             const Finding& f = s.check.findings[j];
@@ -92,6 +96,8 @@ void PrintCheckText(const std::vector<CheckedSlot>& slots, int errors, int warni
         const std::string slot = "slot " + std::to_string(s.number) + (s.name.empty() ? "" : " ") + s.name + ": ";
         for (const Finding& f : s.check.findings)
             std::cout << slot << FindingLine(f) << '\n';
+        if (s.filled)
+            std::cout << slot << PageCostWords(s.check.cost) << '\n';
         if (const std::string shares = FaceSharesLine(s.check); !shares.empty())
             std::cout << slot << shares << '\n';
     }
@@ -114,6 +120,7 @@ void RunCheck(const CheckOptions& o)
         CheckedSlot c;
         c.number = k;
         c.name = Cp1252ToUtf8(stored.Name());
+        c.filled = stored.Filled();
         if (stored.Filled()) {
             const SlotOptions& options = table.Options(k);
             const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(k), options, FontListFormatOf(o.list));
@@ -140,6 +147,7 @@ void RunCheck(const CheckOptions& o)
 struct FitOptions {
     std::filesystem::path list;
     int slot = 0;
+    int largestPage = 0;  // 0: the largest the list holds
     bool dryRun = false;
     bool json = false;
     int dpi = 96;
@@ -179,7 +187,12 @@ void RunFit(const FitOptions& o)
     FaceLibrary faces;
     const FontListFormat list = FontListFormatOf(o.list);
     const FontSlot slot = SlotForRendering(stored, faces, "slot " + std::to_string(o.slot), options, list);
-    const FitResult fit = FitSlot(slot, faces, o.dpi, options, qfl ? PerPageFit::Fewer : PerPageFit::Own, list);
+    if (!qfl && o.largestPage > kLargestUtflPage)
+        throw Failure("--max-page " + std::to_string(o.largestPage) + ": a .utfl list holds pages up to " +
+                      std::to_string(kLargestUtflPage) + " (save the list as .qfl for bigger ones)");
+    const std::int32_t largestPage = FitLargestPage(list, o.largestPage);
+    const FitResult fit =
+        FitSlot(slot, faces, o.dpi, options, qfl ? PerPageFit::Any : PerPageFit::Own, list, largestPage);
 
     if (!fit.fits) {
         const std::string size =
@@ -188,13 +201,13 @@ void RunFit(const FitOptions& o)
             PrintNoFitJson(slot, qfl ? &options : nullptr, fit.largestPointSize);
             throw ExitStatus{1};
         }
-        const std::string largest = std::to_string(PageSizes(list).back());
+        const std::string largest = std::to_string(largestPage);
         std::string says = "slot " + std::to_string(o.slot) + ": nothing fits at " + size + ", not even " + largest +
                            " x " + largest + " pages";
         if (qfl) {
-            says += " at " + PerPageWords(options, PerPageCandidates(options, PerPageFit::Fewer).back()) + "; ";
+            says += " at " + PerPageWords(options, PerPageCandidates(options, PerPageFit::Any).back()) + "; ";
         } else if (const auto fewer = FitLayout(slot, *faces.FontForSlot(slot, o.dpi, options), options,
-                                                PerPageFit::Fewer)) {
+                                                PerPageFit::Any, list, largestPage)) {
             says += "; " + PerPageWords(options, fewer->perPage) + " would hold " + size +
                     ", but only a .qfl list keeps the characters per page (save the list as .qfl); ";
         } else {
@@ -222,6 +235,8 @@ void RunFit(const FitOptions& o)
     bool changed = false;
     for (const Change& c : changes)
         changed = changed || c.before != c.after;
+    const std::int64_t bytesBefore = TextureBytes(options.PageCount(), slot.PageWidth(), slot.PageHeight());
+    const std::int64_t bytesAfter = FitTextureBytes(s, options);
 
     // What the check of the slot still finds with these settings: errors Fit does not mend (missing
     // characters, a side cut from a negative space, the name). The settings are written all the
@@ -252,6 +267,7 @@ void RunFit(const FitOptions& o)
                   << ", \"line\": " << s.lineStep << ", \"width\": " << s.pageWidth << ", \"height\": " << s.pageHeight;
         if (qfl)
             std::cout << ", \"per_page\": " << fitted.CharactersPerPage();
+        std::cout << ", \"texture_bytes\": " << bytesAfter << ", \"texture_bytes_before\": " << bytesBefore;
         if (bigPages)
             std::cout << ", \"took\": " << Json(took);
         if (!passes) {
@@ -276,8 +292,11 @@ void RunFit(const FitOptions& o)
                 std::cout << ": " << PerPageWords(options, c.after);
             std::cout << '\n';
         }
-        if (bigPages)
+        if (bigPages && changed)
             std::cout << took << '\n';
+        if (bytesBefore != bytesAfter)
+            std::cout << "Texture bytes " << GroupedNumber(bytesBefore) << " \xE2\x86\x92 " << GroupedNumber(bytesAfter)
+                  << '\n';
         if (!changed && passes)
             std::cout << "Slot " << o.slot << " fits as it is: nothing to change\n";
     }
@@ -316,6 +335,10 @@ void AddCheckCommands(CLI::App& app)
     fit->add_option("slot", f->slot, "Slot number, 1..50")->required()->check(SlotNumber());
     fit->add_flag("--dry-run", f->dryRun, "Print what would change and write nothing");
     fit->add_flag("--json", f->json, "Print the settings as JSON");
+    fit->add_option("--max-page", f->largestPage,
+                    "Largest page side Fit may choose: 256, 512, 1024 or 2048 (default: 2048 in a .qfl list, 256 in "
+                    "a .utfl list; the original release's renderers stop at 256)")
+        ->check(CLI::IsMember({256, 512, 1024, 2048}));
     AddDpiOption(*fit, f->dpi);
     fit->callback([f] { RunFit(*f); });
 }

@@ -4,6 +4,7 @@
 #include "Commands.h"
 
 #include "check/Family.h"
+#include "check/PageCost.h"
 #include "slots/CharacterSet.h"
 #include "slots/CodePage.h"
 #include "slots/FontListFile.h"
@@ -32,6 +33,7 @@ struct FamilyOptions {
     std::optional<int> offset, space, width, height, line;
     std::optional<int> perPage, outline, shadow;
     std::optional<std::string> edges, overhangs, characters, style;
+    int largestPage = 0;  // 0: the largest the list holds
 };
 
 // The values every slot of the family starts from: a new slot's, with the options given.
@@ -100,7 +102,11 @@ void RunFamily(const FamilyOptions& o)
     request.firstSlot = o.firstSlot;
     request.pattern = o.pattern;
     request.replace = o.replace;
-    request.perPage = qfl ? PerPageFit::Fewer : PerPageFit::Own;
+    request.perPage = qfl ? PerPageFit::Any : PerPageFit::Own;
+    if (!qfl && o.largestPage > kLargestUtflPage)
+        throw Failure("--max-page " + std::to_string(o.largestPage) + ": a .utfl list holds pages up to " +
+                      std::to_string(kLargestUtflPage) + " (save the list as .qfl for bigger ones)");
+    request.largestPage = o.largestPage;
     BaseOfFamily(o, request);
     FaceLibrary faces;
     try {
@@ -128,18 +134,21 @@ void RunFamily(const FamilyOptions& o)
         const std::vector<FamilyMember> members = FillFamily(table, format, request, faces, o.dpi);
         SaveListFile(o.list, table);
         std::string failing;
+        std::int64_t bytes = 0;
         for (const FamilyMember& m : members) {
             const FitSettings& s = m.fit;
+            const std::int64_t slotBytes = FitTextureBytes(s, table.Options(m.slot));
+            bytes += slotBytes;
             std::cout << "slot " << m.slot << ' ' << m.name << ": " << m.size << " points, offset " << s.offset
                       << ", line " << s.lineStep << ", pages " << s.pageWidth << " x " << s.pageHeight;
             if (qfl)
                 std::cout << ", " << s.perPage << " characters per page";
-            std::cout << '\n';
+            std::cout << ", " << GroupedNumber(slotBytes) << " texture bytes\n";
             if (!m.checkErrors.empty())
                 failing += (failing.empty() ? "" : "; ") + ("slot " + std::to_string(m.slot) + ": " + m.checkErrors);
         }
         std::cout << "Wrote slots " << members.front().slot << ".." << members.back().slot << " to "
-                  << DisplayPath(o.list) << '\n';
+                  << DisplayPath(o.list) << ": " << GroupedNumber(bytes) << " texture bytes\n";
         if (!failing.empty()) {
             std::cout.flush();
             throw Failure("the check still fails, and Fit cannot mend it: " + failing);
@@ -183,8 +192,12 @@ void AddFamilyCommand(CLI::App& app)
     family->add_option("--line", f->line, "Line step before Fit, 16..128 (16..256 in a .qfl list)")
         ->check(CLI::Range(kWideLineStepRange.min, kWideLineStepRange.max));
     family->add_option("--per-page", f->perPage,
-                       "Characters per page: 256, 128, 64, 32, 16 or 8; Fit may choose fewer (.qfl lists only)")
-        ->check(CLI::IsMember(std::vector<int>(kPerPageChoices.begin(), kPerPageChoices.end())));
+                       "Characters per page before Fit, 1..256; Fit may choose others (.qfl lists only)")
+        ->check(CLI::Range(kMinPerPage, kMaxPerPage));
+    family->add_option("--max-page", f->largestPage,
+                       "Largest page side Fit may choose: 256, 512, 1024 or 2048 (default: 2048 in a .qfl list, 256 "
+                       "in a .utfl list)")
+        ->check(CLI::IsMember({256, 512, 1024, 2048}));
     family->add_option("--edges", f->edges, "Glyph edges: smooth or crisp (.qfl lists only)")
         ->check(CLI::IsMember({"smooth", "crisp"}));
     family->add_option("--overhangs", f->overhangs, "Ink outside a glyph's advance: cut or kept (.qfl lists only)")

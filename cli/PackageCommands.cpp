@@ -3,6 +3,7 @@
 #include "CliSupport.h"
 #include "Commands.h"
 
+#include "check/PageCost.h"
 #include "check/SlotCheck.h"
 #include "glyphs/CodePage.h"
 #include "glyphs/BmFontGlyphs.h"
@@ -362,6 +363,22 @@ std::size_t GlyphCount(const FontObject& f)
     return n;
 }
 
+// What a font's pages cost: the bytes of their textures' first mips and the glyph rectangles on them.
+PageCost CostOf(const Package& pkg, const FontObject& f)
+{
+    PageCost cost;
+    for (const FontPageInfo& page : f.pages) {
+        const TextureObject* t = pkg.TextureAt(page.textureRef);
+        if (t == nullptr || t->mips.empty())
+            continue;
+        const std::int64_t width = t->mips[0].uSize, height = t->mips[0].vSize;
+        cost.textureBytes += TextureBytes(1, width, height);
+        for (const GlyphRect& r : page.chars)
+            cost.glyphArea += AreaOnPage(r, width, height);
+    }
+    return cost;
+}
+
 void PrintSummary(const std::string& path, const Package& pkg)
 {
     const PackageHeader& h = pkg.header;
@@ -397,7 +414,13 @@ void PrintSummary(const std::string& path, const Package& pkg)
             << "\tpackage " << (e.package == 0 ? std::string("(top)") : Text(pkg.ObjectPath(e.package)))
             << "\toffset " << e.serialOffset << "\tsize " << e.serialSize << "\t(" << KindName(pkg.kinds[i]) << ")\n";
     }
-    out << "Fonts (" << pkg.fonts.size() << "):\n";
+    PageCost all;
+    for (const FontObject& f : pkg.fonts)
+        all += CostOf(pkg, f);
+    out << "Fonts (" << pkg.fonts.size() << "):";
+    if (!pkg.fonts.empty())
+        out << ' ' << PageCostWords(all);
+    out << '\n';
     for (const FontObject& f : pkg.fonts) {
         out << "  " << Text(pkg.ObjectPath(f.exportIndex)) << ": " << f.pages.size() << " pages, " << GlyphCount(f)
             << " glyphs, " << f.charactersPerPage << " characters per page";
@@ -414,6 +437,7 @@ void PrintSummary(const std::string& path, const Package& pkg)
                 out << " (" << t->mips[0].uSize << " x " << t->mips[0].vSize << ")";
             out << ", " << page.chars.size() << " glyphs\n";
         }
+        out << "    " << PageCostWords(CostOf(pkg, f)) << '\n';
     }
 }
 
@@ -469,6 +493,7 @@ void PrintJson(const std::string& path, const Package& pkg)
         out << (i ? ",\n    " : "\n    ") << "{\"export\": " << f.exportIndex
             << ", \"path\": " << Json(Text(pkg.ObjectPath(f.exportIndex))) << ", \"glyphs\": " << GlyphCount(f)
             << ", \"charactersPerPage\": " << f.charactersPerPage << ", \"rectsOutside\": " << f.rectsOutside
+            << ", \"textureBytes\": " << CostOf(pkg, f).textureBytes << ", \"fill\": " << CostOf(pkg, f).FillPercent()
             << ", \"remapped\": " << (f.isRemapped ? "true" : "false") << ", \"remapSize\": " << f.charRemap.size()
             << ", \"pages\": [";
         for (std::size_t p = 0; p < f.pages.size(); ++p)
@@ -728,8 +753,8 @@ void AddPackageCommands(CLI::App& app)
     set->add_option("--line", s->line, "Line step, 16..128 (16..256 in a .qfl list, up to the page height on pages "
                                        "above 256)")
         ->check(CLI::Range(kWideLineStepRange.min, kPageSizes[std::size(kPageSizes) - 1]));
-    set->add_option("--per-page", s->perPage, "Characters per page: 256, 128, 64, 32, 16 or 8 (.qfl lists only)")
-        ->check(CLI::IsMember(std::vector<int>(kPerPageChoices.begin(), kPerPageChoices.end())));
+    set->add_option("--per-page", s->perPage, "Characters per page, 1..256 (.qfl lists only)")
+        ->check(CLI::Range(kMinPerPage, kMaxPerPage));
     set->add_option("--edges", s->edges, "Glyph edges: smooth or crisp (.qfl lists only)")
         ->check(CLI::IsMember({"smooth", "crisp"}));
     set->add_option("--overhangs", s->overhangs, "Ink outside a glyph's advance: cut or kept (.qfl lists only)")

@@ -134,8 +134,10 @@ QStringList HelpWindow::helpLines(const QString& mail, const QString& web)
         // What came after the first text: the settings for big and Unicode fonts, the two list
         // formats, the check, Fit and the Game View.
         QStringLiteral("Glyphs (the settings under the banner)"),
-        QStringLiteral("Characters per page: 256 down to 8. Fewer per page give more pages, each of the page size, "
-                       "and room for bigger glyphs; the page slider then covers every page"),
+        QStringLiteral("Characters per page: any from 1 to 256; the list offers the round counts and those at which "
+                       "every character fits the page. Fewer per page give more pages, each of the page size, "
+                       "and room for bigger glyphs; the page slider then covers every page. Fit chooses the count "
+                       "and pages of the smallest package (the status line says its bytes)"),
         QStringLiteral("Edges: Smooth, or Crisp (ink or nothing: no grey edge for the game to draw dark over a "
                        "bright scene)"),
         QStringLiteral("Overhangs: Cut, or Kept (each character's box is widened to hold all its ink; the text runs "

@@ -22,6 +22,7 @@
 #include "glyphs/CodePage.h"
 #include "glyphs/GlyphRenderer.h"
 #include "check/Fit.h"
+#include "check/PageCost.h"
 #include "package/Assembly.h"
 #include "slots/FontListFile.h"
 #include "slots/SlotRules.h"
@@ -262,6 +263,12 @@ void MainWindow::connectEvents()
     slotGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(actions.exportBmFont, &QAction::triggered, this, &MainWindow::exportBmFont);
     connect(bannerTimer, &QTimer::timeout, slotPreview_, &SlotPreview::stepBanner);
+    // Only a .qfl list keeps the characters per page: there the list offers the counts that fit.
+    connect(slotPreview_, &SlotPreview::slotChecked, this,
+            [this](int slotNumber, const qs::FontSlot& slot, qs::GlyphRasterizer& raster) {
+                if (document_->isQfl())
+                    slotOptions->setFittingCounts(qs::PerPageThatFit(slot, raster, document_->table().Options(slotNumber)));
+            });
 }
 
 void MainWindow::buildMenus()

@@ -329,7 +329,7 @@ qs::PerPageFit SlotEditor::perPageFit(const qs::SlotOptions& options) const
 {
     // Fewer characters per page only where they are kept: a .qfl list, or a slot that already
     // uses options only a .qfl list keeps.
-    return listIsQfl() || !options.IsDefault() ? qs::PerPageFit::Fewer : qs::PerPageFit::Own;
+    return listIsQfl() || !options.IsDefault() ? qs::PerPageFit::Any : qs::PerPageFit::Own;
 }
 
 void SlotEditor::resetControls()

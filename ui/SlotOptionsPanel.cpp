@@ -12,17 +12,27 @@
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace {
 
-int perPageIndex(std::int32_t perPage)
+// The item of `list` (counts falling) for `perPage`, made when the list has none yet; a count
+// outside 1..256 is the default's item.
+int perPageIndex(QComboBox* list, std::int32_t perPage, int glyphs)
 {
-    const auto& choices = qs::kPerPageChoices;
-    const auto* found = std::find(choices.begin(), choices.end(), perPage);
-    if (found == choices.end())
-        found = std::find(choices.begin(), choices.end(), qs::kDefaultPerPage);
-    return static_cast<int>(std::distance(choices.begin(), found));
+    if (!qs::PerPageAllowed(perPage))
+        perPage = qs::kDefaultPerPage;
+    int i = 0;
+    for (; i < list->count(); ++i) {
+        const int shown = list->itemData(i).toInt();
+        if (shown == perPage)
+            return i;
+        if (shown < perPage)
+            break;
+    }
+    list->insertItem(i, SlotOptionsPanel::perPageText(perPage, glyphs), perPage);
+    return i;
 }
 
 template <class Widget>
@@ -164,7 +174,7 @@ QString SlotOptionsPanel::perPageText(std::int32_t perPage, int glyphs)
 qs::SlotOptions SlotOptionsPanel::options() const
 {
     qs::SlotOptions o;
-    o.perPage = qs::kPerPageChoices[static_cast<std::size_t>(std::max(perPageList->currentIndex(), 0))];
+    o.perPage = perPageList->currentIndex() >= 0 ? perPageList->currentData().toInt() : qs::kDefaultPerPage;
     o.edges = edgesList->currentIndex() == 1 ? qs::GlyphEdges::Crisp : qs::GlyphEdges::Smooth;
     o.overhangs = overhangsList->currentIndex() == 1 ? qs::Overhangs::Kept : qs::Overhangs::Cut;
     o.outline = outlineSpin->value();
@@ -178,7 +188,7 @@ qs::SlotOptions SlotOptionsPanel::options() const
 void SlotOptionsPanel::setOptions(const qs::SlotOptions& options)
 {
     setting_ = true;
-    perPageList->setCurrentIndex(perPageIndex(options.perPage));
+    perPageList->setCurrentIndex(perPageIndex(perPageList, options.perPage, options.GlyphCount()));
     edgesList->setCurrentIndex(options.edges == qs::GlyphEdges::Crisp ? 1 : 0);
     overhangsList->setCurrentIndex(options.overhangs == qs::Overhangs::Kept ? 1 : 0);
     outlineSpin->setValue(options.outline);
@@ -227,7 +237,43 @@ void SlotOptionsPanel::resizeEvent(QResizeEvent* event)
 
 void SlotOptionsPanel::pickCharactersPerPage(std::int32_t perPage)
 {
-    perPageList->setCurrentIndex(perPageIndex(perPage));
+    // A count the list has no item for yet gets one; making it is no pick of the user's.
+    const bool wasSetting = setting_;
+    setting_ = true;
+    const int index = perPageIndex(perPageList, perPage, characters_.GlyphCount());
+    setting_ = wasSetting;
+    perPageList->setCurrentIndex(index);
+}
+
+void SlotOptionsPanel::setFittingCounts(const std::vector<std::int32_t>& counts)
+{
+    const std::int32_t shown = perPageList->currentIndex() >= 0 ? perPageList->currentData().toInt()
+                                                                : qs::kDefaultPerPage;
+    std::vector<std::int32_t> items(qs::kPerPageChoices.begin(), qs::kPerPageChoices.end());
+    items.insert(items.end(), counts.begin(), counts.end());
+    items.push_back(shown);
+    std::sort(items.begin(), items.end(), std::greater<>());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    const QString fits = QStringLiteral("Every character fits the page");
+    bool same = perPageList->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < perPageList->count(); ++i) {
+        const std::int32_t p = items[static_cast<std::size_t>(i)];
+        const bool fitting = std::find(counts.begin(), counts.end(), p) != counts.end();
+        same = perPageList->itemData(i).toInt() == p &&
+               (perPageList->itemData(i, Qt::ToolTipRole).toString() == fits) == fitting;
+    }
+    if (same)
+        return;
+    const bool wasSetting = setting_;
+    setting_ = true;
+    perPageList->clear();
+    for (const std::int32_t p : items) {
+        perPageList->addItem(perPageText(p, characters_.GlyphCount()), p);
+        if (std::find(counts.begin(), counts.end(), p) != counts.end())
+            perPageList->setItemData(perPageList->count() - 1, fits, Qt::ToolTipRole);
+    }
+    perPageList->setCurrentIndex(perPageList->findData(shown));
+    setting_ = wasSetting;
 }
 
 void SlotOptionsPanel::controlChanged()
@@ -272,8 +318,7 @@ void SlotOptionsPanel::showCharacters()
     }
     charactersList->setCurrentIndex(index);
     for (int i = 0; i < perPageList->count(); ++i)
-        perPageList->setItemText(i, perPageText(qs::kPerPageChoices[static_cast<std::size_t>(i)],
-                                                characters_.GlyphCount()));
+        perPageList->setItemText(i, perPageText(perPageList->itemData(i).toInt(), characters_.GlyphCount()));
 }
 
 void SlotOptionsPanel::charactersPicked(int index)

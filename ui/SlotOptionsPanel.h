@@ -29,11 +29,17 @@ public:
     /// The options the controls show.
     qs::SlotOptions options() const;
     /// Shows `options` in the controls, sending no optionsChanged. Values outside their ranges show
-    /// as the nearest one (a characters-per-page count that is not a choice shows as 64).
+    /// as the nearest one (a characters-per-page count outside 1..256 shows as 64); a count the
+    /// list has no item for gets one.
     void setOptions(const qs::SlotOptions& options);
     /// Picks `perPage` in its list as the user would: optionsChanged is sent when the pick changes
-    /// what the list shows. A count that is not a choice picks 64.
+    /// what the list shows. A count the list has no item for gets one; one outside 1..256 picks 64.
     void pickCharactersPerPage(std::int32_t perPage);
+
+    /// Offers in the characters-per-page list, beside the round counts and the one shown, the counts
+    /// `counts` at which the slot's glyphs fit its page (PerPageThatFit), each with the tooltip
+    /// "Every character fits the page". Sends no optionsChanged; the count shown stays.
+    void setFittingCounts(const std::vector<std::int32_t>& counts);
 
     /// Item text of the characters-per-page list for `perPage`: "16 (16 pages)", "256 (1 page)".
     static QString perPageText(std::int32_t perPage);
@@ -41,7 +47,9 @@ public:
     static QString perPageText(std::int32_t perPage, int glyphs);
 
     QLabel* perPageLabel = nullptr;
-    QComboBox* perPageList = nullptr;  ///< items: kPerPageChoices in order, 256 first
+    /// items: kPerPageChoices, and every other count a slot shown here had, falling (256 first);
+    /// each item's data is its count
+    QComboBox* perPageList = nullptr;
     QLabel* edgesLabel = nullptr;
     QComboBox* edgesList = nullptr;  ///< items: Smooth, Crisp
     QLabel* overhangsLabel = nullptr;

@@ -1,11 +1,14 @@
 #include "SlotPreview.h"
 
+#include "check/PageCost.h"
+
 #include "Controls.h"
 #include "EditorPanels.h"
 #include "FontListDocument.h"
 #include "GameViewWindow.h"
 
 #include "canvas/Banner.h"
+#include "check/PageCost.h"
 #include "check/SlotCheck.h"
 #include "glyphs/BmFontGlyphs.h"
 #include "glyphs/CodePage.h"
@@ -196,6 +199,7 @@ void SlotPreview::checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raste
 {
     EditorState& st = *state_;
     st.check = qs::CheckSlotInList(document_->table(), slotNumber_, slot, raster);
+    emit slotChecked(slotNumber_, slot, raster);
 
     const int errors = st.check.Errors();
     QString summary = QString::fromStdString(qs::CheckSummary(st.check));
@@ -207,6 +211,8 @@ void SlotPreview::checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raste
         summary += QStringLiteral(" (%1 %2: Details...)")
                        .arg(st.check.Warnings())
                        .arg(st.check.Warnings() == 1 ? QStringLiteral("note") : QStringLiteral("notes"));
+    // What the slot's pages cost in the package: "262,144 texture bytes, pages 45 % filled."
+    summary += u' ' + QString::fromStdString(qs::PageCostWords(st.check.cost)) + u'.';
     checks_->summary->setText(summary);
     checks_->summary->setStyleSheet(errors > 0 ? QStringLiteral("color: #b00000;") : QStringLiteral("color: #006000;"));
     markPreview();

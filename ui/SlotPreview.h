@@ -73,6 +73,11 @@ public:
     /// Slots of up to this many characters are drawn and checked in one go.
     static constexpr int kGlyphsRenderedAtOnce = 4096;
 
+signals:
+    /// Slot `slotNumber`, drawn as `slot` by `raster`, has just been checked (emitted before the
+    /// check line shows the result).
+    void slotChecked(int slotNumber, const qs::FontSlot& slot, qs::GlyphRasterizer& raster);
+
 private:
     struct PendingRender;
     /// A slice of the pending render: pages until the slice's time is up, then the check.

@@ -221,7 +221,7 @@ std::vector<FamilyMember> FillFamily(SlotTable& table, FontListFormat format, co
         slot.SetPointSize(request.sizes[i]);
         // Fitted as `fit` fits a slot: drawn as the editor draws it, Fit's settings written back.
         const FontSlot drawn = SlotAsDrawn(slot, slot.FaceName(), kInitialPageSize, kInitialPageSize, format);
-        const FitResult fit = FitSlot(drawn, faces, dpi, options, request.perPage, format);
+        const FitResult fit = FitSlot(drawn, faces, dpi, options, request.perPage, format, request.largestPage);
         if (!fit.fits)
             throw FamilyRefused("slot " + std::to_string(k) + " " + names[i] + ": nothing fits at " +
                                 std::to_string(request.sizes[i]) + " points on any pages Fit may choose; " +

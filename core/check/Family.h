@@ -78,7 +78,9 @@ struct FamilyRequest {
                                        ///< line step); name, face and size are replaced
     SlotOptions options;               ///< every slot's options (the face name in them is replaced)
     bool replace = false;              ///< filled slots in the range are overwritten, not refused
-    PerPageFit perPage = PerPageFit::Own;  ///< what Fit may choose (Fewer where the list keeps it)
+    PerPageFit perPage = PerPageFit::Own;  ///< what Fit may choose (Any where the list keeps it)
+    std::int32_t largestPage = 0;      ///< the largest page side Fit may choose (FitLargestPage: 0 is
+                                       ///< the largest the list holds)
 };
 
 /// One slot of a filled family.

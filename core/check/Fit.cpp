@@ -11,14 +11,20 @@ namespace qs {
 
 namespace {
 
-// About how much smaller the face must be drawn to fit with `options` in a list of `list`: the ink
-// must shrink to the largest line step, the widest glyph to the largest page side, and the rows the
-// printable glyphs take on pages that wide to that side (both sides of a glyph shrink with the size, so the area goes with the
-// square). Only a first guess.
-double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options, FontListFormat list)
+// The line steps a list of `list` holds for a slot with `options` on pages `pageHeight` tall.
+SpinRange LineStepsHeld(const SlotOptions& options, std::int32_t pageHeight, FontListFormat list)
 {
-    const std::int32_t side = PageSizes(list).back();
-    const SpinRange lineSteps = list == FontListFormat::Qfl ? QflLineStepRange(side) : LineStepRange(options);
+    return list == FontListFormat::Qfl ? QflLineStepRange(pageHeight) : LineStepRange(options, pageHeight);
+}
+
+// About how much smaller the face must be drawn to fit with `options` in a list of `list` on pages
+// up to `side`: the ink must shrink to the largest line step, the widest glyph to the page side, and
+// the rows the printable glyphs take on pages that wide to that side (both sides of a glyph shrink
+// with the size, so the area goes with the square). Only a first guess.
+double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options, FontListFormat list,
+                   std::int32_t side)
+{
+    const SpinRange lineSteps = LineStepsHeld(options, side, list);
     const std::vector<CharCode> codes = options.characters.RemappedCodes();
     const check::InkRows ink = check::PrintableInkRows(raster, codes);
     const std::int64_t span = ink.Empty() ? 0 : std::int64_t{ink.bottom} - ink.top;
@@ -41,63 +47,187 @@ double ShrinkToFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpti
     return scale;
 }
 
+// One choice of Fit, and how it ranks: the fewest bytes, then the fewest pages, then the squarer
+// pages, then the wider, then the slot's own characters per page, then the fewest.
+struct Choice {
+    std::int64_t bytes = 0;
+    std::int64_t pages = 0;
+    std::int32_t width = 0, height = 0, perPage = 0;
+};
+
+bool Better(const Choice& a, const Choice& b, std::int32_t own)
+{
+    if (a.bytes != b.bytes)
+        return a.bytes < b.bytes;
+    if (a.pages != b.pages)
+        return a.pages < b.pages;
+    const std::int32_t aSide = std::max(a.width, a.height), bSide = std::max(b.width, b.height);
+    if (aSide != bSide)
+        return aSide < bSide;
+    if (a.width != b.width)
+        return a.width > b.width;
+    if ((a.perPage == own) != (b.perPage == own))
+        return a.perPage == own;
+    return a.perPage < b.perPage;
+}
+
+// The rows the walk needs for the printable glyphs on pages `width` wide with `perPage` glyphs a
+// page: the lowest bottom (y + line step) of a printable glyph, or nothing when one of them does
+// not lie within the page's columns or its rows reach below `most`. The same arithmetic as
+// WalkGlyphPage, on the glyphs' advances: each page starts at (0, 0), a glyph that would end past
+// the page's right edge starts the next row.
+std::optional<std::int64_t> RowsNeeded(std::span<const std::int64_t> advances, std::int64_t space, std::int64_t line,
+                                       std::int64_t width, std::int64_t perPage, std::int64_t most)
+{
+    const auto glyphs = static_cast<std::int64_t>(advances.size());
+    std::int64_t needed = 0;
+    for (std::int64_t first = 0; first < glyphs; first += perPage) {
+        std::int64_t x = 0, y = 0;
+        const std::int64_t end = std::min(glyphs, first + perPage);
+        for (std::int64_t i = first; i < end; ++i) {
+            const std::int64_t w = advances[static_cast<std::size_t>(i)];
+            if (x + w > width) {
+                y += line;
+                x = 0;
+            }
+            if (i >= check::kFirstPrintable) {
+                if (x < 0 || x + w > width || y < 0 || y + line > most)
+                    return std::nullopt;
+                needed = std::max(needed, y + line);
+            }
+            x += w + space;
+        }
+    }
+    return needed;
+}
+
 }  // namespace
 
 std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageFit perPage)
 {
-    const std::int32_t own = options.CharactersPerPage();
+    if (perPage == PerPageFit::Own)
+        return {options.CharactersPerPage()};
     const std::int64_t glyphs = options.GlyphCount();
-    std::vector<std::int32_t> candidates{own};
-    if (perPage == PerPageFit::Fewer)
-        for (const std::int32_t p : kPerPageChoices)
-            if (p < own && glyphs <= std::int64_t{kMaxFontPages} * p)
-                candidates.push_back(p);
+    const auto fewest = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>((glyphs + kMaxFontPages - 1) / kMaxFontPages, kMinPerPage, kMaxPerPage));
+    std::vector<std::int32_t> candidates;
+    for (std::int32_t p = kMaxPerPage; p >= fewest; --p)
+        candidates.push_back(p);
     return candidates;
 }
 
-std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
-                                     PerPageFit perPage, FontListFormat list)
+std::int32_t FitLargestPage(FontListFormat list, std::int32_t largestPage)
 {
-    const std::vector<CharCode> codes = options.characters.RemappedCodes();
-    const check::InkRows ink = check::PrintableInkRows(raster, codes);
-    std::vector<bool> printable(static_cast<std::size_t>(check::GlyphCountOf(codes)), true);
-    for (int c = 0; c < check::kFirstPrintable; ++c)
-        printable[static_cast<std::size_t>(c)] = false;
+    const std::span<const std::int32_t> sizes = PageSizes(list);
+    if (largestPage <= 0)
+        return sizes.back();
+    std::int32_t largest = sizes.front();
+    for (const std::int32_t size : sizes)
+        if (size <= largestPage)
+            largest = size;
+    return largest;
+}
+
+std::int64_t FitTextureBytes(const FitSettings& settings, const SlotOptions& options)
+{
+    SlotOptions fitted = options;
+    fitted.perPage = settings.perPage;
+    return std::int64_t{fitted.PageCount()} * settings.pageWidth * settings.pageHeight;
+}
+
+namespace {
+
+// The pages Fit chooses for `slot` (with `options`, drawn by `raster`) at line step `line` and
+// offset `offset`: of every characters per page `perPage` allows and every page width and height
+// up to `largest` that the list holds with that line step, the one with the fewest texture bytes
+// (ranked as Better does). Nothing when the glyphs go onto no such pages.
+std::optional<FitSettings> ChoosePages(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
+                                       const std::vector<CharCode>& codes, std::int32_t offset, std::int32_t lineStep,
+                                       PerPageFit perPage, FontListFormat list, std::int32_t largest)
+{
+    std::vector<std::int32_t> sizes;
+    for (const std::int32_t size : PageSizes(list))
+        if (size <= largest)
+            sizes.push_back(size);
+    const std::int64_t line = lineStep;
+    const int glyphs = check::GlyphCountOf(codes);
+    std::vector<std::int64_t> advances(static_cast<std::size_t>(glyphs));
+    for (int i = 0; i < glyphs; ++i)
+        advances[static_cast<std::size_t>(i)] = raster.AdvanceOf(check::CodeOf(codes, i));
+
+    const std::int32_t own = options.CharactersPerPage();
+    std::optional<Choice> best;
     for (const std::int32_t candidate : PerPageCandidates(options, perPage)) {
         SlotOptions trialOptions = options;
         trialOptions.perPage = candidate;
-        const auto vertical = check::FitVertical(ink, slot.Offset(), LineStepRange(trialOptions));
-        if (!vertical)
+        const std::int64_t pages = trialOptions.PageCount();
+        // The lowest page that holds a row, for the bound below.
+        std::int32_t lowest = 0;
+        for (const std::int32_t h : sizes)
+            if (h >= line && LineStepsHeld(trialOptions, h, list).Contains(lineStep)) {
+                lowest = h;
+                break;
+            }
+        if (lowest == 0)
             continue;
-        FontSlot trial = slot;
-        trial.SetOffset(vertical->offset);
-        trial.SetLineStep(vertical->lineStep);
-        if (const auto pages = check::SmallestPages(trial, raster, printable, candidate, codes))
-            return FitSettings{vertical->offset, vertical->lineStep, pages->width, pages->height, candidate};
+        for (const std::int32_t width : sizes) {
+            // Wider pages only cost more from here on when even the lowest of them does.
+            if (best && pages * width * lowest > best->bytes)
+                break;
+            const auto needed = RowsNeeded(advances, slot.Spacing(), line, width, candidate, largest);
+            if (!needed)
+                continue;
+            for (const std::int32_t height : sizes) {
+                if (height < *needed || !LineStepsHeld(trialOptions, height, list).Contains(lineStep))
+                    continue;
+                const Choice choice{pages * width * height, pages, width, height, candidate};
+                if (!best || Better(choice, *best, own))
+                    best = choice;
+                break;
+            }
+        }
     }
-    if (list != FontListFormat::Qfl)
+    if (!best)
         return std::nullopt;
-    // Pages up to 2048 and line steps up to the page height, which only a .qfl list holds: the
-    // least page area, then the fewest pages (the most characters per page: candidates come in
-    // falling order, so the first of equal area wins).
-    const std::span<const std::int32_t> sizes = PageSizes(FontListFormat::Qfl);
-    std::optional<FitSettings> best;
-    const auto area = [](const FitSettings& s) { return std::int64_t{s.pageWidth} * s.pageHeight; };
-    for (const std::int32_t candidate : PerPageCandidates(options, perPage)) {
-        const auto vertical = check::FitVertical(ink, slot.Offset(), QflLineStepRange(sizes.back()));
-        if (!vertical)
+    return FitSettings{offset, lineStep, best->width, best->height, best->perPage};
+}
+
+}  // namespace
+
+std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
+                                     PerPageFit perPage, FontListFormat list, std::int32_t largestPage)
+{
+    const std::vector<CharCode> codes = options.characters.RemappedCodes();
+    const check::InkRows ink = check::PrintableInkRows(raster, codes);
+    const std::int32_t largest = FitLargestPage(list, largestPage);
+    // The line step and offset do not depend on the pages: the smallest step that holds the ink.
+    // Whether a list holds it on pages of some height is asked of each choice.
+    const auto vertical = check::FitVertical(ink, slot.Offset(), {kWideLineStepRange.min, std::max(kWideLineStepRange.max, largest)});
+    if (!vertical)
+        return std::nullopt;
+    return ChoosePages(slot, raster, options, codes, vertical->offset, vertical->lineStep, perPage, list, largest);
+}
+
+std::vector<std::int32_t> PerPageThatFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options)
+{
+    const std::vector<CharCode> codes = options.characters.RemappedCodes();
+    const int glyphs = check::GlyphCountOf(codes);
+    std::vector<std::int64_t> advances(static_cast<std::size_t>(glyphs));
+    for (int i = 0; i < glyphs; ++i)
+        advances[static_cast<std::size_t>(i)] = raster.AdvanceOf(check::CodeOf(codes, i));
+    const std::int64_t width = check::PageExtent(slot.PageWidth());
+    const std::int64_t height = check::PageExtent(slot.PageHeight());
+    std::vector<std::int32_t> counts;
+    for (std::int64_t pages = 1; pages <= kMaxFontPages; ++pages) {
+        const auto perPage = static_cast<std::int32_t>(std::min<std::int64_t>((glyphs + pages - 1) / pages, kMaxPerPage));
+        if ((!counts.empty() && counts.back() == perPage) || std::int64_t{perPage} * kMaxFontPages < glyphs)
             continue;
-        FontSlot trial = slot;
-        trial.SetOffset(vertical->offset);
-        trial.SetLineStep(vertical->lineStep);
-        const auto pages = check::SmallestPages(trial, raster, printable, candidate, codes, sizes);
-        if (!pages)
-            continue;
-        const FitSettings settings{vertical->offset, vertical->lineStep, pages->width, pages->height, candidate};
-        if (!best || area(settings) < area(*best))
-            best = settings;
+        if (slot.LineStep() > 0 && RowsNeeded(advances, slot.Spacing(), slot.LineStep(), width, perPage, height))
+            counts.push_back(perPage);
+        if (perPage == 1)
+            break;
     }
-    return best;
+    return counts;
 }
 
 std::optional<FitSettings> FitLayoutAtLine(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
@@ -107,36 +237,17 @@ std::optional<FitSettings> FitLayoutAtLine(const FontSlot& slot, GlyphRasterizer
     const auto vertical = check::FitVertical(check::PrintableInkRows(raster, codes), slot.Offset(), {lineStep, lineStep});
     if (!vertical)
         return std::nullopt;
-    std::vector<bool> printable(static_cast<std::size_t>(check::GlyphCountOf(codes)), true);
-    for (int c = 0; c < check::kFirstPrintable; ++c)
-        printable[static_cast<std::size_t>(c)] = false;
-    FontSlot trial = slot;
-    trial.SetOffset(vertical->offset);
-    trial.SetLineStep(lineStep);
-    // As FitLayout chooses: the first characters per page whose glyphs go onto pages up to 256,
-    // else the least page area on pages up to 2048.
-    for (const std::int32_t candidate : PerPageCandidates(options, perPage))
-        if (const auto pages = check::SmallestPages(trial, raster, printable, candidate, codes))
-            return FitSettings{vertical->offset, lineStep, pages->width, pages->height, candidate};
-    std::optional<FitSettings> best;
-    const auto area = [](const FitSettings& s) { return std::int64_t{s.pageWidth} * s.pageHeight; };
-    for (const std::int32_t candidate : PerPageCandidates(options, perPage)) {
-        const auto pages =
-            check::SmallestPages(trial, raster, printable, candidate, codes, PageSizes(FontListFormat::Qfl));
-        if (!pages)
-            continue;
-        const FitSettings settings{vertical->offset, lineStep, pages->width, pages->height, candidate};
-        if (!best || area(settings) < area(*best))
-            best = settings;
-    }
-    return best;
+    // The pages as Fit chooses them in a .qfl list, at that line step.
+    return ChoosePages(slot, raster, options, codes, vertical->offset, lineStep, perPage, FontListFormat::Qfl,
+                       FitLargestPage(FontListFormat::Qfl, 0));
 }
 
 FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options, PerPageFit perPage,
-                  FontListFormat list)
+                  FontListFormat list, std::int32_t largestPage)
 {
     FitResult result;
-    if (const auto settings = FitLayout(slot, *faces.FontForSlot(slot, dpi, options), options, perPage, list)) {
+    if (const auto settings = FitLayout(slot, *faces.FontForSlot(slot, dpi, options), options, perPage, list,
+                                        largestPage)) {
         result.fits = true;
         result.settings = *settings;
         return result;
@@ -158,9 +269,11 @@ FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotO
     FontSlot trial = slot;
     const auto fits = [&](std::int32_t size) {
         trial.SetPointSize(size);
-        return FitLayout(trial, *faces.FontForSlot(trial, dpi, options), fewest, PerPageFit::Own, list).has_value();
+        return FitLayout(trial, *faces.FontForSlot(trial, dpi, options), fewest, PerPageFit::Own, list, largestPage)
+            .has_value();
     };
-    const double scale = ShrinkToFit(slot, *faces.FontForSlot(slot, dpi, options), fewest, list);
+    const double scale =
+        ShrinkToFit(slot, *faces.FontForSlot(slot, dpi, options), fewest, list, FitLargestPage(list, largestPage));
     const auto guess = static_cast<std::int32_t>(
         std::clamp<double>(std::floor(std::max(slot.PointSize(), 1) * scale), low, high));
     std::int32_t best = 0;
@@ -222,12 +335,12 @@ bool FitMends(FindingKind kind)
 }
 
 bool FitMendsSome(const SlotCheck& check, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
-                  PerPageFit perPage, FontListFormat list)
+                  PerPageFit perPage, FontListFormat list, std::int32_t largestPage)
 {
     const bool mendable = std::any_of(check.findings.begin(), check.findings.end(), [](const Finding& f) {
         return f.severity == Severity::Error && FitMends(f.kind);
     });
-    return mendable && FitLayout(slot, raster, options, perPage, list).has_value();
+    return mendable && FitLayout(slot, raster, options, perPage, list, largestPage).has_value();
 }
 
 }  // namespace qs

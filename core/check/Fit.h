@@ -1,7 +1,7 @@
 #pragma once
-// Fit: the offset, line step and page size that keep every printable glyph whole and on its page,
-// with the smallest pages, and (when it may) fewer characters per page for a font too big for its
-// own. The face, size, space, name and look stay as they are.
+// Fit: the offset, line step, page size and (when the list keeps it) characters per page that keep
+// every printable glyph whole and on its page in the smallest package: the fewest texture bytes.
+// The face, size, space, name and look stay as they are.
 
 #include "check/SlotCheck.h"
 #include "glyphs/FaceLibrary.h"
@@ -24,56 +24,70 @@ struct FitSettings {
                                   ///< on pages taller than 256, up to the page height)
     std::int32_t pageWidth = 0;   ///< PageWidth, 32..256 (in a .qfl list up to 2048)
     std::int32_t pageHeight = 0;  ///< PageHeight, 32..256 (in a .qfl list up to 2048)
-    std::int32_t perPage = kDefaultPerPage;  ///< characters per page, one of kPerPageChoices
+    std::int32_t perPage = kDefaultPerPage;  ///< characters per page, 1..256
     friend bool operator==(const FitSettings&, const FitSettings&) = default;
 };
 
 /// Which characters per page Fit may give a slot.
 enum class PerPageFit {
-    Own,    ///< only the slot's own (options.perPage): what its list already keeps
-    Fewer,  ///< the slot's own, else each smaller choice in turn (32, 16, 8 for the default 64), the
-            ///< first on which the slot fits: the most characters per page, the fewest pages. Only
-            ///< a .qfl list keeps the result when it is not 64
+    Own,  ///< only the slot's own (options.perPage): what its list already keeps
+    Any,  ///< any of 1..256 that puts every glyph on at most 256 pages: Fit takes the one of the
+          ///< smallest package. Only a .qfl list keeps the result when it is not 64
 };
 
-/// The characters per page Fit may give a slot with `options`, in the order it tries them: its own,
-/// then with PerPageFit::Fewer each smaller choice that still puts every glyph on at most 256 pages
-/// (N glyphs need N <= 256 x P). Never empty; the last is the fewest Fit may choose.
+/// The characters per page Fit may give a slot with `options`, falling: its own with
+/// PerPageFit::Own, else every P from 256 down to the fewest that still puts every glyph on at most
+/// 256 pages (N glyphs need N <= 256 x P). Never empty; the last is the fewest Fit may choose.
 std::vector<std::int32_t> PerPageCandidates(const SlotOptions& options, PerPageFit perPage);
+
+/// The largest page side Fit may choose in a list of `list` when asked for `largestPage` (0: the
+/// largest the list holds, 2048 in a .qfl list, 256 in a .utfl list): largestPage within the sizes
+/// the list holds, rounded down to one of them.
+std::int32_t FitLargestPage(FontListFormat list, std::int32_t largestPage = 0);
+
+/// The texture bytes of a slot with these settings and `options` (the glyphs of options.characters):
+/// options' page count at settings.perPage, times pageWidth x pageHeight.
+std::int64_t FitTextureBytes(const FitSettings& settings, const SlotOptions& options);
 
 /// Fit of `slot` with `options` drawn by `raster` (its face at its em size with the look of
 /// `options`: FaceLibrary::FontForSlot with them), for the printable glyphs (indexes 32 and up of
-/// options.characters: codes 32..255 of Windows-1252), at the slot's own characters per page or,
-/// with PerPageFit::Fewer, the first smaller choice at which these settings exist and that still
-/// holds every glyph (N glyphs need N <= 256 x P):
-///   - the line step: the smallest in LineStepRange of the options with that characters per page
-///     (16..128 when they are all at their defaults, else 16..256) that holds the ink of every
-///     printable glyph (outline and shadow included) from its highest to its lowest pixel;
+/// options.characters: codes 32..255 of Windows-1252). Of the choices
+///   - characters per page: PerPageCandidates(options, perPage);
+///   - page width and height: each a size of PageSizes(list) up to FitLargestPage(list, largestPage);
+///   - the line step: the smallest that holds the ink of every printable glyph (outline and shadow
+///     included) from its highest to its lowest pixel, at least 16, within LineStepRange of the
+///     options with that characters per page on pages that tall (16..128 when they are all at their
+///     defaults, else 16..256, up to the page height on pages above 256);
 ///   - the offset: the one, within -100..100, that puts that ink inside the band; when the line
 ///     step has room to spare (it is 16), the slot's own offset when it already does, else the
 ///     nearest one that does;
-///   - the pages: of the 16 sizes 32..256 x 32..256, the smallest in area (then the squarer, then
-///     the wider) on which every printable glyph's rectangle lies inside its page with that line
-///     step, every page (codes 0..31 may lie outside: the game never draws them).
+/// it takes, of those on which every printable glyph's rectangle lies inside its page (codes 0..31
+/// may lie outside: the game never draws them), the one with the fewest texture bytes
+/// (FitTextureBytes); of equal bytes the fewest pages, then the squarer pages, then the wider, then
+/// the slot's own characters per page, then the fewest characters per page (the glyphs spread most
+/// evenly). A .utfl slot (PerPageFit::Own, pages up to 256) gets the smallest page area, as it
+/// always did.
 /// With these settings (WithFit on the slot and on its options) CheckSlot reports no cut-top,
 /// cut-bottom or off-page error; cut-side errors, which come from a negative space, remain.
-/// With `list` FontListFormat::Qfl, when none of that fits, the pages may also be 512, 1024 or 2048 a
-/// side and the line step up to their height (QflLineStepRange): of every characters per page Fit
-/// may choose, the settings with the least page area, then the fewest pages (the most characters
-/// per page), each with the line step and offset above and the smallest pages of all seven sizes.
 /// Nothing when no settings do it (the ink is taller than the line steps allow, or the glyphs do
 /// not go onto the largest pages at any characters per page Fit may choose).
 std::optional<FitSettings> FitLayout(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options = {},
-                                     PerPageFit perPage = PerPageFit::Own, FontListFormat list = FontListFormat::Utfl);
+                                     PerPageFit perPage = PerPageFit::Own, FontListFormat list = FontListFormat::Utfl,
+                                     std::int32_t largestPage = 0);
+
+/// The characters per page, falling, at which every printable glyph of `slot` with `options`
+/// (drawn by `raster`) lies inside its page as the slot stands: its own page size, line step and
+/// space. One for each number of pages up to 256: the fewest characters per page that give it (the
+/// glyphs spread most evenly over the pages). What the editor's list offers beside the round counts.
+std::vector<std::int32_t> PerPageThatFit(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options);
 
 /// Fit with the line step fixed at `lineStep` (any height from 1 up; a font that must keep the rows
 /// of another): the offset, within -100..100, that puts the printable ink inside that band (the
-/// slot's own when it already does), and the pages as FitLayout chooses them for a .qfl list: the
-/// first characters per page `perPage` lets Fit choose whose glyphs go onto pages up to 256 (the
-/// smallest of them), else of every choice the smallest pages up to 2048 (least area, then the fewest
-/// pages). Nothing when the ink is taller than `lineStep` or the glyphs go onto no pages.
+/// slot's own when it already does), and the pages as FitLayout chooses them for a .qfl list at that
+/// line step (the fewest texture bytes on pages up to 2048, at the characters per page `perPage`
+/// lets it choose). Nothing when the ink is taller than `lineStep` or the glyphs go onto no pages.
 std::optional<FitSettings> FitLayoutAtLine(const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
-                                           std::int32_t lineStep, PerPageFit perPage = PerPageFit::Fewer);
+                                           std::int32_t lineStep, PerPageFit perPage = PerPageFit::Any);
 
 /// What Fit answers for a slot.
 struct FitResult {
@@ -84,7 +98,7 @@ struct FitResult {
                                        ///< same list kind), with the same face,
                                        ///< space and look, at the fewest characters per page Fit
                                        ///< may choose (PerPageCandidates(...).back(): 8 with
-                                       ///< PerPageFit::Fewer unless the set needs more to stay
+                                       ///< PerPageFit::Any unless the set needs more to stay
                                        ///< within 256 pages, else the slot's own); 0 when not even
                                        ///< 10 points fit
 };
@@ -94,10 +108,11 @@ struct FitResult {
 /// much smaller the face must be, stepping and then halving the range (a smaller size is taken to
 /// fit whenever a larger one does); the size in the slot is not changed.
 /// With `list` FontListFormat::Qfl the pages may grow as FitLayout says, and the sizes tried reach 200
-/// (PointSizeRange): largestPointSize is then the largest size on any of the seven page sizes.
+/// (PointSizeRange): largestPointSize is then the largest size on any page size Fit may choose.
 /// A slot drawn from a BMFont has no size to try (largestPointSize stays 0).
 FitResult FitSlot(const FontSlot& slot, FaceLibrary& faces, int dpi, const SlotOptions& options = {},
-                  PerPageFit perPage = PerPageFit::Own, FontListFormat list = FontListFormat::Utfl);
+                  PerPageFit perPage = PerPageFit::Own, FontListFormat list = FontListFormat::Utfl,
+                  std::int32_t largestPage = 0);
 
 /// `slot` with Fit's settings written into it (offset, line step, pages).
 FontSlot WithFit(FontSlot slot, const FitSettings& settings);
@@ -114,6 +129,6 @@ bool FitMends(FindingKind kind);
 /// `raster` (as CheckSlot takes them): the check holds an error FitMends and FitLayout with
 /// `perPage` finds settings.
 bool FitMendsSome(const SlotCheck& check, const FontSlot& slot, GlyphRasterizer& raster, const SlotOptions& options,
-                  PerPageFit perPage, FontListFormat list = FontListFormat::Utfl);
+                  PerPageFit perPage, FontListFormat list = FontListFormat::Utfl, std::int32_t largestPage = 0);
 
 }  // namespace qs

@@ -447,6 +447,7 @@ SlotCheck CheckSlot(const FontSlot& slot, GlyphRasterizer& raster, const SlotOpt
     const bool importedSet = raster.Imported() && unicode;
     const Analysis a = Analyse(slot, raster, perPage, codes, true, importedSet ? &options.characters : nullptr);
     SlotCheck result;
+    result.cost = CostOfPages(a.rects, perPage, check::PageExtent(slot.PageWidth()), check::PageExtent(slot.PageHeight()));
     auto& out = result.findings;
     const bool vertical = !a.cutBottom.empty() || !a.cutTop.empty();
     const check::InkRows ink = vertical ? check::PrintableInkRows(raster, codes) : check::InkRows{};

@@ -4,6 +4,7 @@
 // keeps with what the glyph draws unclipped. Cheap enough to run after every render (the glyphs
 // are in the rasteriser's cache by then). Nothing is drawn, and nothing in the slot changes.
 
+#include "check/PageCost.h"
 #include "glyphs/GlyphRenderer.h"
 #include "slots/FontSlots.h"
 
@@ -93,6 +94,8 @@ struct SlotCheck {
     /// of characters it draws, counted over the characters the missing check covers (those no face
     /// has are the missing finding's). Empty for a slot without fallbacks.
     std::vector<FaceShare> faces;
+    /// What the slot's pages cost: their texture bytes and how much of them the glyph rectangles use.
+    PageCost cost;
 
     int Errors() const;
     int Warnings() const;

@@ -375,7 +375,7 @@ std::vector<ReplacedFont> PlanReplacement(const Package& stock, const ReplaceReq
             // Not even the smallest size fits the line: the smallest, fitted as Fit fits it.
             r.slot.SetPointSize(sizes.min);
             const FitResult plain =
-                FitSlot(r.slot, faces, request.dpi, r.options, PerPageFit::Fewer, FontListFormat::Qfl);
+                FitSlot(r.slot, faces, request.dpi, r.options, PerPageFit::Any, FontListFormat::Qfl);
             if (!plain.fits)
                 throw ReplaceRefused(nameUtf8 + ": " + rule->face + " fits no page at " + std::to_string(sizes.min) +
                                      " points");

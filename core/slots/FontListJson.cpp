@@ -94,7 +94,7 @@ const std::array<NumberKey, 9> kNumberKeys = {{
      "is outside 16..2048",
      [](const FontListEntry& e) { return e.record.LineStep(); },
      [](FontListEntry& e, std::int32_t v) { e.record.SetLineStep(v); }},
-    {"per_page", PerPageAllowed, "is not one of 256, 128, 64, 32, 16, 8",
+    {"per_page", PerPageAllowed, "is not a whole number from 1 to 256",
      [](const FontListEntry& e) { return e.options.perPage; },
      [](FontListEntry& e, std::int32_t v) { e.options.perPage = v; }},
     {"outline", [](std::int64_t v) { return v >= 0 && v <= kMaxOutline; }, "is outside 0..4",

@@ -8,7 +8,7 @@ namespace qs {
 
 bool PerPageAllowed(std::int64_t perPage)
 {
-    return std::find(kPerPageChoices.begin(), kPerPageChoices.end(), perPage) != kPerPageChoices.end();
+    return perPage >= kMinPerPage && perPage <= kMaxPerPage;
 }
 
 std::int32_t SlotOptions::CharactersPerPage() const

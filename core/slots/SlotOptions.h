@@ -47,9 +47,13 @@ inline FaceStyle StyleOf(bool bold, bool italic)
     return static_cast<FaceStyle>((bold ? 1 : 0) | (italic ? 2 : 0));
 }
 
-/// The characters per page a slot may use: the game looks code c up as rectangle c mod P of page c div P.
-inline constexpr std::array<std::int32_t, 6> kPerPageChoices = {256, 128, 64, 32, 16, 8};
+/// The characters per page a slot may use: any P from 1 to 256. The game looks code c up as rectangle
+/// c mod P of page c div P, for any P; the last page may hold fewer than P.
+inline constexpr std::int32_t kMinPerPage = 1;
+inline constexpr std::int32_t kMaxPerPage = 256;
 inline constexpr std::int32_t kDefaultPerPage = 64;
+/// The round values the editor's list offers first (it offers every value that fits the page too).
+inline constexpr std::array<std::int32_t, 6> kPerPageChoices = {256, 128, 64, 32, 16, 8};
 /// Outline and shadow widths, in pixels.
 inline constexpr std::int32_t kMaxOutline = 4;
 inline constexpr std::int32_t kMaxShadow = 4;
@@ -58,7 +62,7 @@ inline constexpr std::int32_t kMaxShadow = 4;
 inline constexpr std::uint8_t kDecorationLevel = 1;
 
 struct SlotOptions {
-    std::int32_t perPage = kDefaultPerPage;  ///< characters per page: one of kPerPageChoices
+    std::int32_t perPage = kDefaultPerPage;  ///< characters per page: kMinPerPage..kMaxPerPage
     GlyphEdges edges = GlyphEdges::Smooth;
     Overhangs overhangs = Overhangs::Cut;
     std::int32_t outline = 0;  ///< 0..kMaxOutline: ring of kDecorationLevel this many pixels around the ink
@@ -83,11 +87,11 @@ struct SlotOptions {
     /// True when every option is at its default: the slot is what a .utfl list holds.
     bool IsDefault() const { return *this == SlotOptions{}; }
     /// Pages the slot renders into: ceil(glyphs / perPage), at most 256 (4 for the default: 256
-    /// codes of 64 per page; perPage outside the choices counts as the default).
+    /// codes of 64 per page; perPage outside 1..256 counts as the default).
     int PageCount() const;
     /// Glyphs the slot renders: characters.GlyphCount() (256 for Windows-1252).
     int GlyphCount() const { return characters.GlyphCount(); }
-    /// perPage when it is one of the choices, else the default.
+    /// perPage when it is within 1..256, else the default.
     std::int32_t CharactersPerPage() const;
     /// True when the glyphs come from a BMFont (`bmfont` is set), not from a face.
     bool FromBmFont() const { return !bmfont.empty(); }
@@ -98,7 +102,7 @@ struct SlotOptions {
 /// absolute name is kept). Empty when the slot is drawn with a face.
 std::filesystem::path BmFontFile(const SlotOptions& options);
 
-/// True when `perPage` is one of kPerPageChoices.
+/// True when `perPage` is within kMinPerPage..kMaxPerPage.
 bool PerPageAllowed(std::int64_t perPage);
 
 /// "smooth", "crisp" / "cut", "kept": the words a .qfl list and the command line use.

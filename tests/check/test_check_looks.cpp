@@ -159,47 +159,43 @@ TEST(CheckWithLooks, KeptOverhangsLeaveEveryGlyphWhole)
     }
 }
 
-// A font too big for 64 characters a page: Fit takes the most characters per page that hold it,
-// and the slot with its settings checks clean on every one of its pages.
-TEST(FitWithLooks, ABigFontTakesTheMostCharactersPerPageThatHoldIt)
+// A font too big for 64 characters a page: Fit takes the characters per page of the smallest
+// package, never more texture bytes than any of the round choices that hold it, and the slot with
+// its settings checks clean on every one of its pages.
+TEST(FitWithLooks, ABigFontTakesTheCharactersPerPageOfTheSmallestPackage)
 {
     struct Case {
         const char* face;
         int size, space;
         SlotOptions options;
-        int expectPerPage;  // 0: whatever is the largest that fits
-    } cases[] = {{"Liberation Serif", 48, 0, {}, 16},
-                 {"Liberation Serif", 48, 3, {}, 0},
-                 {"DejaVu Sans", 40, 3, Look(64, GlyphEdges::Crisp, Overhangs::Kept, 1), 0},
-                 {"Liberation Mono", 48, 3, Look(128), 16}};
+    } cases[] = {{"Liberation Serif", 48, 0, {}},
+                 {"Liberation Serif", 48, 3, {}},
+                 {"DejaVu Sans", 40, 3, Look(64, GlyphEdges::Crisp, Overhangs::Kept, 1)},
+                 {"Liberation Mono", 48, 3, Look(128)}};
     FaceLibrary lib;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.size) + " space " + std::to_string(c.space));
         const FontSlot slot = test::MakeSlot("Big", c.face, c.size, 0, c.space, 256, 256, 64);
         auto raster = lib.FontForSlot(slot, 96, c.options);
         EXPECT_FALSE(FitSlot(slot, lib, 96, c.options).fits);  // at its own characters per page
-        const FitResult fit = FitSlot(slot, lib, 96, c.options, PerPageFit::Fewer);
+        const FitResult fit = FitSlot(slot, lib, 96, c.options, PerPageFit::Any);
         ASSERT_TRUE(fit.fits);
         const FitSettings& s = fit.settings;
-        EXPECT_EQ(FitLayout(slot, *raster, c.options, PerPageFit::Fewer), s);
+        EXPECT_EQ(FitLayout(slot, *raster, c.options, PerPageFit::Any), s);
+        EXPECT_LE(s.pageWidth, 256);
+        EXPECT_LE(s.pageHeight, 256);
 
-        // The first choice, going down from the slot's own, at which the layout exists.
-        int first = 0;
+        // Each round choice that holds the font costs at least as many bytes.
+        int held = 0;
         for (const std::int32_t p : kPerPageChoices) {
-            if (p > c.options.CharactersPerPage() || first != 0)
-                continue;
             SlotOptions trial = c.options;
             trial.perPage = p;
-            const auto at = FitLayout(slot, *raster, trial);
-            if (at) {
-                first = p;
-                EXPECT_EQ(*at, s);
+            if (const auto at = FitLayout(slot, *raster, trial)) {
+                EXPECT_GE(FitTextureBytes(*at, trial), FitTextureBytes(s, c.options)) << p << " a page";
+                ++held;
             }
         }
-        EXPECT_EQ(s.perPage, first);
-        if (c.expectPerPage != 0) {
-            EXPECT_EQ(s.perPage, c.expectPerPage);
-        }
+        EXPECT_GT(held, 0);
 
         const SlotOptions options = WithFit(c.options, s);
         EXPECT_EQ(options.perPage, s.perPage);
@@ -213,32 +209,32 @@ TEST(FitWithLooks, ABigFontTakesTheMostCharactersPerPageThatHoldIt)
 
         auto atlas = std::make_unique<GlyphAtlas>();
         RenderGlyphPages(atlas->font, fitted, *raster, options);
-        EXPECT_EQ(atlas->font.pageCount, 256 / s.perPage);
+        EXPECT_EQ(atlas->font.pageCount, (256 + s.perPage - 1) / s.perPage);
         EXPECT_EQ(atlas->font.CharactersPerPage(), s.perPage);
     }
 }
 
-TEST(FitWithLooks, TheLargestSizeIsTheLargestThatFitsAtEightPerPage)
+// On pages up to 256, a font of 200 points does not fit even one character a page (its ink is
+// taller than the page); the largest size named is the largest that fits at one a page.
+TEST(FitWithLooks, TheLargestSizeIsTheLargestThatFitsAtOnePerPage)
 {
     FaceLibrary lib;
-    const FontSlot slot = test::MakeSlot("Huge", "Liberation Sans", 100, 0, 3, 256, 256, 128);
-    const FitResult fit = FitSlot(slot, lib, 96, {}, PerPageFit::Fewer);
+    const FontSlot slot = test::MakeSlot("Huge", "Liberation Sans", 200, 0, 3, 256, 256, 128);
+    const FitResult fit = FitSlot(slot, lib, 96, {}, PerPageFit::Any, FontListFormat::Qfl, 256);
     ASSERT_FALSE(fit.fits);
-    ASSERT_GT(fit.largestPointSize, 10);
-    const SlotOptions eight = Look(8);
+    ASSERT_GT(fit.largestPointSize, 100);
+    const SlotOptions one = Look(1);
     FontSlot at = slot;
     at.SetPointSize(fit.largestPointSize);
-    const auto settings = FitLayout(at, *lib.FontForSlot(at, 96), eight);
+    const auto settings = FitLayout(at, *lib.FontForSlot(at, 96), one, PerPageFit::Own, FontListFormat::Qfl, 256);
     ASSERT_TRUE(settings.has_value());
-    EXPECT_FALSE(CheckSlot(WithFit(at, *settings), *lib.FontForSlot(at, 96), eight).HasErrors());
+    EXPECT_FALSE(CheckSlot(WithFit(at, *settings), *lib.FontForSlot(at, 96), one).HasErrors());
     at.SetPointSize(fit.largestPointSize + 1);
-    EXPECT_FALSE(FitLayout(at, *lib.FontForSlot(at, 96), eight).has_value());
+    EXPECT_FALSE(FitLayout(at, *lib.FontForSlot(at, 96), one, PerPageFit::Own, FontListFormat::Qfl, 256).has_value());
     // Larger than what 64 characters a page allow.
-    EXPECT_GT(fit.largestPointSize, FitSlot(slot, lib, 96).largestPointSize);
+    EXPECT_GT(fit.largestPointSize, FitSlot(slot, lib, 96, {}, PerPageFit::Own, FontListFormat::Qfl, 256).largestPointSize);
 }
 
-// The ring and the shadow come into the line step and offset Fit gives: the ink grows by o rows
-// at the top and by the larger of o and s at the bottom.
 TEST(FitWithLooks, TheLineStepHoldsTheOutlineAndTheShadow)
 {
     FaceLibrary lib;

@@ -76,7 +76,7 @@ TEST(UnicodeCheck, CyrillicSlotAfterFitHasNoErrorsAndSaysWhichReleaseDrawsIt)
     FaceLibrary faces;
     const SlotOptions asked = NamedSet("cyrillic");
     const FontSlot slot = test::MakeSlot("HudRu", "DejaVu Sans", 18, 0, 0, 64, 64, 16);
-    const FitResult fit = FitSlot(slot, faces, 96, asked, PerPageFit::Fewer);
+    const FitResult fit = FitSlot(slot, faces, 96, asked, PerPageFit::Any);
     ASSERT_TRUE(fit.fits);
     const FontSlot fitted = WithFit(slot, fit.settings);
     const SlotOptions options = WithFit(asked, fit.settings);
@@ -173,9 +173,9 @@ TEST(UnicodeCheck, SeverityByIndexOfWindows1252SlotIsSeverityByCode)
     EXPECT_TRUE(std::equal(byIndex.begin(), byIndex.end(), byCode.begin(), byCode.end()));
 }
 
-// Fit's fewer characters per page: 256 blocks do not go onto one 256 x 256 page, 128 do; a set
-// of 256 x 128 glyphs may take 128 a page, one glyph more may not (it would need 257 pages).
-TEST(UnicodeCheck, FitTakesFewerCharactersPerPageOnlyWhileEveryGlyphHasAPage)
+// Fit's characters per page: a 256 x 256 page holds 192 blocks (16 rows of 12), so a set of
+// 256 x 192 glyphs takes 192 a page on 256 pages; one glyph more would need 193 a page or 257 pages.
+TEST(UnicodeCheck, FitTakesAnyCharactersPerPageOnlyWhileEveryGlyphHasAPage)
 {
     BlockRaster raster;
     const FontSlot slot = test::MakeSlot("Many", "DejaVu Sans", 12, 0, 0, 256, 256, 16);
@@ -183,15 +183,17 @@ TEST(UnicodeCheck, FitTakesFewerCharactersPerPageOnlyWhileEveryGlyphHasAPage)
         CharCode last;
         bool fits;
     };
-    for (const Case c : {Case{0xFF + 256 * 127, true}, Case{0xFF + 256 * 127 + 1, false}}) {
+    for (const Case c : {Case{256 * 192 - 1, true}, Case{256 * 192, false}}) {
         SlotOptions options;
         options.perPage = 256;
         options.characters = CharacterSet::Unicode({{0, c.last}});
         ASSERT_EQ(options.GlyphCount(), static_cast<int>(c.last) + 1);
-        const auto fit = FitLayout(slot, raster, options, PerPageFit::Fewer);
+        const auto fit = FitLayout(slot, raster, options, PerPageFit::Any);
         ASSERT_EQ(fit.has_value(), c.fits) << c.last;
         if (fit) {
-            EXPECT_EQ(fit->perPage, 128);
+            EXPECT_EQ(fit->perPage, 192);
+            EXPECT_EQ(fit->pageWidth, 256);
+            EXPECT_EQ(fit->pageHeight, 256);
             EXPECT_EQ(WithFit(options, *fit).PageCount(), kMaxFontPages);
         }
     }

@@ -32,10 +32,12 @@ TEST(BigPagesCli, AHundredPointSlotIsFittedOntoBigPagesChecksCleanAndReadsBack)
     const std::string list = (dir / "h.qfl").string();
     CliResult r = RunCli({"set", list, "1", "--name", "Huge", "--face", "Liberation Serif", "--size", "100"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    r = RunCli({"fit", list, "1"});
+    // On pages up to 512: the fewest bytes are 19 pages of 14 characters (the last holds 4).
+    r = RunCli({"fit", list, "1", "--max-page", "512"});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_TRUE(Holds(r.out, "width 256 \xE2\x86\x92 512\nheight 256 \xE2\x86\x92 512\n")) << r.out;
-    EXPECT_TRUE(Holds(r.out, "Pages of 512 x 512 at 8 characters per page (32 pages), line step ")) << r.out;
+    EXPECT_TRUE(Holds(r.out, "Pages of 512 x 512 at 14 characters per page (19 pages), line step ")) << r.out;
+    EXPECT_TRUE(Holds(r.out, "Texture bytes 262,144 \xE2\x86\x92 4,980,736\n")) << r.out;
     r = RunCli({"check", list});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_TRUE(Holds(r.out, "slot 1 Huge: warning: Pages of 512 x 512 are drawn by the game's 469 release; the "
@@ -54,12 +56,19 @@ TEST(BigPagesCli, AHundredPointSlotIsFittedOntoBigPagesChecksCleanAndReadsBack)
     const Package& pkg = read.package;
     ASSERT_EQ(pkg.fonts.size(), 1u);
     const FontObject& font = pkg.fonts[0];
-    EXPECT_EQ(font.charactersPerPage, 8);
-    ASSERT_EQ(font.pages.size(), 32u);
-    EXPECT_EQ(font.rectsOutside, 0);
-    ASSERT_EQ(pkg.textures.size(), 32u);
+    EXPECT_EQ(font.charactersPerPage, 14);
+    ASSERT_EQ(font.pages.size(), 19u);
+    // Only control codes (0..31, which the game never draws) may lie off their page.
+    for (std::size_t p = 0; p < font.pages.size(); ++p)
+        for (std::size_t i = 0; i < font.pages[p].chars.size(); ++i) {
+            const GlyphRect& r = font.pages[p].chars[i];
+            if (r.x < 0 || r.y < 0 || r.x + r.width > 512 || r.y + r.height > 512)
+                EXPECT_LT(p * 14 + i, 32u) << "page " << p << " glyph " << i;
+        }
+    ASSERT_EQ(pkg.textures.size(), 19u);
     for (std::size_t p = 0; p < font.pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p));
+        EXPECT_EQ(font.pages[p].chars.size(), p < 18 ? 14u : 4u);
         const TextureObject* t = pkg.TextureAt(font.pages[p].textureRef);
         ASSERT_NE(t, nullptr);
         // The properties the game sizes the texture by, and the mip's own figures.

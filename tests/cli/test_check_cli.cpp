@@ -140,7 +140,11 @@ TEST(CheckCli, TheInitialValuesFailTheCheckAndFitMendsThem)
     const CliResult fit = RunCli({"fit", list, "1", "--json"});
     ASSERT_EQ(fit.exitCode, 0) << fit.err;
     const JsonValue settings = test::ParseJson(fit.out);
-    EXPECT_EQ(settings.Keys(), (std::vector<std::string>{"fits", "height", "line", "offset", "width"}));
+    EXPECT_EQ(settings.Keys(), (std::vector<std::string>{"fits", "height", "line", "offset", "texture_bytes",
+                                                         "texture_bytes_before", "width"}));
+    // Four pages of 256 x 256 before; what Fit took after.
+    EXPECT_EQ(settings["texture_bytes_before"].number, 4 * 256 * 256);
+    EXPECT_EQ(settings["texture_bytes"].number, 4 * settings["width"].number * settings["height"].number);
     EXPECT_TRUE(settings["fits"].boolean);
     SlotTable table;
     ASSERT_TRUE(LoadFontList(list, table).ok);
@@ -162,10 +166,16 @@ TEST(CheckCli, TheInitialValuesFailTheCheckAndFitMendsThem)
     EXPECT_EQ(lines.back().rfind("Checked 1 slot: 0 errors, ", 0), 0u) << after.out;
     EXPECT_EQ(lines.back().find(", 0 warnings"), std::string::npos) << after.out;
     // Two warnings: the side overhangs, and the note on the characters the 469 release draws only
-    // from Windows-1252 text files.
-    EXPECT_EQ(lines.size(), 3u) << after.out;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    // from Windows-1252 text files; then what the slot's pages cost.
+    EXPECT_EQ(lines.size(), 4u) << after.out;
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i)
         EXPECT_EQ(lines[i].rfind("slot 1 Title: warning: ", 0), 0u) << lines[i];
+    EXPECT_EQ(lines[2].rfind("slot 1 Title: " + std::to_string(static_cast<int>(settings["texture_bytes"].number) / 1000) +
+                                 ",", 0),
+              0u)
+        << lines[2];
+    EXPECT_NE(lines[2].find(" texture bytes, pages "), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find(" % filled"), std::string::npos) << lines[2];
     EXPECT_EQ(lines[1].rfind("slot 1 Title: warning: In the 469 release the characters \xE2\x82\xAC ", 0), 0u)
         << lines[1];
 
@@ -244,7 +254,10 @@ TEST(CheckCli, JsonKeepsItsShape)
     int errors = 0, warnings = 0;
     std::map<int, std::set<std::string>> kindsOf;
     for (const JsonValue& s : doc["slots"].array) {
-        EXPECT_EQ(s.Keys(), (std::vector<std::string>{"findings", "name", "slot"}));
+        // A filled slot says what its pages cost: texture bytes and the glyphs' share of them in percent.
+        EXPECT_EQ(s.Keys(), (std::vector<std::string>{"fill", "findings", "name", "slot", "texture_bytes"}));
+        EXPECT_TRUE(s["fill"].number >= 0 && s["fill"].number <= 100) << s["fill"].number;
+        EXPECT_GT(s["texture_bytes"].number, 0);
         const int number = static_cast<int>(s["slot"].number);
         for (const JsonValue& f : s["findings"].array) {
             EXPECT_EQ(f.Keys(), (std::vector<std::string>{"codes", "kind", "message", "severity", "suggest"}));
@@ -283,13 +296,18 @@ TEST(CheckCli, JsonKeepsItsShape)
     for (const int k : {1, 3, 4, 7})
         EXPECT_EQ(kindsOf[k].count("cp1252-text"), 1u) << "every Windows-1252 slot has the note, slot " << k;
 
-    // The lines say the same: one per finding, then the summary.
+    // The lines say the same: one per finding, each slot's cost after its findings, then the summary.
     const CliResult text = RunCli({"check", list});
     EXPECT_EQ(text.exitCode, 1);
     const auto lines = Lines(text.out);
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(errors + warnings + 1));
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        EXPECT_TRUE(IsFindingLine(lines[i])) << lines[i];
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(errors + warnings + 4 + 1));
+    int costs = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const bool cost = lines[i].find(" texture bytes, pages ") != std::string::npos;
+        costs += cost ? 1 : 0;
+        EXPECT_TRUE(cost || IsFindingLine(lines[i])) << lines[i];
+    }
+    EXPECT_EQ(costs, 4);
     EXPECT_EQ(lines.back(), "Checked 4 slots: " + std::to_string(errors) + " errors, " + std::to_string(warnings) +
                                 " warning" + (warnings == 1 ? "" : "s"));
 
@@ -412,22 +430,34 @@ TEST(CheckCli, FitTakesFewerCharactersPerPageOnlyInAListThatKeepsThem)
     args.insert(args.end(), big.begin(), big.end());
     Set(args);
     const auto qflStored = test::ReadBytes(qfl);
-    const CliResult dry = RunCli({"fit", qfl, "1", "--dry-run"});
+    // On pages up to 256, as the original release draws them: 16 a page.
+    const CliResult dry = RunCli({"fit", qfl, "1", "--dry-run", "--max-page", "256"});
     ASSERT_EQ(dry.exitCode, 0) << dry.err;
     const auto said = Lines(dry.out);
     EXPECT_NE(std::find(said.begin(), said.end(), "per_page 64 \xE2\x86\x92 16: 16 characters per page (16 pages)"),
               said.end())
         << dry.out;
+    EXPECT_NE(std::find(said.begin(), said.end(), "Texture bytes 262,144 \xE2\x86\x92 1,048,576"), said.end())
+        << dry.out;
     EXPECT_EQ(said.back(), "Dry run: nothing written");
-    const CliResult json = RunCli({"fit", qfl, "1", "--dry-run", "--json"});
+    const CliResult json = RunCli({"fit", qfl, "1", "--dry-run", "--json", "--max-page", "256"});
     ASSERT_EQ(json.exitCode, 0) << json.err;
     const JsonValue v = test::ParseJson(json.out);
-    EXPECT_EQ(v.Keys(), (std::vector<std::string>{"fits", "height", "line", "offset", "per_page", "width"}));
+    EXPECT_EQ(v.Keys(), (std::vector<std::string>{"fits", "height", "line", "offset", "per_page", "texture_bytes",
+                                                  "texture_bytes_before", "width"}));
     EXPECT_EQ(v["per_page"].number, 16);
+    EXPECT_EQ(v["texture_bytes"].number, 16 * 256 * 256);
     EXPECT_EQ(test::ReadBytes(qfl), qflStored);
+    // Pages up to 2048 (the default in a .qfl list) hold it in fewer bytes.
+    const JsonValue any = test::ParseJson(RunCli({"fit", qfl, "1", "--dry-run", "--json"}).out);
+    EXPECT_LT(any["texture_bytes"].number, v["texture_bytes"].number);
+    // A .utfl list holds no pages above 256.
+    const CliResult tooBig = RunCli({"fit", utfl, "1", "--max-page", "512"});
+    EXPECT_EQ(tooBig.exitCode, 1);
+    EXPECT_NE(tooBig.err.find("a .utfl list holds pages up to 256"), std::string::npos) << tooBig.err;
 
     // Written, the list checks clean at its 16 characters per page.
-    const CliResult fit = RunCli({"fit", qfl, "1"});
+    const CliResult fit = RunCli({"fit", qfl, "1", "--max-page", "256"});
     ASSERT_EQ(fit.exitCode, 0) << fit.err;
     SlotTable table;
     ASSERT_TRUE(LoadAnyFontList(qfl, table).ok);
@@ -580,9 +610,10 @@ TEST(CheckCli, TheFallbackListIsGivenByCommasKeptByAQflAndWarnedAboutWhenNotInst
     EXPECT_TRUE(t.Options(1).fallbacks.empty());
 }
 
-// A set of 2304 characters needs 288 pages at 8 a page, which a font cannot have: nothing of 256 x
-// 256 holds it at 100 points, and fit takes bigger pages at the fewest characters per page the set
-// can take, with its pages. (The face lacks some of the set: the check still fails on those.)
+// A set of 2304 characters needs at least 9 characters a page (256 pages at most): fit takes only
+// characters per page the set can take, and says the pages the build writes. On pages up to 256
+// nothing holds it at 100 points, not even at the fewest characters per page it can take. (The face
+// lacks some of the set: the check still fails on those.)
 TEST(CheckCli, FitTakesOnlyCharactersPerPageTheSetCanTake)
 {
     TempDir dir;
@@ -590,11 +621,26 @@ TEST(CheckCli, FitTakesOnlyCharactersPerPageTheSetCanTake)
     Set({list, "1", "--name", "Wide", "--face", "DejaVu Sans", "--size", "100", "--characters", "0000-08FF"});
     const CliResult fit = RunCli({"fit", list, "1", "--dry-run"});
     EXPECT_EQ(fit.exitCode, 1);
-    EXPECT_NE(fit.out.find("per_page 64 \xE2\x86\x92 16: 16 characters per page (144 pages)\n"), std::string::npos)
+    const std::string perPage = "per_page 64 \xE2\x86\x92 ";
+    const std::size_t at = fit.out.find(perPage);
+    ASSERT_NE(at, std::string::npos) << fit.out;
+    int p = 0, pages = 0;
+    ASSERT_EQ(std::sscanf(fit.out.c_str() + at + perPage.size(), "%d: %*d characters per page (%d page", &p, &pages),
+              2)
         << fit.out;
-    EXPECT_NE(fit.out.find("Pages of 512 x 1024 at 16 characters per page (144 pages)"), std::string::npos) << fit.out;
-    EXPECT_EQ(fit.out.find(" 8 characters"), std::string::npos) << fit.out;
+    EXPECT_GE(p, 9);
+    EXPECT_LE(pages, 256);
+    EXPECT_EQ(pages, (2304 + p - 1) / p);
+    EXPECT_NE(fit.out.find(" at " + std::to_string(p) + " characters per page (" + std::to_string(pages) + " pages)"),
+              std::string::npos)
+        << fit.out;
     EXPECT_NE(fit.err.find("not in the face"), std::string::npos) << fit.err;
+
+    const CliResult small = RunCli({"fit", list, "1", "--dry-run", "--max-page", "256"});
+    EXPECT_EQ(small.exitCode, 1);
+    EXPECT_EQ(small.out, "");
+    EXPECT_NE(small.err.find("not even 256 x 256 pages at 9 characters per page (256 pages)"), std::string::npos)
+        << small.err;
 }
 
 // Fit says "fits" and exits 0 only when the check then passes. What it cannot mend (a side cut from

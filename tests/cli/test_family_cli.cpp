@@ -77,7 +77,14 @@ TEST(FamilyCli, BigSizesInAQflListTakeThePagesFitTakesForThemThere)
     Succeeds({"set", single, "2", "--name", "Hud96", "--face", "DejaVu Sans", "--size", "96"});
     Succeeds({"fit", single, "2"});
     EXPECT_EQ(Row(list, 2), Row(single, 2));
-    EXPECT_NE(Row(list, 2).find("\t512\t"), std::string::npos) << Row(list, 2);
+    EXPECT_NE(Row(list, 2).find("\t2048\t"), std::string::npos) << Row(list, 2);
+    // With --max-page 256, family keeps to pages the original release draws, as fit does.
+    const std::string small = (dir / "small.qfl").string();
+    Succeeds({"family", small, "1", "--face", "DejaVu Sans", "--name", "Hud{size}", "--sizes", "24,96", "--max-page",
+              "256"});
+    Succeeds({"fit", single, "2", "--max-page", "256"});
+    EXPECT_EQ(Row(small, 2), Row(single, 2));
+    EXPECT_NE(Row(small, 2).find("\t256\t256\t"), std::string::npos) << Row(small, 2);
     const CliResult check = RunCli({"check", list});
     EXPECT_EQ(check.exitCode, 0) << check.out;
 }
@@ -91,8 +98,12 @@ TEST(FamilyCli, ReplaceOverwritesTheFilledSlotsOfTheFamilyOnly)
     const std::string kept = Row(list, 5);
     Succeeds({"family", list, "3", "--face", "DejaVu Sans", "--name", "Small{size}", "--sizes", "10,11", "--replace"});
     EXPECT_EQ(Row(list, 3).rfind("3\tSmall10\tDejaVu Sans\t10\t", 0), 0u) << Row(list, 3);
-    EXPECT_NE(Row(list, 3).find("\t64\tsmooth\t"), std::string::npos) << "a replaced slot starts afresh";
     EXPECT_EQ(Row(list, 4).rfind("4\tSmall11\tDejaVu Sans\t11\t", 0), 0u) << Row(list, 4);
+    // A replaced slot starts afresh: as the family makes it in a new list.
+    const std::string fresh = (dir / "fresh.qfl").string();
+    Succeeds({"family", fresh, "3", "--face", "DejaVu Sans", "--name", "Small{size}", "--sizes", "10,11"});
+    EXPECT_EQ(Row(list, 3), Row(fresh, 3));
+    EXPECT_EQ(Row(list, 4), Row(fresh, 4));
     EXPECT_EQ(Row(list, 5), kept);
 }
 

@@ -163,13 +163,13 @@ TEST(FaceStyles, FitTreatsABoldSlotAsAnyOther)
     slot.SetPointSize(24);
     SlotOptions bold;
     bold.style = FaceStyle::Bold;
-    const FitResult fit = FitSlot(slot, lib, 96, bold, PerPageFit::Fewer, FontListFormat::Qfl);
+    const FitResult fit = FitSlot(slot, lib, 96, bold, PerPageFit::Any, FontListFormat::Qfl);
     ASSERT_TRUE(fit.fits);
     const FontSlot fitted = WithFit(slot, fit.settings);
     const SlotCheck check = CheckSlot(fitted, *lib.FontForSlot(fitted, 96, bold), WithFit(bold, fit.settings));
     EXPECT_FALSE(check.HasErrors()) << ErrorMessages(check);
     // Bold glyphs are wider: at the same size the bold font needs at least the regular one's pages.
-    const FitResult plain = FitSlot(slot, lib, 96, SlotOptions{}, PerPageFit::Fewer, FontListFormat::Qfl);
+    const FitResult plain = FitSlot(slot, lib, 96, SlotOptions{}, PerPageFit::Any, FontListFormat::Qfl);
     ASSERT_TRUE(plain.fits);
     EXPECT_GE(std::int64_t{fit.settings.pageWidth} * fit.settings.pageHeight,
               std::int64_t{plain.settings.pageWidth} * plain.settings.pageHeight);

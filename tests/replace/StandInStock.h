@@ -44,7 +44,7 @@ inline SlotTable StandInStockList()
         slot.SetSpacing(1);
         options.style = f.style;
         options.characters = *ParseCharacterSet(f.characters).set;
-        const FitResult fit = FitSlot(slot, faces, 96, options, PerPageFit::Fewer, FontListFormat::Qfl);
+        const FitResult fit = FitSlot(slot, faces, 96, options, PerPageFit::Any, FontListFormat::Qfl);
         if (fit.fits) {
             slot = WithFit(slot, fit.settings);
             options = WithFit(options, fit.settings);

@@ -276,7 +276,7 @@ TEST(QuillstoneFontList, BadFilesAreRefusedNamingTheSlotAndTheKeyAndChangeNothin
         {"page width", Slot2(R"("width": 100)"), ": slot 2: width: 100 is not one of 32, 64, 128, 256, 512, 1024, 2048"},
         {"page height", Slot2(R"("height": 4096)"),
          ": slot 2: height: 4096 is not one of 32, 64, 128, 256, 512, 1024, 2048"},
-        {"per page", Slot2(R"("per_page": 4)"), ": slot 2: per_page: 4 is not one of 256, 128, 64, 32, 16, 8"},
+        {"per page", Slot2(R"("per_page": 257)"), ": slot 2: per_page: 257 is not a whole number from 1 to 256"},
         {"shadow", Slot2(R"("shadow": 5)"), ": slot 2: shadow: 5 is outside 0..4"},
         {"characters word", Slot2(R"("characters": "klingon")"),
          ": slot 2: characters: \"klingon\" is neither cp1252, latin1, central-european, cyrillic, greek, european nor a "

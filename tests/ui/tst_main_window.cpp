@@ -2234,7 +2234,7 @@ void TestMain::fitChoosesCharactersPerPageForABigFont()
     QVERIFY(options.perPage < 64);
     QCOMPARE(form_->slotOptions->options().perPage, options.perPage);
     QCOMPARE(options.edges, qs::GlyphEdges::Crisp);
-    QCOMPARE(St().gameFont.pageCount, 256 / options.perPage);
+    QCOMPARE(St().gameFont.pageCount, (256 + options.perPage - 1) / options.perPage);
     QCOMPARE(form_->pageSlider->maximum(), St().gameFont.pageCount - 1);
     QVERIFY2(!St().check.HasErrors(), qPrintable(form_->checkSummary->text()));
 }
@@ -2258,14 +2258,17 @@ void TestMain::aQflListOffersBigPagesAndFitTakesThem()
     QVERIFY(St().check.HasErrors());  // 100 points on four 256 x 256 pages
     Press(form_->fitButton);
     QVERIFY2(dialogs_.warnings.isEmpty(), qPrintable(dialogs_.warnings.join('\n')));
+    // The fewest texture bytes: one page of 2048 x 2048 (32 pages of 512 x 512 are twice the bytes).
     const qs::FontSlot fitted = Doc().table().Slot(3);
-    QCOMPARE(fitted.PageWidth(), 512);
-    QCOMPARE(fitted.PageHeight(), 512);
-    QCOMPARE(Doc().table().Options(3).perPage, 8);
+    QCOMPARE(fitted.PageWidth(), 2048);
+    QCOMPARE(fitted.PageHeight(), 2048);
+    QCOMPARE(Doc().table().Options(3).perPage, 256);
     QVERIFY(fitted.LineStep() > 128);
-    QCOMPARE(form_->pageWidthList->currentText(), QString("512"));
+    QCOMPARE(form_->pageWidthList->currentText(), QString("2048"));
     QCOMPARE(form_->lineStepEdit->text(), QString::number(fitted.LineStep()));
-    QCOMPARE(St().previewPicture.Width(), 512);
+    QCOMPARE(St().previewPicture.Width(), 2048);
+    QVERIFY2(form_->checkSummary->text().contains("4,194,304 texture bytes, pages "),
+             qPrintable(form_->checkSummary->text()));
     QVERIFY2(!St().check.HasErrors(), qPrintable(form_->checkSummary->text()));
     QVERIFY(St().check.Find(qs::FindingKind::BigPages, qs::Severity::Warning) != nullptr);
 

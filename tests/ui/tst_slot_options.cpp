@@ -160,8 +160,10 @@ void TestSlotOptions::setOptionsRoundTripsWithoutASignal_data()
                                          << Make(8, GlyphEdges::Smooth, Overhangs::Kept, 4, 4);
     QTest::newRow("one page") << Make(256, GlyphEdges::Crisp, Overhangs::Cut, 0, 3)
                               << Make(256, GlyphEdges::Crisp, Overhangs::Cut, 0, 3);
-    QTest::newRow("a count that is no choice shows 64") << Make(48, GlyphEdges::Crisp, Overhangs::Cut, 2, 1)
-                                                        << Make(64, GlyphEdges::Crisp, Overhangs::Cut, 2, 1);
+    QTest::newRow("any count of 1..256 shows as it is") << Make(48, GlyphEdges::Crisp, Overhangs::Cut, 2, 1)
+                                                         << Make(48, GlyphEdges::Crisp, Overhangs::Cut, 2, 1);
+    QTest::newRow("a count past 256 shows 64") << Make(300, GlyphEdges::Crisp, Overhangs::Cut, 2, 1)
+                                               << Make(64, GlyphEdges::Crisp, Overhangs::Cut, 2, 1);
     // The style has no control here: the panel keeps the slot's, so an edit never drops it.
     qs::SlotOptions bold = big;
     bold.style = qs::FaceStyle::BoldItalic;
@@ -235,9 +237,24 @@ void TestSlotOptions::pickingCharactersPerPage()
     QCOMPARE(panel_->perPageList->currentText(), QString("16 (16 pages)"));
     panel_->pickCharactersPerPage(16);
     QCOMPARE(static_cast<int>(received_.size()), 1);
-    panel_->pickCharactersPerPage(7);  // no choice: the default
+    panel_->pickCharactersPerPage(7);  // not a round count: it gets an item of its own
     QCOMPARE(static_cast<int>(received_.size()), 2);
+    QCOMPARE(received_.back().perPage, 7);
+    QCOMPARE(panel_->perPageList->currentText(), QString("7 (37 pages)"));
+    panel_->pickCharactersPerPage(0);  // outside 1..256: the default
+    QCOMPARE(static_cast<int>(received_.size()), 3);
     QCOMPARE(received_.back().perPage, 64);
+
+    // The counts that fit the page join the list, falling, with a tooltip; the count shown stays.
+    panel_->setFittingCounts({86, 52, 7});
+    QCOMPARE(static_cast<int>(received_.size()), 3);
+    QCOMPARE(panel_->options().perPage, 64);
+    const int fitting = panel_->perPageList->findData(86);
+    QVERIFY(fitting > 0);
+    QCOMPARE(panel_->perPageList->itemData(fitting - 1).toInt(), 128);
+    QCOMPARE(panel_->perPageList->itemData(fitting + 1).toInt(), 64);
+    QCOMPARE(panel_->perPageList->itemData(fitting, Qt::ToolTipRole).toString(), QString("Every character fits the page"));
+    QVERIFY(panel_->perPageList->itemData(fitting + 1, Qt::ToolTipRole).toString().isEmpty());
 }
 
 void TestSlotOptions::perPageTexts()
