@@ -69,6 +69,37 @@ LimitedEdit::LimitedEdit(QWidget* parent) : QLineEdit(parent)
     });
 }
 
+namespace {
+
+// The keys of undo and redo: in the editor they take back or redo steps of the font list.
+bool isHistoryKey(const QKeyEvent* key)
+{
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+           key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y) ||
+           key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z);
+}
+
+}  // namespace
+
+bool LimitedEdit::event(QEvent* event)
+{
+    // The edit keeps no history of its own: undo and redo are the window's (its shortcuts).
+    if (event->type() == QEvent::ShortcutOverride && isHistoryKey(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return false;
+    }
+    return QLineEdit::event(event);
+}
+
+void LimitedEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (isHistoryKey(event)) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
 void LimitedEdit::assignText(const QString& text)
 {
     programSetting_ = true;

@@ -47,6 +47,12 @@ public:
 
     std::function<void()> onChange;
 
+protected:
+    /// Undo and redo keys (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y) are left to the window, whose history
+    /// holds the list's steps; the edit has none of its own.
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     friend class TypingLimitValidator;
     /// The text as it stood after the last change; the reference for the change test and for the

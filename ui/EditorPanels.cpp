@@ -240,10 +240,7 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent)
     bar->addWidget(zoomList);
     bar->addWidget(tintCheck);
     bar->addStretch();
-    zoomList->onPick = [this] {
-        static constexpr int kFactors[] = {0, 1, 2, 4};
-        preview->setZoomChoice(kFactors[std::clamp(zoomList->currentIndex(), 0, 3)]);
-    };
+    zoomList->onPick = [this] { pickZoom(zoomList->currentIndex()); };
     previewScroll->onResize = [this] { preview->setRoom(previewScroll->maximumViewportSize()); };
     connect(tintCheck, &QCheckBox::toggled, preview, &PictureView::setTint);
 
@@ -289,6 +286,14 @@ QString PagePanel::pageCodesText(const qs::GameFont& font, int page)
                                       : QStringLiteral("U+%1").arg(c, 4, 16, QLatin1Char('0')).toUpper();
     };
     return text + QStringLiteral("codes %1..%2").arg(code(codes.front()), code(codes.back()));
+}
+
+void PagePanel::pickZoom(int index)
+{
+    static constexpr int kFactors[] = {0, 1, 2, 4};
+    index = std::clamp(index, 0, 3);
+    zoomList->setCurrentIndex(index);
+    preview->setZoomChoice(kFactors[index]);
 }
 
 void PagePanel::showPageCodes(const qs::GameFont& font)

@@ -73,6 +73,9 @@ public:
     /// Names the page the slider picks of `font` in pageCodesLabel. The window runs it on every
     /// render, which every move of the slider runs.
     void showPageCodes(const qs::GameFont& font);
+    /// Shows the page at the zoom of zoomList's entry `index` (0 "Fit", 1 "1x", 2 "2x", 3 "4x"; kept
+    /// within them), as picking it there does.
+    void pickZoom(int index);
 
     QGroupBox* box = nullptr;
     QLabel* widthLabel = nullptr;

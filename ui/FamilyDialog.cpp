@@ -76,7 +76,8 @@ FamilyDialog::FamilyDialog(const std::vector<std::string>& faces, QWidget* paren
 
 void FamilyDialog::startFrom(const QString& face, int slot)
 {
-    const int row = faceList->findText(face);
+    // Face names are told apart without regard to case, as the face list does.
+    const int row = faceList->findText(face, Qt::MatchFixedString);
     if (row >= 0)
         faceList->setCurrentIndex(row);
     firstSlotSpin->setValue(slot);
@@ -103,4 +104,6 @@ void FamilyDialog::hudToggled(bool hud)
 {
     sizesEdit->setEnabled(!hud);
     hudSizesLabel->setVisible(hud);
+    // The dialog grows with the sizes' lines (and shrinks back), so that every size shows.
+    adjustSize();
 }

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "JobRunner.h"
 #include "Platform.h"
 #include "WindowPlacement.h"
 
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -67,6 +70,7 @@ GameViewWindow::GameViewWindow(const qs::GameFont* font, QWidget* parent)
     : QWidget(parent, Qt::Window), font_(font)
 {
     setObjectName(QStringLiteral("GameView"));
+    jobs_ = new JobRunner(this);
     setWindowTitle(QStringLiteral("Game View"));
     setFont(windowFont(11));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -246,29 +250,53 @@ QImage GameViewWindow::readPicture(const QString& file, QString& error)
     return image;
 }
 
+GameViewWindow::Background GameViewWindow::readBackground(const QString& file,
+                                                          const std::function<bool(int done, int rows)>& goOn)
+{
+    Background read;
+    QImage image = readPicture(file, read.error);
+    if (image.isNull())
+        return read;
+    // Converted a band of rows at a time and made smaller band by band: a big picture is never
+    // held in RGB at its own size.
+    const int factor =
+        qs::ShrinkFactorToCover(image.width(), image.height(), kCanvasWidth * kMaxZoom, kCanvasHeight * kMaxZoom);
+    const int bandRows = factor * std::max(1, 256 / factor);
+    qs::RgbImage picture(image.width() / factor, image.height() / factor);
+    for (int top = 0; top + factor <= image.height() && top / factor < picture.Height(); top += bandRows) {
+        const int rows = std::min(bandRows, image.height() - top) / factor * factor;
+        const QImage band = image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_RGB888);
+        qs::RgbImage full(image.width(), rows);
+        for (int y = 0; y < rows; ++y)
+            std::copy_n(band.constScanLine(y), 3 * image.width(), full.Row(y));
+        const qs::RgbImage small = qs::ShrinkImage(full, factor);
+        for (int y = 0; y < small.Height() && top / factor + y < picture.Height(); ++y)
+            std::copy_n(small.Row(y), 3 * picture.Width(), picture.Row(top / factor + y));
+        if (goOn && !goOn(top + rows, image.height()))
+            return {};
+    }
+    read.picture = std::move(picture);
+    return read;
+}
+
 bool GameViewWindow::setBackgroundPicture(const QString& file, QString* error)
 {
-    QString reason;
-    const QImage image = readPicture(file, reason);
-    if (image.isNull()) {
+    Background read = readBackground(file);
+    if (!read.picture.HasPixels()) {
         if (error != nullptr)
-            *error = reason;
+            *error = read.error;
         return false;
     }
-    // Converted a band of rows at a time: a big picture is not held twice in RGB.
-    constexpr int kBandRows = 256;
-    qs::RgbImage picture(image.width(), image.height());
-    for (int top = 0; top < image.height(); top += kBandRows) {
-        const int rows = std::min(kBandRows, image.height() - top);
-        const QImage band = image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_RGB888);
-        for (int y = 0; y < rows; ++y)
-            std::copy_n(band.constScanLine(y), 3 * image.width(), picture.Row(top + y));
-    }
+    useBackground(std::move(read.picture));
+    return true;
+}
+
+void GameViewWindow::useBackground(qs::RgbImage picture)
+{
     backgroundPicture_ = std::move(picture);
     backgroundList->setCurrentIndex(static_cast<int>(GameViewBackground::Picture));
     lastBackground_ = backgroundList->currentIndex();
     redraw();
-    return true;
 }
 
 void GameViewWindow::pickCustomColor()
@@ -291,17 +319,38 @@ void GameViewWindow::backgroundPicked()
         request.folder = gameFolder();
         request.filter = QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp)");
         const QString file = currentDialogs().getOpenFileName(this, request);
-        QString reason;
-        if (file.isEmpty() || !setBackgroundPicture(file, &reason)) {
-            if (!file.isEmpty())
-                currentDialogs().critical(
-                    this, QStringLiteral("Game View"),
-                    QStringLiteral("Cannot read the picture \"%1\": %2.").arg(QDir::toNativeSeparators(file), reason));
-            backgroundList->setCurrentIndex(lastBackground_);
-        }
+        // The list shows the background in use until the picture is read.
+        backgroundList->setCurrentIndex(lastBackground_);
+        if (file.isEmpty() || jobs_->busy())
+            return;
+        // Read off the window's thread: a big picture takes seconds to decode and make smaller.
+        auto read = std::make_shared<Background>();
+        jobs_->run(
+            QStringLiteral("Reading %1...").arg(QFileInfo(file).fileName()),
+            [read, file](JobProgress& progress) {
+                *read = readBackground(file, [&progress](int done, int rows) {
+                    progress.setTotal(rows);
+                    progress.setDone(done);
+                    return !progress.cancelled();
+                });
+            },
+            [this, read, file](JobRunner::Outcome outcome, const QString& failure) {
+                if (outcome == JobRunner::Outcome::Cancelled)
+                    return;
+                const QString reason = outcome == JobRunner::Outcome::Failed ? failure : read->error;
+                if (!read->picture.HasPixels()) {
+                    currentDialogs().critical(
+                        this, QStringLiteral("Game View"),
+                        QStringLiteral("Cannot read the picture \"%1\": %2.").arg(QDir::toNativeSeparators(file), reason));
+                    return;
+                }
+                useBackground(std::move(read->picture));
+            });
         return;
     }
     lastBackground_ = backgroundList->currentIndex();
+    // Another background: the picture's memory goes back at once (picking a picture asks for it anew).
+    backgroundPicture_ = qs::RgbImage{};
     redraw();
 }
 

@@ -12,12 +12,15 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class PickCombo;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class JobRunner;
 class QSpinBox;
 
 /// The backgrounds the view offers, by item of its background list.
@@ -59,8 +62,27 @@ public:
     std::string textCodes() const;
     /// Uses the picture in `file` as the background (scaled to cover the canvas); false, with the
     /// background unchanged, when it cannot be read, `error` (when given) then saying why
-    /// (readPicture's reason).
+    /// (readPicture's reason). The picture is read here, on the caller's thread; picking
+    /// "Picture..." in the background list reads it off the window's thread (backgroundJobs()).
     bool setBackgroundPicture(const QString& file, QString* error = nullptr);
+
+    /// A background as the view keeps it: the picture made smaller, by a whole factor, as far as
+    /// it still covers the largest canvas (kCanvasWidth x kCanvasHeight at the largest zoom), so
+    /// that a big picture costs the memory of a small one. Null picture and the reason when it
+    /// cannot be read. Touches no widget: it may run on any thread; `goOn` (when given) is asked
+    /// between bands of rows with the rows done and their number, and false stops the read.
+    struct Background {
+        qs::RgbImage picture;
+        QString error;
+    };
+    static Background readBackground(const QString& file, const std::function<bool(int done, int rows)>& goOn = {});
+    /// The largest zoom the view offers.
+    static constexpr int kMaxZoom = 4;
+
+    /// The background picture as kept (no pixels while another background is in use).
+    const qs::RgbImage& backgroundPicture() const { return backgroundPicture_; }
+    /// Runs the reading of a picture picked in the background list.
+    JobRunner& backgroundJobs() const { return *jobs_; }
 
     /// The most pixels a side of a background picture: a screenshot of any screen.
     static constexpr int kMaxPictureSide = 16384;
@@ -99,7 +121,11 @@ private:
 
     const qs::GameFont* font_;
     qs::RgbColor customColor_{255, 255, 255};
-    qs::RgbImage backgroundPicture_;  ///< the user's picture, as read
+    /// Takes `picture` as the background and shows it.
+    void useBackground(qs::RgbImage picture);
+
+    JobRunner* jobs_ = nullptr;
+    qs::RgbImage backgroundPicture_;  ///< the user's picture, at the size the view needs (readBackground)
     int lastBackground_ = 0;          ///< the background item before "Picture..." was picked
     QImage picture_;
 };

@@ -42,6 +42,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     // At its first size the whole text shows; a smaller window scrolls it.
     helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     helpText->setAcceptRichText(false);
+    // A text to read: typing into it would only lose the help.
+    helpText->setReadOnly(true);
     // The first lines fit the box at the window's first size; the sections after them scroll.
     const QStringList lines = helpLines(helpMailAddress(), helpWebAddress());
     helpText->setPlainText(lines.mid(0, kFirstLines).join(u'\n'));
@@ -180,6 +182,45 @@ QStringList HelpWindow::helpLines(const QString& mail, const QString& web)
         QStringLiteral("Only the game's 469 release draws characters beyond 255; older releases load the package but "
                        "draw them as nothing or spaces"),
         QStringLiteral("The check names such characters as U+0416 \u0416, and lists those the face does not have"),
+        QString(),
+        QStringLiteral("Bigger fonts"),
+        QStringLiteral("In a .qfl list the Height goes up to 200 points and the pages up to 512, 1024 or 2048 pixels a "
+                       "side (a .utfl list holds 10 to 100 points on pages up to 256); the line step then goes up to "
+                       "the page height"),
+        QStringLiteral("Pages above 256 are drawn by the 469 release's renderers; the check says so"),
+        QString(),
+        QStringLiteral("The page view"),
+        QStringLiteral("The list on the preview's bar zooms the page: Fit (the whole page in the box), 1x, 2x or 4x; "
+                       "View > Zoom In, Zoom Out and Zoom to Fit do the same (Ctrl++, Ctrl+-, Ctrl+0)"),
+        QStringLiteral("\"Tint outlines and shadows\" shows the darkest grey, which outlines and shadows are drawn "
+                       "with, in a colour of its own, in the page and in the banner"),
+        QString(),
+        QStringLiteral("Fallback faces"),
+        QStringLiteral("Under Glyphs, the fallback faces draw the characters the slot's face lacks: the first face in "
+                       "the list that has a character draws it. \"Mark fallback glyphs\" tints them in the preview, "
+                       "and Details... counts the characters each face draws"),
+        QString(),
+        QStringLiteral("BMFont"),
+        QStringLiteral("\"Import BMFont...\" takes the current slot's glyphs from a BMFont (a .fnt file and its PNG "
+                       "pages) instead of a face: the slot keeps its name, and its characters are the font's"),
+        QStringLiteral("\"Export BMFont...\" (File menu, or the slot list's right button) writes the current slot's "
+                       "font as a BMFont, as the package would hold it"),
+        QString(),
+        QStringLiteral("Family"),
+        QStringLiteral("\"Family...\" starts from the current slot's face and slot; give the sizes (or choose "
+                       "\"469 HUD\" for every size the 469 release's HUD asks for) and a name pattern; filled slots "
+                       "are replaced only when \"Replace filled slots\" is ticked"),
+        QString(),
+        QStringLiteral("Undo, menus and keys"),
+        QStringLiteral("Every change of the list is a step that Edit > Undo takes back (Ctrl+Z) and Redo brings again "
+                       "(Ctrl+Shift+Z or Ctrl+Y): an edit of a field (typing into one field is one step), Fit, Family, "
+                       "Import BMFont, fallback faces, Create Name and Clear Slot. Undoing back to the saved list "
+                       "leaves nothing to save"),
+        QStringLiteral("File: Open (Ctrl+O), Open Recent, Save (Ctrl+S, to the open list's own file), Save As "
+                       "(Ctrl+Shift+S), Save UTX Fonts, Import and Export BMFont, Quit (Ctrl+Q); Help: F1"),
+        QStringLiteral("Long work (writing a package or a BMFont, reading a big background picture) runs while the "
+                       "window goes on answering; after a second it shows its progress with a Cancel button, and it "
+                       "says when it is done"),
     };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The help window: a short help text and two buttons that open a new mail to the maker and the
 // maker's web page. It is created hidden at start-up, shown without being modal by the main
-// window's Help button, and only hidden by its close button.
+// window's Help button (and F1), and only hidden by its close button. The text is only read.
 
 #include <QStringList>
 #include <QWidget>
@@ -19,7 +19,8 @@ public:
 
     /// The lines of the help text: the first kFirstLines with `mail` and `web` (the latter shown
     /// without its scheme), then a section each on the Glyphs settings, the two font list formats,
-    /// Check and Fit, the Game View and Unicode.
+    /// Check and Fit, the Game View, Unicode, bigger fonts, the page view, fallback faces, BMFont,
+    /// Family, and undo with the menus and keys.
     static QStringList helpLines(const QString& mail, const QString& web);
     /// How many lines the first help text has: the box shows them whole, the sections after them
     /// scroll.

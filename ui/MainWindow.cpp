@@ -8,8 +8,10 @@
 #include "GameFolder.h"
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
+#include "JobRunner.h"
 #include "Platform.h"
 #include "LabeledGrid.h"
+#include "SlotCommands.h"
 #include "SlotOptionsPanel.h"
 #include "WindowPlacement.h"
 
@@ -36,6 +38,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QUndoStack>
 #include <QScopedValueRollback>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -45,6 +52,7 @@
 #include <QSplitter>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -114,7 +122,8 @@ struct MainWindow::PendingRender {
     std::size_t nextPage = 0;  ///< index into pagesLeft
 };
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), state_(std::make_unique<EditorState>())
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), state_(std::make_unique<EditorState>()), document_(new FontListDocument(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kCaption));
@@ -123,6 +132,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), state_(std::make_uniq
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         state_->dpi = static_cast<int>(std::lround(screen->logicalDotsPerInch()));
     buildControls();
+    buildMenus();
     connectEvents();
     initialize();
     // 1160 x 580 at (58, 331) where that fits the screen; afterwards where the user left it.
@@ -133,7 +143,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), state_(std::make_uniq
     placement.saveOnHide(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // A job's work may wait for this window's thread: it ends before the window goes.
+    jobs_->cancel();
+    jobs_->waitForDone();
+}
 
 void MainWindow::buildControls()
 {
@@ -178,6 +193,24 @@ void MainWindow::buildControls()
     auto* window = new QHBoxLayout(this);
     window->setContentsMargins(0, 0, 0, 0);
     window->addWidget(sideSplitter);
+    actions.exportBmFont = new QAction(QStringLiteral("Export BMFont..."), slotList->grid);
+    actions.exportBmFont->setObjectName(QStringLiteral("ExportBmFontAction"));
+    menuBar = makeEditorMenus(this, document_->undoStack(), actions);
+    window->setMenuBar(menuBar);
+    // What the last long job did, at the menu bar's right end.
+    jobStatus = new QLabel(menuBar);
+    jobStatus->setObjectName(QStringLiteral("JobStatus"));
+    jobStatus->setContentsMargins(0, 0, 8, 0);
+    menuBar->setCornerWidget(jobStatus, Qt::TopRightCorner);
+    jobs_ = new JobRunner(this);
+    // While a job works on the list and the pages, they are not edited: the window paints, and the
+    // job's dialog answers.
+    connect(jobs_, &JobRunner::busyChanged, this, [this](bool busy) {
+        sideSplitter->setEnabled(!busy);
+        menuBar->setEnabled(!busy);
+        if (busy)
+            jobStatus->clear();
+    });
 
     fontNameLabel = fontPanel->nameLabel;
     fontNameEdit = fontPanel->nameEdit;
@@ -253,11 +286,10 @@ void MainWindow::connectEvents()
     connect(gameViewButton, &QPushButton::clicked, this, &MainWindow::showGameView);
     connect(fitButton, &QPushButton::clicked, this, &MainWindow::fitCurrentSlot);
     connect(familyButton, &QPushButton::clicked, this, &MainWindow::showFamilyDialog);
-    auto* exportBmFontAction = new QAction(QStringLiteral("Export BMFont..."), slotGrid);
-    exportBmFontAction->setObjectName(QStringLiteral("ExportBmFontAction"));
-    slotGrid->addAction(exportBmFontAction);
+    slotGrid->addAction(actions.exportBmFont);
+    slotGrid->addAction(actions.clearSlot);
     slotGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(exportBmFontAction, &QAction::triggered, this, &MainWindow::exportBmFont);
+    connect(actions.exportBmFont, &QAction::triggered, this, &MainWindow::exportBmFont);
     connect(checkDetailsButton, &QPushButton::clicked, this, &MainWindow::showCheckDetails);
     connect(outlineCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
     connect(markFallbackCheck, &QCheckBox::toggled, this, &MainWindow::markPreview);
@@ -275,6 +307,124 @@ void MainWindow::connectEvents()
         bannerShown_ = true;
     };
     connect(bannerTimer, &QTimer::timeout, this, &MainWindow::stepBanner);
+}
+
+void MainWindow::buildMenus()
+{
+    // Each menu entry does what its button does; the buttons stay.
+    connect(actions.open, &QAction::triggered, this, &MainWindow::loadFontList);
+    connect(actions.recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    connect(actions.save, &QAction::triggered, this, &MainWindow::saveOpenFontList);
+    connect(actions.saveAs, &QAction::triggered, this, &MainWindow::saveFontList);
+    connect(actions.savePackage, &QAction::triggered, this, &MainWindow::savePackage);
+    connect(actions.importBmFont, &QAction::triggered, this, &MainWindow::importBmFontDialog);
+    connect(actions.quit, &QAction::triggered, this, &QWidget::close);
+    connect(actions.createName, &QAction::triggered, this, &MainWindow::createNameFromFace);
+    connect(actions.fit, &QAction::triggered, this, &MainWindow::fitCurrentSlot);
+    connect(actions.family, &QAction::triggered, this, &MainWindow::showFamilyDialog);
+    connect(actions.clearSlot, &QAction::triggered, this, &MainWindow::clearCurrentSlot);
+    connect(actions.gameView, &QAction::triggered, this, &MainWindow::showGameView);
+    connect(actions.zoomIn, &QAction::triggered, this,
+            [this] { pagePanel_->pickZoom(std::max(pagePanel_->zoomList->currentIndex(), 0) + 1); });
+    connect(actions.zoomOut, &QAction::triggered, this,
+            [this] { pagePanel_->pickZoom(std::max(pagePanel_->zoomList->currentIndex() - 1, 1)); });
+    connect(actions.zoomToFit, &QAction::triggered, this, [this] { pagePanel_->pickZoom(0); });
+    connect(actions.help, &QAction::triggered, this, &MainWindow::showHelp);
+
+    connect(document_, &FontListDocument::slotChanged, this, &MainWindow::slotChanged);
+    connect(document_->undoStack(), &QUndoStack::indexChanged, this, &MainWindow::showChangedSlots);
+    connect(document_, &FontListDocument::listReplaced, this, &MainWindow::showReplacedList);
+    connect(document_, &FontListDocument::modifiedChanged, this, &MainWindow::updateCaption);
+    connect(document_, &FontListDocument::fileChanged, this, &MainWindow::updateCaption);
+}
+
+void MainWindow::slotChanged(int k)
+{
+    fillRow(k);
+    if (!committing_)
+        changedSlots_.push_back(k);
+}
+
+void MainWindow::showChangedSlots()
+{
+    if (changedSlots_.empty())
+        return;
+    const auto [first, last] = std::minmax_element(changedSlots_.begin(), changedSlots_.end());
+    const int from = *first, to = *last;
+    changedSlots_.clear();
+    selectSlot(from);
+    slotGrid->selectRows(from, to);
+}
+
+void MainWindow::clearCurrentSlot()
+{
+    const int k = state_->currentSlot;
+    const SlotContent before = document_->content(k);
+    if (before == SlotContent{})
+        return;
+    if (!before.slot.Filled()) {
+        // Values without a name mean nothing: they go without a step.
+        document_->setSlotQuietly(k, SlotContent{});
+        fillRow(k);
+        return;
+    }
+    document_->push(new ClearSlotCommand(document_, k, before));
+}
+
+namespace {
+
+constexpr int kRecentFiles = 8;
+const QString kRecentFilesKey = QStringLiteral("RecentFiles");
+
+}  // namespace
+
+void MainWindow::rememberRecentFile(const QString& file)
+{
+    QSettings settings;
+    QStringList files = settings.value(kRecentFilesKey).toStringList();
+    const QString path = QFileInfo(file).absoluteFilePath();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kRecentFiles)
+        files.removeLast();
+    settings.setValue(kRecentFilesKey, files);
+}
+
+void MainWindow::fillRecentMenu()
+{
+    actions.recentMenu->clear();
+    const QStringList files = QSettings().value(kRecentFilesKey).toStringList();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
+        QAction* entry = actions.recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
+        entry->setToolTip(file);
+        entry->setStatusTip(file);
+        connect(entry, &QAction::triggered, this, [this, file] { openFontList(file); });
+    }
+    if (files.isEmpty())
+        actions.recentMenu->addAction(QStringLiteral("No recent lists"))->setEnabled(false);
+}
+
+void MainWindow::resetView()
+{
+    EditorState& st = *state_;
+    pendingRender_.reset();
+    if (renderTimer_ != nullptr)
+        renderTimer_->stop();
+    drawnRaster_.reset();
+    qs::InitGameFont(st.gameFont, st.previewPicture, st.grayPalette);
+    st.check = qs::SlotCheck{};
+    st.bannerScroll = 0;
+    pageSlider->setRangeQuietly(0, st.gameFont.pageCount - 1);
+    pageSlider->setValueQuietly(0);
+    sizePreview(qs::kInitialPageSize, qs::kInitialPageSize);
+    pagePanel_->showPageCodes(st.gameFont);
+    checkSummary->clear();
+    checkSummary->setStyleSheet(QString());
+    markPreview();
+    if (gameView_ != nullptr)
+        gameView_->fontChanged();
+    stepBanner();
 }
 
 void MainWindow::initialize()
@@ -302,10 +452,10 @@ void MainWindow::commitAndRender()
         return;
     EditorState& st = *state_;
     const int s = st.currentSlot;
-    qs::FontSlot& slot = st.slotTable.Slot(s);
-    const qs::FontSlot before = slot;
-    qs::SlotOptions& options = st.slotTable.Options(s);
-    const qs::SlotOptions optionsBefore = options;
+    const SlotContent before = document_->content(s);
+    SlotContent after = before;
+    qs::FontSlot& slot = after.slot;
+    qs::SlotOptions& options = after.options;
     const qs::FontSlot edited = slotFromControls();
     const qs::SlotOptions editedOptions = slotOptions->options();
     const QString face = selectedFace();
@@ -318,7 +468,7 @@ void MainWindow::commitAndRender()
         options.bmfont = std::move(kept.bmfont);
         options.bmfontFolder = std::move(kept.bmfontFolder);
     };
-    if (before.Filled()) {
+    if (before.slot.Filled()) {
         // Only what the user changed reaches the slot; every other value stays as stored, also one
         // the controls can only show within their ranges (a face that is not installed, say).
         qs::ApplyEdits(slot, shownSlot_, edited);
@@ -343,20 +493,58 @@ void MainWindow::commitAndRender()
     shownSlot_ = edited;
     shownOptions_ = editedOptions;
     shownFace_ = face;
-    // An edit is a commit that changes a filled slot (or fills or empties one); the values that
-    // editing an empty slot writes into it mean nothing while it has no name.
-    if (!st.modified && (slot.Filled() || before.Filled()) &&
-        (slot.Bytes() != before.Bytes() || options != optionsBefore)) {
-        st.modified = true;
-        updateCaption();
-    }
+    commitSlot(s, before, after);
 
     fillRow(s);
-    if (optionsBefore.FromBmFont() && !options.FromBmFont()) {
+    if (before.options.FromBmFont() && !options.FromBmFont()) {
         selectSlot(s);  // the face list and the size follow the slot's new source
         return;
     }
     renderSlot(drawnSlot(slot, options), options);
+}
+
+void MainWindow::commitSlot(int k, const SlotContent& before, const SlotContent& after)
+{
+    if (after == before)
+        return;
+    // An edit is a commit that changes a filled slot (or fills or empties one); the values that
+    // editing an empty slot writes into it mean nothing while it has no name. Within a step of
+    // several commits (Fit, Create Name) the slot takes them at once and the step is kept at its end.
+    if (editStep_ || (!after.slot.Filled() && !before.slot.Filled())) {
+        document_->setSlotQuietly(k, after);
+        return;
+    }
+    const QScopedValueRollback<bool> committing(committing_, true);
+    const SlotField field = ChangedField(before, after);
+    qs::SlotOptions withoutFallbacks = after.options;
+    withoutFallbacks.fallbacks = before.options.fallbacks;
+    if (field == SlotField::Options && withoutFallbacks == before.options)
+        document_->push(new FallbacksCommand(document_, k, before, after));
+    else
+        document_->push(new FieldEditCommand(document_, k, field, before, after));
+}
+
+void MainWindow::beginEditStep(EditStep kind)
+{
+    editStep_ = PendingStep{kind, state_->currentSlot, document_->content(state_->currentSlot)};
+}
+
+void MainWindow::endEditStep()
+{
+    if (!editStep_)
+        return;
+    const PendingStep step = *editStep_;
+    editStep_.reset();
+    const SlotContent after = document_->content(step.slot);
+    if (after == step.before || (!after.slot.Filled() && !step.before.slot.Filled()))
+        return;
+    // The slot goes back to where the step began; the command takes it to where the step ended.
+    document_->setSlotQuietly(step.slot, step.before);
+    const QScopedValueRollback<bool> committing(committing_, true);
+    if (step.kind == EditStep::Fit)
+        document_->push(new FitCommand(document_, step.slot, step.before, after));
+    else
+        document_->push(new CreateNameCommand(document_, step.slot, step.before, after));
 }
 
 void MainWindow::renderSlot(const qs::FontSlot& slot, const qs::SlotOptions& options)
@@ -549,12 +737,12 @@ qs::SpinRange MainWindow::lineStepRange(const qs::SlotOptions& options, std::int
 
 bool MainWindow::listIsQfl() const
 {
-    return qs::FontListFormatOf(toPath(state_->listFile)) == qs::FontListFormat::Qfl;
+    return document_->isQfl();
 }
 
 qs::FontListFormat MainWindow::listFormat() const
 {
-    return listIsQfl() ? qs::FontListFormat::Qfl : qs::FontListFormat::Utfl;
+    return document_->format();
 }
 
 void MainWindow::showListRanges()
@@ -625,8 +813,8 @@ void MainWindow::selectSlot(int row)
         return;
     EditorState& st = *state_;
     st.currentSlot = row;
-    const qs::FontSlot c = st.slotTable.Slot(row);
-    const qs::SlotOptions options = st.slotTable.Options(row);
+    const qs::FontSlot c = document_->table().Slot(row);
+    const qs::SlotOptions options = document_->table().Options(row);
     {
         // Showing a slot changes nothing in it: the controls' change events commit nothing meanwhile.
         const QScopedValueRollback<bool> quiet(selecting_, true);
@@ -681,11 +869,15 @@ void MainWindow::createNameFromFace()
         return;
     QString name = selectedFace();
     name.remove(u' ');
+    beginEditStep(EditStep::CreateName);
     fontNameEdit->assignText(name);
+    endEditStep();
 }
 
 void MainWindow::savePackage()
 {
+    if (jobs_->busy())
+        return;
     FileDialogRequest request;
     request.title = QStringLiteral("Save Font file");
     request.folder = texturesFolder(gameFolder());
@@ -703,77 +895,135 @@ void MainWindow::savePackage()
         return;
 
     EditorState& st = *state_;
+    const qs::SlotTable& table = document_->table();
     // A slot's BMFont that cannot be read or is refused stops the save before anything is written.
     for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k) {
-        if (!st.slotTable.Slot(k).Filled() || !st.slotTable.Options(k).FromBmFont())
+        if (!table.Slot(k).Filled() || !table.Options(k).FromBmFont())
             continue;
         try {
-            st.faces.FontForSlot(st.slotTable.Slot(k), st.dpi, st.slotTable.Options(k));
+            st.faces.FontForSlot(table.Slot(k), st.dpi, table.Options(k));
         } catch (const qs::BmFontError& e) {
             currentDialogs().critical(this, QString::fromLatin1(kCaption),
                                       QStringLiteral("Slot %1: %2\n\nNothing was written.").arg(k).arg(e.what()));
             return;
         }
     }
-    // Each selection renders and checks its slot; what the written slots lose is said afterwards.
-    // The save selects the current slot once more at its end: the map keeps one line per slot.
-    std::map<int, QString> losses;
-    bool fitMends = false;  // Fit would mend some of what a slot loses (as the Fit button runs it)
-    const auto selectAndRender = [this, &st, &losses, &fitMends](int k) {
+    // The bytes are put together and written off the window's thread; each slot is selected,
+    // rendered and checked on the window's thread (as a click on its row does), between which the
+    // window paints and answers. What the written slots lose is said afterwards. The save selects
+    // the current slot once more at its end: the map keeps one line per slot.
+    struct Outcome {
+        std::map<int, QString> losses;
+        bool fitMends = false;  // Fit would mend some of what a slot loses (as the Fit button runs it)
+        qs::SaveStatus status;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const auto selectAndRender = [this, outcome](int k) {
+        EditorState& st = *state_;
+        const qs::SlotTable& table = document_->table();
         selectSlot(k);
         finishRender();
         const std::string errors = qs::ErrorMessages(st.check);
-        const qs::FontSlot& slot = st.slotTable.Slot(k);
+        const qs::FontSlot& slot = table.Slot(k);
         if (slot.Filled() && !errors.empty()) {
-            losses[k] = QStringLiteral("Slot %1 %2: %3.")
-                            .arg(k)
-                            .arg(fromCp1252(slot.Name()), QString::fromStdString(errors));
-            const qs::SlotOptions& options = st.slotTable.Options(k);
+            outcome->losses[k] = QStringLiteral("Slot %1 %2: %3.")
+                                     .arg(k)
+                                     .arg(fromCp1252(slot.Name()), QString::fromStdString(errors));
+            const qs::SlotOptions& options = table.Options(k);
             const qs::FontSlot drawn = drawnSlot(slot, options);
             const auto raster = st.faces.FontForSlot(drawn, st.dpi, options);
-            fitMends = fitMends || qs::FitMendsSome(st.check, drawn, *raster, options, perPageFit(options), listFormat());
+            outcome->fitMends = outcome->fitMends ||
+                                qs::FitMendsSome(st.check, drawn, *raster, options, perPageFit(options), listFormat());
         }
         return qs::TextureBits{pageWidthList->currentIndex() + 5, pageHeightList->currentIndex() + 5};
     };
-    const qs::SaveStatus status = qs::SavePackage(toPath(file), st.slotTable, st.currentSlot, st.gameFont,
-                                                  selectAndRender, qs::LocalDayCount,
-                                                  [&st] { return static_cast<std::uint32_t>(st.random()); });
-    if (!status) {
-        currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
-        return;
-    }
-    if (losses.empty())
-        return;
-    QStringList lines;
-    for (const auto& [slot, line] : losses)
-        lines << line;
-    currentDialogs().warning(this, QString::fromLatin1(kCaption),
-                             QStringLiteral("The package was written, but the game will lose characters of these "
-                                            "fonts%1:\n\n")
-                                     .arg(fitMends ? QStringLiteral(" (Fit mends most of it)") : QString()) +
-                                 lines.join(u'\n'));
+    int filled = 0;
+    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
+        filled += table.Slot(k).Filled() ? 1 : 0;
+    const int current = st.currentSlot;
+    const std::filesystem::path target = toPath(file);
+    jobs_->run(
+        QStringLiteral("Writing %1...").arg(QFileInfo(file).fileName()),
+        [this, outcome, selectAndRender, filled, current, target](JobProgress& progress) {
+            EditorState& st = *state_;
+            progress.setTotal(filled + 1);
+            int selected = 0;
+            // A selection runs on the window's thread; this thread waits for it.
+            const auto selectOnWindow = [this, &progress, &selected, &selectAndRender](int k) {
+                if (progress.cancelled())
+                    throw JobCancelled{};
+                qs::TextureBits bits{};
+                std::exception_ptr failure;
+                QMetaObject::invokeMethod(
+                    this,
+                    [&] {
+                        try {
+                            bits = selectAndRender(k);
+                        } catch (...) {
+                            failure = std::current_exception();
+                        }
+                    },
+                    Qt::BlockingQueuedConnection);
+                if (failure)
+                    std::rethrow_exception(failure);
+                progress.setDone(++selected);
+                return bits;
+            };
+            outcome->status = qs::SavePackage(target, document_->table(), current, st.gameFont, selectOnWindow,
+                                              qs::LocalDayCount, [&st] { return static_cast<std::uint32_t>(st.random()); });
+        },
+        [this, outcome, file](JobRunner::Outcome end, const QString& error) {
+            if (end == JobRunner::Outcome::Cancelled) {
+                tellJobDone(QStringLiteral("Save UTX Fonts cancelled: nothing was written."));
+                return;
+            }
+            if (end == JobRunner::Outcome::Failed || !outcome->status) {
+                currentDialogs().critical(this, QString::fromLatin1(kCaption),
+                                          end == JobRunner::Outcome::Failed
+                                              ? error
+                                              : QString::fromStdString(outcome->status.message));
+                return;
+            }
+            tellJobDone(QStringLiteral("%1 written.").arg(QFileInfo(file).fileName()));
+            if (outcome->losses.empty())
+                return;
+            QStringList lines;
+            for (const auto& [slot, line] : outcome->losses)
+                lines << line;
+            currentDialogs().warning(this, QString::fromLatin1(kCaption),
+                                     QStringLiteral("The package was written, but the game will lose characters of "
+                                                    "these fonts%1:\n\n")
+                                             .arg(outcome->fitMends ? QStringLiteral(" (Fit mends most of it)") : QString()) +
+                                         lines.join(u'\n'));
+        });
 }
 
 bool MainWindow::saveFontList()
 {
-    const bool preferQfl = listIsQfl() ||
-                           !qs::OptionsLostInUtfl(state_->slotTable).empty();
-    const QString chosen = currentDialogs().getSaveFileName(this, saveFontListRequest(listFolder(), preferQfl));
+    const bool preferQfl = listIsQfl() || !qs::OptionsLostInUtfl(document_->table()).empty();
+    FileDialogRequest request = saveFontListRequest(listFolder(), preferQfl);
+    if (!document_->file().isEmpty())
+        request.fileName = QFileInfo(document_->file()).fileName();  // the open list's own name first
+    const QString chosen = currentDialogs().getSaveFileName(this, request);
     return !chosen.isEmpty() && saveFontListTo(chosen);
+}
+
+bool MainWindow::saveOpenFontList()
+{
+    return document_->file().isEmpty() ? saveFontList() : saveFontListTo(document_->file());
 }
 
 bool MainWindow::saveFontListTo(const QString& chosen)
 {
-    const QString file = fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, state_->slotTable);
+    const QString file = fontListSaveTarget(this, QString::fromLatin1(kCaption), chosen, document_->table());
     if (file.isEmpty())
         return false;
-    const qs::SaveStatus status = qs::SaveAnyFontList(toPath(file), state_->slotTable);
+    const qs::SaveStatus status = document_->save(file);
     if (!status) {
         currentDialogs().critical(this, QString::fromLatin1(kCaption), QString::fromStdString(status.message));
         return false;
     }
-    state_->listFile = file;
-    state_->modified = false;
+    rememberRecentFile(file);
     showListRanges();
     updateCaption();
     return true;
@@ -806,41 +1056,48 @@ bool MainWindow::openFontList(const QString& file)
 
 qs::LoadStatus MainWindow::readFontList(const QString& file)
 {
-    const qs::LoadStatus status = qs::LoadAnyFontList(toPath(file), state_->slotTable);
-    if (status) {
-        // Nothing of the list before stays in the controls: an empty slot of this one shows the
-        // values a new slot starts with.
-        state_->listFile = file;
-        state_->modified = false;
-        showListRanges();
-        resetControls();
+    // On success the document says the list was replaced (listReplaced), and the window shows it.
+    const qs::LoadStatus status = document_->load(file);
+    if (!status) {
+        for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
+            fillRow(k);
+        selectSlot(state_->currentSlot);
+        return status;
     }
-    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
-        fillRow(k);
-    selectSlot(state_->currentSlot);
-    if (status) {
-        updateCaption();
-        if (!status.warnings.empty()) {
-            QStringList lines;
-            for (const std::string& line : status.warnings)
-                lines << QString::fromStdString(line);
-            currentDialogs().warning(this, QString::fromLatin1(kCaption),
-                                     QStringLiteral("%1 was loaded; some of it was ignored:\n\n%2")
-                                         .arg(QFileInfo(file).fileName(), lines.join(u'\n')));
-        }
+    rememberRecentFile(file);
+    updateCaption();
+    if (!status.warnings.empty()) {
+        QStringList lines;
+        for (const std::string& line : status.warnings)
+            lines << QString::fromStdString(line);
+        currentDialogs().warning(this, QString::fromLatin1(kCaption),
+                                 QStringLiteral("%1 was loaded; some of it was ignored:\n\n%2")
+                                     .arg(QFileInfo(file).fileName(), lines.join(u'\n')));
     }
     return status;
 }
 
+void MainWindow::showReplacedList()
+{
+    // Nothing of the list before stays on screen: an empty slot of this one shows the values a new
+    // slot starts with, and the pages, the preview, the banner and the check start afresh.
+    showListRanges();
+    resetControls();
+    resetView();
+    for (int k = 1; k <= qs::SlotTable::kSlotCount; ++k)
+        fillRow(k);
+    selectSlot(state_->currentSlot);
+}
+
 bool MainWindow::settleUnsavedEdits()
 {
-    if (!state_->modified)
+    if (!document_->isModified())
         return true;
     switch (currentDialogs().askToSave(this, QString::fromLatin1(kCaption),
                                        QStringLiteral("Save changes to the font list?"))) {
     case SaveChoice::Save:
         // The open list is saved to its own file; a list never saved asks where.
-        return state_->listFile.isEmpty() ? saveFontList() : saveFontListTo(state_->listFile);
+        return saveOpenFontList();
     case SaveChoice::Discard:
         return true;
     case SaveChoice::Cancel:
@@ -851,23 +1108,25 @@ bool MainWindow::settleUnsavedEdits()
 
 QString MainWindow::listFolder() const
 {
-    if (!state_->listFile.isEmpty())
-        return QFileInfo(state_->listFile).absolutePath();
+    if (!document_->file().isEmpty())
+        return QFileInfo(document_->file()).absolutePath();
     return programFolder();
 }
 
 void MainWindow::updateCaption()
 {
     QString caption = QString::fromLatin1(kCaption);
-    if (!state_->listFile.isEmpty())
-        caption = QFileInfo(state_->listFile).fileName() + QStringLiteral(" - ") + caption;
-    if (state_->modified)
+    if (!document_->file().isEmpty())
+        caption = QFileInfo(document_->file()).fileName() + QStringLiteral(" - ") + caption;
+    if (document_->isModified())
         caption.prepend(u'*');
     setWindowTitle(caption);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A job under way ends first: what it writes is never left half made.
+    jobs_->waitForDone();
     if (settleUnsavedEdits())
         event->accept();
     else
@@ -930,17 +1189,26 @@ bool MainWindow::importBmFont(const QString& file)
         return false;
     }
     const int k = st.currentSlot;
-    qs::FontSlot& slot = st.slotTable.Slot(k);
-    qs::SlotOptions& options = st.slotTable.Options(k);
+    const SlotContent before = document_->content(k);
+    SlotContent after = before;
+    qs::FontSlot& slot = after.slot;
+    qs::SlotOptions& options = after.options;
     if (!slot.Filled()) {
+        // An empty slot is filled from the controls, as any commit fills it; without a name there it
+        // is named after the font's file, so that it becomes the same slot a filled one becomes.
         qs::AssignValues(slot, slotFromControls());
         options = slotOptions->options();
+        if (!slot.Filled()) {
+            QString name = QFileInfo(file).completeBaseName();
+            name.remove(u' ');
+            slot.SetName(toCp1252(name.isEmpty() ? QStringLiteral("BMFont") : name));
+        }
     }
     // The path as the list keeps it: relative to the list's folder once the list has a file.
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(fnt, ec);
-    if (!st.listFile.isEmpty()) {
-        const std::filesystem::path folder = toPath(QFileInfo(st.listFile).absolutePath());
+    if (!document_->file().isEmpty()) {
+        const std::filesystem::path folder = toPath(QFileInfo(document_->file()).absolutePath());
         const std::u8string relative = absolute.lexically_proximate(folder).generic_u8string();
         options.bmfont.assign(relative.begin(), relative.end());
         options.bmfontFolder = qs::Utf8OfPath(folder);
@@ -952,12 +1220,12 @@ bool MainWindow::importBmFont(const QString& file)
     options.characters = qs::BmFontCharacters(glyphs);
     slot.SetFaceName("");
     slot.SetPointSize(0);
-    if (slot.Filled()) {
-        st.modified = true;
-        updateCaption();
+    if (after == before) {
+        selectSlot(k);
+        return true;
     }
-    fillRow(k);
-    selectSlot(k);
+    // The document says the slot changed; the window then shows it afresh (showChangedSlots).
+    document_->push(new ImportBmFontCommand(document_, k, before, after));
     return true;
 }
 
@@ -970,15 +1238,48 @@ void MainWindow::showHelp()
 void MainWindow::exportBmFont()
 {
     EditorState& st = *state_;
-    const qs::FontSlot& slot = st.slotTable.Slot(st.currentSlot);
+    const qs::FontSlot& slot = document_->table().Slot(st.currentSlot);
     if (!slot.Filled()) {
         currentDialogs().critical(this, QString::fromLatin1(kCaption),
                                   QStringLiteral("Slot %1 is empty: it has no font to export.").arg(st.currentSlot));
         return;
     }
+    if (jobs_->busy())
+        return;
+    const QString name = fromCp1252(slot.Name());
+    // Beside the list when it has a file, else in the game's Textures folder.
+    const QString folder = document_->file().isEmpty() ? texturesFolder(gameFolder()) : listFolder();
+    const QString file = askBmFontExportFile(this, name, folder);
+    if (file.isEmpty())
+        return;
     finishRender();
-    exportBmFontDialog(this, st.gameFont, 1 << (pageWidthList->currentIndex() + 5), 1 << (pageHeightList->currentIndex() + 5),
-                       fromCp1252(slot.Name()), texturesFolder(gameFolder()));
+    // The work writes from a copy of the pages: the window may draw into its own meanwhile.
+    auto font = std::make_shared<const qs::GameFont>(st.gameFont);
+    const int width = 1 << (pageWidthList->currentIndex() + 5), height = 1 << (pageHeightList->currentIndex() + 5);
+    auto files = std::make_shared<int>(0);
+    jobs_->run(
+        QStringLiteral("Exporting %1...").arg(QFileInfo(file).fileName()),
+        [font, width, height, name, file, files](JobProgress& progress) {
+            *files = writeBmFontExport(*font, width, height, name, file, [&progress](int written, int total) {
+                progress.setTotal(total);
+                progress.setDone(written);
+                return !progress.cancelled();
+            });
+        },
+        [this, file, files](JobRunner::Outcome outcome, const QString& error) {
+            if (outcome == JobRunner::Outcome::Failed)
+                currentDialogs().critical(this, QStringLiteral("Export BMFont"), error);
+            else if (outcome == JobRunner::Outcome::Cancelled || *files == 0)
+                tellJobDone(QStringLiteral("Export BMFont cancelled: nothing was written."));
+            else
+                tellJobDone(QStringLiteral("%1 written with %2 pages.").arg(QFileInfo(file).fileName()).arg(*files - 1));
+        });
+}
+
+void MainWindow::tellJobDone(const QString& text)
+{
+    jobStatus->setText(text);
+    jobStatus->setToolTip(text);
 }
 
 void MainWindow::showGameView()
@@ -991,7 +1292,7 @@ void MainWindow::showGameView()
 void MainWindow::checkSlot(const qs::FontSlot& slot, qs::GlyphRasterizer& raster)
 {
     EditorState& st = *state_;
-    st.check = qs::CheckSlotInList(st.slotTable, st.currentSlot, slot, raster);
+    st.check = qs::CheckSlotInList(document_->table(), st.currentSlot, slot, raster);
 
     const int errors = st.check.Errors();
     QString summary = QString::fromStdString(qs::CheckSummary(st.check));
@@ -1069,8 +1370,8 @@ void MainWindow::showCheckDetails()
 void MainWindow::fitCurrentSlot()
 {
     EditorState& st = *state_;
-    const qs::SlotOptions options = st.slotTable.Options(st.currentSlot);
-    const qs::FontSlot slot = drawnSlot(st.slotTable.Slot(st.currentSlot), options);
+    const qs::SlotOptions options = document_->table().Options(st.currentSlot);
+    const qs::FontSlot slot = drawnSlot(document_->table().Slot(st.currentSlot), options);
     const qs::PerPageFit perPage = perPageFit(options);
     qs::FitResult fit;
     try {
@@ -1092,8 +1393,10 @@ void MainWindow::fitCurrentSlot()
         currentDialogs().warning(this, QString::fromLatin1(kCaption), text);
         return;
     }
-    // As the user would: each control's own event commits and renders. Characters per page first:
-    // the line step's range follows them.
+    // As the user would: each control's own event commits and renders, all of it one step of the
+    // list's history. Characters per page first: the line step's range follows them.
+    beginEditStep(EditStep::Fit);
+    const auto endStep = qScopeGuard([this] { endEditStep(); });
     slotOptions->pickCharactersPerPage(fit.settings.perPage);
     offsetSpin->setValue(fit.settings.offset);
     if (listIsQfl()) {
@@ -1117,7 +1420,18 @@ void MainWindow::showFamilyDialog()
         familyDialog_ = new FamilyDialog(state_->faceNames, this);
         connect(familyDialog_, &QDialog::accepted, this, &MainWindow::familyAccepted);
     }
-    familyDialog_->startFrom(selectedFace(), state_->currentSlot);
+    // The current slot's face: a filled slot's own (as the face list spells it, or the installed face
+    // that draws it), else the face the list shows selected.
+    const SlotContent current = document_->content(state_->currentSlot);
+    QString face = selectedFace();
+    if (current.slot.Filled() && !current.options.FromBmFont()) {
+        const std::string stored = qs::SlotFaceName(current.slot, current.options);
+        const std::string listed = qs::FindListedFace(state_->faceNames, stored);
+        face = QString::fromStdString(listed.empty() ? state_->faces.Match(stored).family : listed);
+    } else if (faceList->selectedRow() < 0) {
+        face = QString::fromStdString(state_->faces.Match(face.toStdString()).family);
+    }
+    familyDialog_->startFrom(face, state_->currentSlot);
     familyDialog_->open();
 }
 
@@ -1136,23 +1450,28 @@ bool MainWindow::fillFamily(qs::FamilyRequest request)
     EditorState& st = *state_;
     const qs::FontListFormat format = listFormat();
     request.perPage = perPageFit(request.options);
+    qs::SlotTable filled = document_->table();
     std::vector<qs::FamilyMember> members;
     try {
-        members = qs::FillFamily(st.slotTable, format, request, st.faces, st.dpi);
+        members = qs::FillFamily(filled, format, request, st.faces, st.dpi);
     } catch (const qs::FamilyRefused& e) {
         currentDialogs().warning(this, QString::fromLatin1(kCaption), QString::fromStdString(e.what()));
         return false;
     }
     QStringList failing;
+    std::vector<SlotChange> changes;
     for (const qs::FamilyMember& m : members) {
-        fillRow(m.slot);
+        changes.push_back({m.slot, document_->content(m.slot), {filled.Slot(m.slot), filled.Options(m.slot)}});
         if (!m.checkErrors.empty())
             failing << QStringLiteral("Slot %1 %2: %3.")
                            .arg(m.slot)
                            .arg(QString::fromStdString(m.name), QString::fromStdString(m.checkErrors));
     }
-    st.modified = true;
-    updateCaption();
+    {
+        // The family's slots are shown here, all selected, the first one current.
+        const QScopedValueRollback<bool> committing(committing_, true);
+        document_->push(new FamilyCommand(document_, QString::fromStdString(request.face), std::move(changes)));
+    }
     selectSlot(members.front().slot);
     slotGrid->selectRows(members.front().slot, members.back().slot);
     if (!failing.isEmpty())
@@ -1180,13 +1499,14 @@ std::string MainWindow::bannerText() const
 
 void MainWindow::fillRow(int k)
 {
-    const std::array<std::string, 8> row = qs::RowForm(state_->slotTable.Slot(k));
+    const qs::SlotTable& table = document_->table();
+    const std::array<std::string, 8> row = qs::RowForm(table.Slot(k));
     for (int col = 0; col < 8; ++col)
         slotGrid->setCell(col + 1, k, fromCp1252(row[static_cast<std::size_t>(col)]));
     // The face as the slot names it, also one the record's Windows-1252 cannot spell; a BMFont's file.
-    const qs::SlotOptions& options = state_->slotTable.Options(k);
+    const qs::SlotOptions& options = table.Options(k);
     const std::string face = options.FromBmFont() ? options.bmfont + " (BMFont)"
-                                                  : qs::SlotFaceName(state_->slotTable.Slot(k), options);
+                                                  : qs::SlotFaceName(table.Slot(k), options);
     slotGrid->setCell(2, k, QString::fromStdString(face));
 }
 

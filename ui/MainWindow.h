@@ -1,7 +1,10 @@
 #pragma once
 // The main window: the slot being edited on the left with its glyph-page preview and the sample
 // banner, the list of the 50 slots on the right, and the buttons that save and load the list, write
-// the package and open the help.
+// the package and open the help; above them the menu bar with the same and more.
+//
+// The list itself is the document's (FontListDocument): the window shows it and changes it only
+// through its commands, so every change is a step that Undo takes back.
 //
 // Every change of an editing control runs commitAndRender, which commits what the user changed into
 // the current slot and its grid row and redraws the glyph pages, the preview and the banner.
@@ -19,7 +22,12 @@
 #include "slots/FontSlots.h"
 #include "slots/SlotRules.h"
 
+#include "EditorMenus.h"
+#include "FontListDocument.h"
+
 #include <QWidget>
+
+#include <optional>
 
 #include <random>
 #include <string>
@@ -34,12 +42,14 @@ class QListWidgetItem;
 class QPainter;
 class QPushButton;
 class QScrollArea;
+class QMenuBar;
 class QSplitter;
 class QTimer;
 class GameViewWindow;
 class QCheckBox;
 class QPlainTextEdit;
 class HelpWindow;
+class JobRunner;
 class LabeledGrid;
 class LimitedEdit;
 class PaintSurface;
@@ -52,7 +62,6 @@ class SpinArrows;
 
 /// What the main window's handlers share, for the life of the window.
 struct EditorState {
-    qs::SlotTable slotTable;             ///< the 50 slots; all zero at start-up
     int currentSlot = 1;                 ///< the slot being edited, 1..50
     qs::GameFont gameFont;               ///< the four glyph pages of the slot rendered last
     qs::GrayBitmap previewPicture;       ///< the page that the preview shows
@@ -64,8 +73,6 @@ struct EditorState {
     std::mt19937 random;                 ///< seeded from the clock at start-up; draws the package GUID
     int dpi = 96;                        ///< the screen's logical resolution, read once at start-up
     qs::SlotCheck check;                 ///< the check of the slot rendered last, its name's twins included
-    QString listFile;                    ///< the font list last opened or saved; "" before any
-    bool modified = false;               ///< a filled slot changed since the list was opened or saved
 };
 
 class MainWindow : public QWidget {
@@ -81,6 +88,10 @@ public:
     void setHelpWindow(HelpWindow* help) { help_ = help; }
 
     const EditorState& state() const { return *state_; }
+    /// The font list being edited: the slots, their file and the history of changes.
+    FontListDocument& document() const { return *document_; }
+    /// Runs the window's long jobs (package, BMFont export) off its thread.
+    JobRunner& jobs() const { return *jobs_; }
     /// The game view, or null before "Game View" was first pressed.
     GameViewWindow* gameView() const { return gameView_; }
 
@@ -106,7 +117,12 @@ public:
     void createNameFromFace();
     /// "Save UTX Fonts".
     void savePackage();
-    /// "Save Font List", as .utfl or .qfl (a .utfl that would lose settings asks first: see
+    /// "Save" (Ctrl+S): the list to the file it was opened from or saved to, without a dialog; a
+    /// list without a file asks where, as saveFontList. True when written.
+    bool saveOpenFontList();
+    /// "Clear Slot": the current slot emptied, every value and option with it, as one step.
+    void clearCurrentSlot();
+    /// "Save Font List" and "Save As...", as .utfl or .qfl (a .utfl that would lose settings asks first: see
     /// fontListSaveTarget). True when the list was written (not cancelled, not failed).
     bool saveFontList();
     /// "Load Font List", a .utfl or a .qfl. With unsaved edits it asks first ("Save changes to the
@@ -126,9 +142,10 @@ public:
     /// characters, no face and no size. An empty slot is first filled from the controls, as any
     /// commit fills it. The face list then shows the file at its top. True when imported.
     bool importBmFont(const QString& file);
-    /// "Export BMFont..." (the slot list's context menu): writes the current slot's font, as the
-    /// package would hold it, as a BMFont (see exportBmFontDialog). An empty slot has no font: it
-    /// says so and writes nothing.
+    /// "Export BMFont..." (the File menu and the slot list's context menu): asks where (beside the
+    /// list, else in the game's Textures folder) and writes the current slot's font, as the package
+    /// would hold it, as a BMFont (see writeBmFontExport), off the window's thread (jobs()). An
+    /// empty slot has no font: it says so and writes nothing.
     void exportBmFont();
     /// "Help".
     void showHelp();
@@ -212,6 +229,9 @@ public:
     SlotOptionsPanel* slotOptions = nullptr;  ///< the current slot's options; a change runs commitAndRender
     QSplitter* sideSplitter = nullptr;  ///< the editing side | the slot list and the check
     QSplitter* editSplitter = nullptr;  ///< the name, face and pages over the banner and the options
+    QMenuBar* menuBar = nullptr;
+    QLabel* jobStatus = nullptr;        ///< says what the last long job did
+    EditorActions actions;              ///< the menu bar's actions
 
 protected:
     /// Closing the window with unsaved edits asks first; Cancel, or a save that fails or is
@@ -222,9 +242,36 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    /// Loads `file` into the table, refills the rows and selects the current slot again; on success
-    /// the window takes the file as its list and shows the load's warnings, if any.
+    /// Loads `file` into the document (which then says the list was replaced: showReplacedList);
+    /// on success the file heads the recent files and the load's warnings, if any, are shown.
     qs::LoadStatus readFontList(const QString& file);
+    /// A list was loaded: everything on screen starts afresh for it (the controls, the pages, the
+    /// preview, the banner, the check), the rows are refilled and the current slot selected again.
+    void showReplacedList();
+    /// The pages, the preview, the page slider, the banner and the check as at start-up.
+    void resetView();
+    /// Keeps the commit of the controls into slot k (`before` -> `after`) as a step of the history:
+    /// an edit of one field (typing into one field of one slot merges into one step), or a change
+    /// of its fallback faces. An empty slot that stays empty, and a commit inside a step of several
+    /// (beginEditStep), take the values without a step.
+    void commitSlot(int k, const SlotContent& before, const SlotContent& after);
+    /// A step made of several commits through the controls, kept as one command when it ends.
+    enum class EditStep { Fit, CreateName };
+    void beginEditStep(EditStep kind);
+    void endEditStep();
+    /// Slot k changed through the history: its row follows; the window shows the change once the
+    /// step is done (showChangedSlots), unless the window made the change itself.
+    void slotChanged(int k);
+    /// After a step was done, undone or redone: the changed slot (the first of several) becomes
+    /// current and is shown, and the changed rows are selected.
+    void showChangedSlots();
+    /// The file heads "Open Recent" (at most kRecentFiles, kept in the settings).
+    void rememberRecentFile(const QString& file);
+    /// Fills "Open Recent" from the settings.
+    void fillRecentMenu();
+    void buildMenus();
+    /// Says, at the menu bar's end, what a long job did.
+    void tellJobDone(const QString& text);
     /// With unsaved edits, asks whether to save them: true when the caller may go on (saved, or
     /// discarded), false for Cancel or a save that did not happen.
     bool settleUnsavedEdits();
@@ -297,6 +344,16 @@ private:
     void sizePreview(int width, int height);
 
     std::unique_ptr<EditorState> state_;
+    FontListDocument* document_ = nullptr;
+    JobRunner* jobs_ = nullptr;
+    bool committing_ = false;  ///< true while the window keeps its own commit: it shows it already
+    struct PendingStep {
+        EditStep kind;
+        int slot;
+        SlotContent before;
+    };
+    std::optional<PendingStep> editStep_;  ///< the step of several commits under way, if any
+    std::vector<int> changedSlots_;        ///< the slots the step being done changed
     GameViewWindow* gameView_ = nullptr;  ///< made on first use; a child window of this one
     FamilyDialog* familyDialog_ = nullptr;  ///< made on first use
     QPlainTextEdit* checkDetails_ = nullptr;  ///< the findings window, made on first use

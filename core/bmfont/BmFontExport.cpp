@@ -209,15 +209,24 @@ BmFontExport ExportBmFont(const GameFont& font, int textureWidth, int textureHei
 }
 
 std::vector<std::filesystem::path> WriteBmFontExport(const BmFontExport& exported, BmFontFormat format,
-                                                     const std::filesystem::path& folder, const std::string& stem) {
+                                                     const std::filesystem::path& folder, const std::string& stem,
+                                                     const std::function<bool(int written, int files)>& goOn) {
     const std::vector<std::uint8_t> descriptor = BmFontBytes(exported.font, format);  // refuses before any file is made
     std::vector<std::filesystem::path> written;
+    const int files = static_cast<int>(exported.pages.size()) + 1;
     for (std::size_t k = 0; k < exported.pages.size(); ++k) {
         const BmFontGreyPage& page = exported.pages[k];
         const std::filesystem::path path = folder / PathFromUtf8(exported.font.pages[k]);
         if (const std::string error = WriteGrayPng(path, page.width, page.height, page.pixels.data()); !error.empty())
             throw BmFontError(error, path, 0, 0);
         written.push_back(path);
+        if (goOn && !goOn(static_cast<int>(written.size()), files)) {
+            for (const std::filesystem::path& made : written) {
+                std::error_code ignored;
+                std::filesystem::remove(made, ignored);
+            }
+            return {};
+        }
     }
     const std::filesystem::path fnt = folder / PathFromUtf8(stem + ".fnt");
     const SaveStatus status = SaveAtomically(fnt, [&](ByteStream& stream) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,12 @@ BmFontExport ExportBmFont(const GameFont& font, int textureWidth, int textureHei
 /// the descriptor gives, then `stem`.fnt in `format`. Returns the paths written, the .fnt last.
 /// Throws BmFontError naming the file that cannot be written, std::invalid_argument when `format`
 /// cannot hold the font (see BmFontBytes).
+///
+/// `goOn`, when given, is asked after each page with the pages written so far and the number of
+/// files to write (the pages and the .fnt): false stops the export there, removes the pages it
+/// wrote and returns no paths (the .fnt is never written then).
 std::vector<std::filesystem::path> WriteBmFontExport(const BmFontExport& exported, BmFontFormat format,
-                                                     const std::filesystem::path& folder, const std::string& stem);
+                                                     const std::filesystem::path& folder, const std::string& stem,
+                                                     const std::function<bool(int written, int files)>& goOn = {});
 
 }  // namespace qs

@@ -67,6 +67,40 @@ RgbImage EnlargeImage(const RgbImage& source, int factor)
     return out;
 }
 
+int ShrinkFactorToCover(int width, int height, int needWidth, int needHeight)
+{
+    if (needWidth < 1 || needHeight < 1)
+        return 1;
+    return std::max(1, std::min(width / needWidth, height / needHeight));
+}
+
+RgbImage ShrinkImage(const RgbImage& source, int factor)
+{
+    if (factor < 2)
+        return source;
+    const int width = source.Width() / factor, height = source.Height() / factor;
+    RgbImage out(width, height);
+    const std::uint32_t count = static_cast<std::uint32_t>(factor) * static_cast<std::uint32_t>(factor);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(3) * static_cast<std::size_t>(std::max(width, 0)));
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int row = 0; row < factor; ++row) {
+            const std::uint8_t* src = source.Row(y * factor + row);
+            for (int x = 0; x < width; ++x)
+                for (int i = 0; i < factor; ++i) {
+                    const std::uint8_t* s = src + 3 * (x * factor + i);
+                    sums[3 * x] += s[0];
+                    sums[3 * x + 1] += s[1];
+                    sums[3 * x + 2] += s[2];
+                }
+        }
+        std::uint8_t* dst = out.Row(y);
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            dst[i] = static_cast<std::uint8_t>((sums[i] + count / 2) / count);
+    }
+    return out;
+}
+
 namespace {
 
 /// The source pixels [first, last) that target pixel i of `targetSize` takes, for a source of

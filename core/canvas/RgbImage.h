@@ -65,6 +65,15 @@ void FillImage(RgbImageRef target, RgbColor color);
 /// factor x factor block. A factor below 1 counts as 1.
 RgbImage EnlargeImage(const RgbImage& source, int factor);
 
+/// The largest whole factor by which a `width` x `height` picture can be made smaller and still be
+/// at least `needWidth` x `needHeight` pixels; 1 when it cannot be made smaller.
+int ShrinkFactorToCover(int width, int height, int needWidth, int needHeight);
+
+/// `source` made `factor` times smaller in both directions: each pixel the average (rounded to
+/// nearest) of a factor x factor block; the columns and rows of a last, partial block are left
+/// out. A factor below 2 gives `source` as it is.
+RgbImage ShrinkImage(const RgbImage& source, int factor);
+
 /// Fills `target` with `source` scaled to cover it: scaled by one factor in both directions (the
 /// aspect ratio kept) so that it covers the whole target, centred, the overflow on both sides
 /// cut off. Each target pixel is the average of the source pixels its footprint covers (rounded to

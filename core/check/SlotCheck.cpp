@@ -730,11 +730,44 @@ std::string FaceSharesLine(const SlotCheck& check)
     return line;
 }
 
+namespace {
+
+// How much of the font a finding of each kind costs in the game: a name it cannot be found by
+// loses all of it, a glyph off its page draws wrong, a missing glyph draws nothing of its own, a cut
+// glyph loses pixels. Lower is more serious.
+int Seriousness(FindingKind kind)
+{
+    switch (kind) {
+    case FindingKind::Name: return 0;
+    case FindingKind::DuplicateName: return 1;
+    case FindingKind::OffPage: return 2;
+    case FindingKind::Missing: return 3;
+    case FindingKind::CutBottom:
+    case FindingKind::CutTop:
+    case FindingKind::CutSide: return 4;
+    default: return 5;
+    }
+}
+
+}  // namespace
+
+const Finding* MostSeriousError(const SlotCheck& check)
+{
+    const Finding* worst = nullptr;
+    for (const Finding& f : check.findings) {
+        if (f.severity != Severity::Error)
+            continue;
+        if (worst == nullptr || Seriousness(f.kind) < Seriousness(worst->kind) ||
+            (Seriousness(f.kind) == Seriousness(worst->kind) && f.codePoints.size() > worst->codePoints.size()))
+            worst = &f;
+    }
+    return worst;
+}
+
 std::string CheckSummary(const SlotCheck& check)
 {
-    for (const Finding& f : check.findings)
-        if (f.severity == Severity::Error)
-            return f.message;
+    if (const Finding* worst = MostSeriousError(check))
+        return worst->message;
     return "All characters fit.";
 }
 

@@ -179,7 +179,12 @@ std::vector<std::optional<Severity>> SeverityOfCodes(const SlotCheck& check, std
 /// slot with fallback faces draws (SlotCheck::faces); "" for a slot without fallbacks.
 std::string FaceSharesLine(const SlotCheck& check);
 
-/// The short form for a status line: the message of the first error, or "All characters fit."
+/// The error that costs the font most in the game: a bad or repeated name first, then glyphs off
+/// their page, missing glyphs, cut glyphs; among errors of one rank the one of the most characters.
+/// Null when there is no error.
+const Finding* MostSeriousError(const SlotCheck& check);
+
+/// The short form for a status line: the message of MostSeriousError, or "All characters fit."
 /// when there is no error.
 std::string CheckSummary(const SlotCheck& check);
 

@@ -38,7 +38,7 @@ public:
 
 QString nameOf(const MainWindow& form, int k)
 {
-    return QString::fromStdString(qs::Cp1252ToUtf8(form.state().slotTable.Slot(k).Name()));
+    return QString::fromStdString(qs::Cp1252ToUtf8(form.document().table().Slot(k).Name()));
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void TestFamilyDialog::fillsTheSlotsFittedAndSelectsThem()
     const int sizes[] = {12, 16, 24};
     for (int i = 0; i < 3; ++i) {
         const int k = 2 + i;
-        const qs::FontSlot& slot = st.slotTable.Slot(k);
+        const qs::FontSlot& slot = form.document().table().Slot(k);
         QCOMPARE(nameOf(form, k), QString("Hud%1").arg(sizes[i]));
         QCOMPARE(form.slotGrid->cell(1, k), QString("Hud%1").arg(sizes[i]));
         QCOMPARE(form.slotGrid->cell(2, k), QString("DejaVu Sans"));
@@ -113,7 +113,7 @@ void TestFamilyDialog::fillsTheSlotsFittedAndSelectsThem()
         QCOMPARE(slot.PageWidth(), fit.settings.pageWidth);
         QCOMPARE(slot.PageHeight(), fit.settings.pageHeight);
     }
-    QVERIFY(!st.slotTable.Slot(5).Filled());
+    QVERIFY(!form.document().table().Slot(5).Filled());
     QCOMPARE(st.currentSlot, 2);
     QCOMPARE(form.slotGrid->currentRow(), 2);
     QCOMPARE(form.slotGrid->lastSelectedRow(), 4);
@@ -121,14 +121,14 @@ void TestFamilyDialog::fillsTheSlotsFittedAndSelectsThem()
     QVERIFY(form.windowTitle().startsWith('*'));
 
     // Again over the filled slots: refused and shown, nothing changed, until Replace.
-    const qs::SlotTable before = st.slotTable;
+    const qs::SlotTable before = form.document().table();
     form.familyButton->click();
     dialog->sizesEdit->setText("12,16");
     dialog->patternEdit->setText("Small{size}");
     dialog->buttons->button(QDialogButtonBox::Ok)->click();
     QCOMPARE(dialogs_.warnings.size(), 1);
     QVERIFY2(dialogs_.warnings[0].contains("Slots 2 Hud12 and 3 Hud16 are filled"), qPrintable(dialogs_.warnings[0]));
-    QVERIFY(std::equal(before.Data(), before.Data() + qs::SlotTable::kBlockSize, st.slotTable.Data()));
+    QVERIFY(std::equal(before.Data(), before.Data() + qs::SlotTable::kBlockSize, form.document().table().Data()));
     form.familyButton->click();
     dialog->replaceCheck->setChecked(true);
     dialog->buttons->button(QDialogButtonBox::Ok)->click();

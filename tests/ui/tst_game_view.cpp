@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "GameViewWindow.h"
+#include "JobRunner.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -117,12 +118,21 @@ void TestGameView::screenshotOfABigScreenIsTheBackground()
     dialogs_.answers.push_back(file);
     view.backgroundList->setCurrentIndex(kPictureItem);
     view.backgroundList->onPick();
+    view.backgroundJobs().waitForDone();  // read off the window's thread
     QCOMPARE(dialogs_.errors, QStringList());
     QCOMPARE(view.backgroundList->currentIndex(), kPictureItem);
     const QImage& drawn = view.picture();
     QVERIFY(!drawn.isNull());
     QCOMPARE(drawn.pixelColor(0, 0), QColor(90, 90, 90));
     QCOMPARE(drawn.pixelColor(drawn.width() - 1, drawn.height() - 1), QColor(90, 90, 90));
+    // Kept only as large as the largest canvas needs (half its size here), and let go with another background.
+    const int needWidth = GameViewWindow::kCanvasWidth * GameViewWindow::kMaxZoom;
+    const int needHeight = GameViewWindow::kCanvasHeight * GameViewWindow::kMaxZoom;
+    QCOMPARE(view.backgroundPicture().Width(), 3000);
+    QVERIFY(view.backgroundPicture().Width() >= needWidth && view.backgroundPicture().Height() >= needHeight);
+    view.backgroundList->setCurrentIndex(0);
+    view.backgroundList->onPick();
+    QVERIFY(!view.backgroundPicture().HasPixels());
 }
 
 // 16384 x 16384, the most a side: 256 MB as Qt's grey picture, 1 GB for a 32-bit one.
@@ -193,6 +203,7 @@ void TestGameView::unreadablePictureSaysWhy()
     dialogs_.answers.push_back(file);
     view.backgroundList->setCurrentIndex(kPictureItem);
     view.backgroundList->onPick();
+    view.backgroundJobs().waitForDone();
     QCOMPARE(dialogs_.errors,
              QStringList{QStringLiteral("Cannot read the picture \"%1\": %2.").arg(QDir::toNativeSeparators(file), reason)});
     QCOMPARE(view.backgroundList->currentIndex(), before);

@@ -10,6 +10,7 @@
 #include "SlotOptionsPanel.h"
 #include "GameViewWindow.h"
 #include "HelpWindow.h"
+#include "JobRunner.h"
 #include "MainWindow.h"
 #include "GameFolder.h"
 #include "Platform.h"
@@ -38,6 +39,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QLabel>
@@ -290,6 +292,7 @@ private:
     void LoadTable(const qs::SlotTable& table);
 
     const EditorState& St() const { return form_->state(); }
+    const FontListDocument& Doc() const { return form_->document(); }
     /// Checks that the glyph pages are what the core renders from `slot`.
     void ComparePagesWith(const qs::FontSlot& slot);
 
@@ -434,7 +437,8 @@ const std::map<QString, int> kFirstButtonWidths{
 };
 
 // Where a control is seen: in its group box, or else in the window; a caption where its text starts.
-QRect shownGeometry(const QWidget* w, const QWidget* window)
+// Where `w` is shown: in its group box, or in the window below its first `top` rows (the menu bar).
+QRect shownGeometry(const QWidget* w, const QWidget* window, int top = 0)
 {
     const QWidget* frame = window;
     for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
@@ -443,7 +447,7 @@ QRect shownGeometry(const QWidget* w, const QWidget* window)
             break;
         }
     const QPoint origin = qobject_cast<const QLabel*>(w) ? w->contentsRect().topLeft() : QPoint();
-    return QRect(w->mapTo(frame, origin), w->size());
+    return QRect(w->mapTo(frame, origin), w->size()).translated(0, frame == window ? -top : 0);
 }
 
 }  // namespace
@@ -513,10 +517,13 @@ void TestMain::layout()
     QFETCH(QStringList, narrowedBy);
 
     // The offscreen screen is smaller than the window's first size: the window is given it here.
-    form_->resize(1160, 580);
+    // The controls stand where they stood, under the menu bar.
+    const int bar = form_->menuBar->sizeHint().height();
+    form_->resize(1160, 580 + bar);
     QCoreApplication::processEvents();
     QCOMPARE(form_->windowTitle(), QString("Wrenfold Quillstone"));
-    QCOMPARE(form_->size(), QSize(1160, 580));
+    QCOMPARE(form_->size(), QSize(1160, 580 + bar));
+    QCOMPARE(form_->menuBar->geometry(), QRect(0, 0, 1160, bar));
     QCOMPARE(form_->font().pixelSize(), 11);
 
     const auto widening = [this](QString button) {
@@ -530,7 +537,7 @@ void TestMain::layout()
 
     auto* w = form_->findChild<QWidget*>(name);
     QVERIFY2(w != nullptr, qPrintable(name));
-    const QRect shown = shownGeometry(w, form_.get());
+    const QRect shown = shownGeometry(w, form_.get(), bar);
     // Within a pixel or two: a platform's fonts (Wine's, say) may make a column a pixel wider.
     const auto near = [](int got, int want) { return std::abs(got - want) <= 2; };
     const QString where = QStringLiteral("%1: shown at %2,%3 %4 x %5")
@@ -670,7 +677,7 @@ void TestMain::placeAndSplittersComeBackFromTheSettings()
 void TestMain::startsWithNothingRendered()
 {
     QCOMPARE(St().currentSlot, 1);
-    QVERIFY(std::all_of(St().slotTable.Data(), St().slotTable.Data() + qs::SlotTable::kBlockSize,
+    QVERIFY(std::all_of(Doc().table().Data(), Doc().table().Data() + qs::SlotTable::kBlockSize,
                         [](std::uint8_t b) { return b == 0; }));
     for (int row = 1; row <= 50; ++row)
         QCOMPARE(RowTexts(*form_->slotGrid, row), QStringList(8, QString()));
@@ -692,7 +699,7 @@ void TestMain::typingFiveIntoTheSizeEdit()
     TypeInto(form_->sizeEdit, "5");
     QCOMPARE(form_->sizeEdit->text(), QString("5"));
     const qs::FontSlot expected = MakeSlot("UnrealFont", "Arial", 24, 0, 3, 256, 256, 32);
-    QCOMPARE(Fields(St().slotTable.Slot(1)), Fields(expected));
+    QCOMPARE(Fields(Doc().table().Slot(1)), Fields(expected));
     QCOMPARE(RowTexts(*form_->slotGrid, 1), RowFormTexts(expected));
     ComparePagesWith(expected);
 }
@@ -707,7 +714,7 @@ void TestMain::spinnerArrowsCommit()
     Press(form_->lineStepSpin->upButton());  // stays at the top of 16..128
     const qs::FontSlot expected = MakeSlot("UnrealFont", "Arial", 25, -1, 2, 256, 256, 128);
     QCOMPARE(form_->lineStepEdit->text(), QString("128"));
-    QCOMPARE(Fields(St().slotTable.Slot(1)), Fields(expected));
+    QCOMPARE(Fields(Doc().table().Slot(1)), Fields(expected));
     QCOMPARE(RowTexts(*form_->slotGrid, 1), RowFormTexts(expected));
     ComparePagesWith(expected);
 }
@@ -876,8 +883,8 @@ void TestMain::selectingAStoredSlot()
         stored, listed.isEmpty() ? stored.FaceName() : qs::Utf8ToCp1252(listed.toStdString()), previousWidth,
         previousHeight);
     QCOMPARE(St().currentSlot, 2);
-    QVERIFY(St().slotTable.Slot(2).Bytes() == stored.Bytes());
-    QVERIFY(!St().modified);
+    QVERIFY(Doc().table().Slot(2).Bytes() == stored.Bytes());
+    QVERIFY(!Doc().isModified());
     QCOMPARE(RowTexts(*form_->slotGrid, 2), RowFormTexts(stored));
     // The face list shows the stored face: its entry, or one of its own when it is not installed.
     const QString shownFace = form_->faceList->item(form_->faceList->selectedRow())->text();
@@ -919,7 +926,7 @@ void TestMain::selectingAnEmptySlot()
     QCOMPARE(form_->fontNameEdit->text(), QString());
     // Nothing is committed, whatever the name edit held: the slot, its row and the pages stay as
     // they were.
-    const qs::FontSlot& slot = St().slotTable.Slot(3);
+    const qs::FontSlot& slot = Doc().table().Slot(3);
     QVERIFY(std::all_of(slot.Bytes().begin(), slot.Bytes().end(), [](std::uint8_t b) { return b == 0; }));
     QCOMPARE(RowTexts(*form_->slotGrid, 3), QStringList(8, QString()));
     for (std::size_t p = 0; p < 4; ++p) {
@@ -957,10 +964,10 @@ void TestMain::createName()
     Press(form_->createNameButton);
     QCOMPARE(form_->fontNameEdit->text(), name);
     if (face.isEmpty()) {
-        QVERIFY(!St().slotTable.Slot(1).Filled());  // nothing ran
+        QVERIFY(!Doc().table().Slot(1).Filled());  // nothing ran
         return;
     }
-    QCOMPARE(St().slotTable.Slot(1).Name(), name.toStdString());
+    QCOMPARE(Doc().table().Slot(1).Name(), name.toStdString());
     QCOMPARE(form_->slotGrid->cell(1, 1), name);
     // Typing cannot make it longer than 16 characters.
     form_->fontNameEdit->setFocus();
@@ -994,11 +1001,12 @@ void TestMain::saveUtxFonts()
     SelectRow(current);
     if (current == 3)
         ClickFace("DejaVu Sans Mono");  // something of its own in the empty slot
-    const qs::FontSlot currentBefore = St().slotTable.Slot(current);
+    const qs::FontSlot currentBefore = Doc().table().Slot(current);
 
     const QString file = dir_->filePath("FontPack.utx");
     dialogs_.answers.push_back(file);
     Press(form_->savePackageButton);
+    form_->jobs().waitForDone();
 
     QCOMPARE(dialogs_.saveRequests.size(), 1);
     QCOMPARE(dialogs_.saveRequests[0].title, QString("Save Font file"));
@@ -1026,7 +1034,7 @@ void TestMain::saveUtxFonts()
     // empty and the controls still hold the last slot written.
     QCOMPARE(St().currentSlot, current);
     QCOMPARE(form_->slotGrid->currentRow(), current);
-    QVERIFY(St().slotTable.Slot(current).Bytes() == currentBefore.Bytes());
+    QVERIFY(Doc().table().Slot(current).Bytes() == currentBefore.Bytes());
     QCOMPARE(RowTexts(*form_->slotGrid, current), RowFormTexts(currentBefore));
 }
 
@@ -1048,9 +1056,11 @@ void TestMain::exportBmFontWritesTheFontAsThePackageHoldsIt()
     const QString package = dir_->filePath("FontPack.utx");
     dialogs_.answers.push_back(package);
     Press(form_->savePackageButton);
+    form_->jobs().waitForDone();
     const QString fnt = dir_->filePath("Beta.fnt");
     dialogs_.answers.push_back(fnt);
     exportAction->trigger();
+    form_->jobs().waitForDone();  // the files are written off the window's thread
 
     QCOMPARE(dialogs_.saveRequests.size(), 2);
     QCOMPARE(dialogs_.saveRequests[1].title, QString("Export BMFont"));
@@ -1089,6 +1099,7 @@ void TestMain::failedSaveShowsItsMessage()
     const QString file = dir_->filePath("no such folder/out.file");
     dialogs_.answers.push_back(file);
     Press(form_->findChild<QPushButton*>(button));
+    form_->jobs().waitForDone();  // a package is written off the window's thread
     QCOMPARE(dialogs_.errors.size(), 1);
     QVERIFY2(dialogs_.errors[0].startsWith("Cannot create file \""), qPrintable(dialogs_.errors[0]));
     QVERIFY(!QFile::exists(file));
@@ -1117,7 +1128,7 @@ void TestMain::fontListRoundTrip()
 
     qs::SlotTable back;
     QVERIFY(qs::LoadFontList(toPath(file), back));
-    QVERIFY(std::equal(back.Data(), back.Data() + qs::SlotTable::kBlockSize, St().slotTable.Data()));
+    QVERIFY(std::equal(back.Data(), back.Data() + qs::SlotTable::kBlockSize, Doc().table().Data()));
 }
 
 void TestMain::loadingAListRefillsEveryRow_data()
@@ -1135,7 +1146,7 @@ void TestMain::loadingAListRefillsEveryRow()
 
     SelectRow(5);
     TypeInto(form_->fontNameEdit, "Before");
-    const qs::FontSlot fifthBefore = St().slotTable.Slot(5);
+    const qs::FontSlot fifthBefore = Doc().table().Slot(5);
 
     qs::SlotTable table;
     if (content == "50 slots")
@@ -1160,7 +1171,7 @@ void TestMain::loadingAListRefillsEveryRow()
     QCOMPARE(form_->slotGrid->currentRow(), 5);
     // The current slot was selected again, which changed nothing: every slot is as the file holds it.
     for (int k = 1; k <= 50; ++k) {
-        QVERIFY(St().slotTable.Slot(k).Bytes() == table.Slot(k).Bytes());
+        QVERIFY(Doc().table().Slot(k).Bytes() == table.Slot(k).Bytes());
         QCOMPARE(RowTexts(*form_->slotGrid, k), RowFormTexts(table.Slot(k)));
     }
 }
@@ -1184,7 +1195,7 @@ void TestMain::clickingTheCurrentRowSelectsAgain()
     const int before = St().bannerScroll;
     SelectRow(7);
     QCOMPARE(St().bannerScroll != before, renders);  // every commitAndRender moves the banner
-    QCOMPARE(St().slotTable.Slot(7).Name(), name.toStdString());
+    QCOMPARE(Doc().table().Slot(7).Name(), name.toStdString());
 }
 
 void TestMain::gameFolder_data()
@@ -1234,6 +1245,7 @@ void TestMain::gameFolder()
     QCOMPARE(::gameFolder(), folder);
     dialogs_.answers.push_back(QString());  // cancel
     Press(form_->savePackageButton);
+    form_->jobs().waitForDone();
     QCOMPARE(dialogs_.saveRequests.value(0).folder, texturesFolder(folder));
 }
 
@@ -1251,6 +1263,7 @@ void TestMain::gameFolderFromTheRegistry()
     QCOMPARE(::gameFolder(), written + u'\\');
     dialogs_.answers.push_back(QString());  // cancel
     Press(form_->savePackageButton);
+    form_->jobs().waitForDone();
     QCOMPARE(dialogs_.saveRequests.value(0).folder, written + QStringLiteral("\\Textures"));
 #endif
 }
@@ -1278,6 +1291,7 @@ void TestMain::replacingAGameFontPackageAsksFirst()
     dialogs_.answers.push_back(file);
     dialogs_.confirmations.push_back(answer);
     Press(form_->savePackageButton);
+    form_->jobs().waitForDone();
     QCOMPARE(dialogs_.questions.size(), name.startsWith("My") ? 0 : 1);
     if (!dialogs_.questions.isEmpty())
         QVERIFY2(dialogs_.questions[0].startsWith(name + " is one of the game's own font packages"),
@@ -1309,14 +1323,19 @@ void TestMain::helpWindowShownRaisedAndHidden()
     QCOMPARE(lines, HelpWindow::helpLines(kDefaultHelpMailAddress, kDefaultHelpWebAddress));
     // After the first text, a section on each part of the editor it never named, reached by scrolling.
     const QString sections = lines.mid(HelpWindow::kFirstLines).join(u' ');
-    for (const char* topic : {"Glyphs", "Characters per page", ".utfl", ".qfl", "Check and Fit", "Game View", "Unicode"})
+    for (const char* topic : {"Glyphs", "Characters per page", ".utfl", ".qfl", "Check and Fit", "Game View", "Unicode",
+                              "Bigger fonts", "200 points", "2048", "The page view", "Zoom", "Tint", "Fallback faces",
+                              "Import BMFont", "Export BMFont", "Family", "Undo", "Ctrl+S", "F1"})
         QVERIFY2(sections.contains(QLatin1String(topic)), topic);
     QVERIFY(help.helpText->verticalScrollBar()->maximum() > 0);
     QCOMPARE(lines[HelpWindow::kFirstLines - 3], QString("Have Fun"));  // the first text ends as it always did
 
-    // The user types into the text, moves the window and closes it: it is hidden, not destroyed.
+    // The user types into the text (which is only read: nothing changes), moves the window and
+    // closes it: it is hidden, not destroyed.
     help.helpText->moveCursor(QTextCursor::End);
     QTest::keyClicks(help.helpText, "note");
+    QVERIFY(help.helpText->isReadOnly());
+    QCOMPARE(help.helpText->toPlainText().split('\n'), HelpWindow::helpLines(kDefaultHelpMailAddress, kDefaultHelpWebAddress));
     help.move(40, 30);
     const QPoint place = help.pos();
     QPointer<HelpWindow> alive(&help);
@@ -1328,7 +1347,7 @@ void TestMain::helpWindowShownRaisedAndHidden()
     Press(form_->helpButton);
     QVERIFY(help.isVisible());
     QCOMPARE(help.pos(), place);
-    QVERIFY(help.helpText->toPlainText().endsWith("note"));
+    QCOMPARE(help.helpText->toPlainText().split('\n'), HelpWindow::helpLines(kDefaultHelpMailAddress, kDefaultHelpWebAddress));
     Press(form_->helpButton);  // already shown: the same window, brought to the front
     QVERIFY(help.isVisible());
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -1456,10 +1475,10 @@ void TestMain::damagedListsKeepEveryRowTrue()
             QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(grid->currentRow(), k);
         QCOMPARE(St().currentSlot, k);
-        QCOMPARE(RowTexts(*grid, k), RowFormTexts(St().slotTable.Slot(k)));
+        QCOMPARE(RowTexts(*grid, k), RowFormTexts(Doc().table().Slot(k)));
     }
     for (int k = 1; k <= 50; ++k)
-        QCOMPARE(RowTexts(*grid, k), RowFormTexts(St().slotTable.Slot(k)));
+        QCOMPARE(RowTexts(*grid, k), RowFormTexts(Doc().table().Slot(k)));
     QVERIFY(dialogs_.errors.isEmpty());
     QVERIFY(form_->isVisible());
 }
@@ -1481,7 +1500,7 @@ void TestMain::aUtflOfAnyOtherSizeIsRefused()
     qs::SlotTable first;
     first.Slot(5) = MakeSlot("Before", "DejaVu Sans", 20, 0, 1, 128, 128, 32);
     LoadTable(first);
-    const qs::SlotTable before = St().slotTable;
+    const qs::SlotTable before = Doc().table();
 
     // Whole slots of a real list, cut or lengthened: a damaged list is not a shorter one.
     qs::SlotTable table;
@@ -1504,7 +1523,7 @@ void TestMain::aUtflOfAnyOtherSizeIsRefused()
     QCOMPARE(dialogs_.errors.size(), 1);
     QVERIFY2(dialogs_.errors[0].contains(QString("damaged.utfl: is %1 bytes; a .utfl font list is 9400 bytes").arg(size)),
              qPrintable(dialogs_.errors[0]));
-    QVERIFY(std::equal(before.Data(), before.Data() + qs::SlotTable::kBlockSize, St().slotTable.Data()));
+    QVERIFY(std::equal(before.Data(), before.Data() + qs::SlotTable::kBlockSize, Doc().table().Data()));
     QCOMPARE(form_->slotGrid->cell(1, 5), QString("Before"));
     QVERIFY(!form_->windowTitle().contains("damaged"));
 }
@@ -1520,7 +1539,7 @@ void TestMain::aQflFaceOfAnyTextShowsInTheGrid()
     SelectRow(1);
     QVERIFY(form_->openFontList(file));
     QCOMPARE(form_->slotGrid->cell(2, 7), QString("Шрифт Sans"));
-    QCOMPARE(QString::fromStdString(qs::SlotFaceName(St().slotTable.Slot(7), St().slotTable.Options(7))),
+    QCOMPARE(QString::fromStdString(qs::SlotFaceName(Doc().table().Slot(7), Doc().table().Options(7))),
              QString("Шрифт Sans"));
 }
 
@@ -1539,13 +1558,13 @@ void TestMain::importingABmFontChangesOnlyTheSlotsSource()
     dialogs_.answers.push_back(dir_->filePath("fonts/none.fnt"));
     Press(form_->importBmFontButton);
     QCOMPARE(dialogs_.errors.size(), 1);
-    QVERIFY(St().slotTable.Options(2).bmfont.empty());
+    QVERIFY(Doc().table().Options(2).bmfont.empty());
 
     dialogs_.answers.push_back(QString::fromStdString(qs::Utf8OfPath(fnt)));
     Press(form_->importBmFontButton);
     QCOMPARE(dialogs_.errors.size(), 1);
-    const qs::FontSlot& slot = St().slotTable.Slot(2);
-    const qs::SlotOptions& options = St().slotTable.Options(2);
+    const qs::FontSlot& slot = Doc().table().Slot(2);
+    const qs::SlotOptions& options = Doc().table().Options(2);
     QCOMPARE(options.bmfont, std::string("fonts/hand.fnt"));  // relative to the list's folder
     QCOMPARE(slot.FaceName(), std::string());
     QCOMPARE(slot.PointSize(), 0);
@@ -1569,9 +1588,9 @@ void TestMain::importingABmFontChangesOnlyTheSlotsSource()
     faces->scrollToItem(dejaVu);
     QTest::mouseClick(faces->viewport(), Qt::LeftButton, {}, faces->visualItemRect(dejaVu).center());
     QCOMPARE(faces->item(faces->selectedRow())->text(), QString("DejaVu Sans"));
-    QVERIFY(St().slotTable.Options(2).bmfont.empty());
-    QCOMPARE(St().slotTable.Slot(2).FaceName(), std::string("DejaVu Sans"));
-    QVERIFY(qs::kPointSizeRange.Contains(St().slotTable.Slot(2).PointSize()));
+    QVERIFY(Doc().table().Options(2).bmfont.empty());
+    QCOMPARE(Doc().table().Slot(2).FaceName(), std::string("DejaVu Sans"));
+    QVERIFY(qs::kPointSizeRange.Contains(Doc().table().Slot(2).PointSize()));
     QVERIFY(form_->sizeSpin->isEnabled());
     QVERIFY(!form_->faceList->item(0)->text().endsWith("(BMFont)"));
 }
@@ -1674,8 +1693,8 @@ void TestMain::unsavedEditsAskFirst()
         QCOMPARE(form_->isVisible(), !goesOn);
     } else {
         QCOMPARE(dialogs_.openRequests.size(), goesOn ? 1 : 0);
-        QCOMPARE(QString::fromStdString(St().slotTable.Slot(1).Name()), goesOn ? QString("Other") : QString());
-        QCOMPARE(QString::fromStdString(St().slotTable.Slot(2).Name()), goesOn ? QString() : QString("Edited"));
+        QCOMPARE(QString::fromStdString(Doc().table().Slot(1).Name()), goesOn ? QString("Other") : QString());
+        QCOMPARE(QString::fromStdString(Doc().table().Slot(2).Name()), goesOn ? QString() : QString("Edited"));
     }
 }
 
@@ -1698,7 +1717,7 @@ void TestMain::openingAListFromOutside()
     QCOMPARE(form_->windowTitle(), QString("opened.utfl - Wrenfold Quillstone"));
     QCOMPARE(RowTexts(*form_->slotGrid, 1), RowFormTexts(table.Slot(1)));
     QCOMPARE(St().currentSlot, 1);
-    ComparePagesWith(St().slotTable.Slot(1));
+    ComparePagesWith(Doc().table().Slot(1));
 }
 
 void TestMain::droppingAListOpensIt()
@@ -1722,7 +1741,7 @@ void TestMain::droppingAListOpensIt()
     QVERIFY(!drop({QUrl::fromLocalFile(dir_->filePath("picture.png"))}));  // not a font list: refused
     QVERIFY(drop({QUrl::fromLocalFile(file)}));
     QCOMPARE(form_->windowTitle(), QString("dropped.utfl - Wrenfold Quillstone"));
-    QCOMPARE(QString::fromStdString(St().slotTable.Slot(1).Name()), QString("Dropped"));
+    QCOMPARE(QString::fromStdString(Doc().table().Slot(1).Name()), QString("Dropped"));
 }
 
 void TestMain::checkFollowsTheSlotAndFitMendsIt()
@@ -1731,7 +1750,7 @@ void TestMain::checkFollowsTheSlotAndFitMendsIt()
     SelectRow(1);
     TypeInto(form_->fontNameEdit, "Title");
     ClickFace("Liberation Sans");
-    const qs::FontSlot before = St().slotTable.Slot(1);
+    const qs::FontSlot before = Doc().table().Slot(1);
     const auto raster = faces_.FontForSlot(before, St().dpi);
     const qs::SlotCheck expected = qs::CheckSlot(before, *raster);
     const qs::Finding* bottom = expected.Find(qs::FindingKind::CutBottom);
@@ -1767,7 +1786,7 @@ void TestMain::checkFollowsTheSlotAndFitMendsIt()
     QVERIFY(fit.fits);
     const int scrollBefore = St().bannerScroll;
     Press(form_->fitButton);
-    const qs::FontSlot after = St().slotTable.Slot(1);
+    const qs::FontSlot after = Doc().table().Slot(1);
     QCOMPARE(after.LineStep(), fit.settings.lineStep);
     QCOMPARE(after.Offset(), fit.settings.offset);
     QCOMPARE(after.PageWidth(), fit.settings.pageWidth);
@@ -1790,14 +1809,14 @@ void TestMain::fitSaysWhenNothingFits()
     PickItem(form_->pageWidthList, 0);
     PickItem(form_->pageHeightList, 0);
     TypeInto(form_->sizeEdit, "48");
-    const qs::FontSlot before = St().slotTable.Slot(2);
+    const qs::FontSlot before = Doc().table().Slot(2);
     QVERIFY(St().check.Find(qs::FindingKind::OffPage) != nullptr);
     Press(form_->fitButton);
     QCOMPARE(dialogs_.warnings.size(), 1);
     QVERIFY2(dialogs_.warnings[0].startsWith("Nothing fits at 48 points, not even 256 x 256 pages.") &&
                  dialogs_.warnings[0].contains("points would fit."),
              qPrintable(dialogs_.warnings[0]));
-    QVERIFY(St().slotTable.Slot(2).Bytes() == before.Bytes());
+    QVERIFY(Doc().table().Slot(2).Bytes() == before.Bytes());
 }
 
 void TestMain::savingLossesWarnsAfterTheSave_data()
@@ -1824,6 +1843,7 @@ void TestMain::savingLossesWarnsAfterTheSave()
     const QString file = dir_->filePath("Pack.utx");
     dialogs_.answers.push_back(file);
     Press(form_->savePackageButton);
+    form_->jobs().waitForDone();
     QVERIFY(qs::ReadPackageFile(toPath(file)).Ok());
     QVERIFY(dialogs_.errors.isEmpty());
     if (fitted) {
@@ -1871,6 +1891,7 @@ void TestMain::savingLossesPromisesFitOnlyWhereItMends()
 
     dialogs_.answers.push_back(dir_->filePath("Pack.utx"));
     Press(form_->savePackageButton);
+    form_->jobs().waitForDone();
     QVERIFY(dialogs_.errors.isEmpty());
     QCOMPARE(dialogs_.warnings.size(), 1);
     const QString& warning = dialogs_.warnings[0];
@@ -1930,6 +1951,7 @@ void TestMain::gameViewDrawsTheSlotAsTheGameDoes()
         QVERIFY(picture.save(file));
         dialogs_.answers.push_back(file);
         pick(view->backgroundList, 3);
+        view->backgroundJobs().waitForDone();  // the picture is read off the window's thread
         QCOMPARE(view->backgroundList->currentIndex(), 3);
         backdrop = qs::RgbImage(3, 2, {20, 90, 160});
         backdrop.Row(0)[0] = 200, backdrop.Row(0)[1] = 40, backdrop.Row(0)[2] = 10;
@@ -1982,11 +2004,11 @@ void TestMain::optionsRenderEveryPageAndStayWithTheSlot()
     form_->slotOptions->outlineSpin->setFocus();
     QTest::keyClick(form_->slotOptions->outlineSpin, Qt::Key_Up);
     const qs::SlotOptions options = BigCrispOutlined();
-    QVERIFY(St().slotTable.Options(2) == options);
+    QVERIFY(Doc().table().Options(2) == options);
 
     // Sixteen pages of sixteen glyphs, as the core renders the slot with its options; the slider
     // covers them and shows each.
-    const qs::FontSlot slot = St().slotTable.Slot(2);
+    const qs::FontSlot slot = Doc().table().Slot(2);
     auto expected = std::make_unique<qs::GlyphAtlas>();
     qs::RenderGlyphPages(expected->font, slot, *faces_.FontForSlot(slot, St().dpi, options), options);
     QCOMPARE(St().gameFont.pageCount, 16);
@@ -2025,16 +2047,16 @@ void TestMain::optionsRenderEveryPageAndStayWithTheSlot()
     QCOMPARE(form_->pageSlider->maximum(), 3);
     QCOMPARE(form_->pageSlider->value(), 3);
     QVERIFY(St().previewPicture == St().gameFont.pages[3].bitmap);
-    QVERIFY(St().slotTable.Options(3) == qs::SlotOptions{});
+    QVERIFY(Doc().table().Options(3) == qs::SlotOptions{});
 
     // Selecting the big slot again restores its options and its pages.
     SelectRow(2);
     QVERIFY(panel->options() == options);
-    QVERIFY(St().slotTable.Options(2) == options);
-    QVERIFY(St().slotTable.Options(3) == qs::SlotOptions{});
+    QVERIFY(Doc().table().Options(2) == options);
+    QVERIFY(Doc().table().Options(3) == qs::SlotOptions{});
     QCOMPARE(St().gameFont.pageCount, 16);
     QCOMPARE(form_->pageSlider->maximum(), 15);
-    QCOMPARE(St().slotTable.Slot(2).LineStep(), 76);
+    QCOMPARE(Doc().table().Slot(2).LineStep(), 76);
     for (std::size_t p = 0; p < 16; ++p)
         QVERIFY(St().gameFont.pages[p].bitmap == expected->font.pages[p].bitmap);
 }
@@ -2044,18 +2066,18 @@ void TestMain::lineStepRangeFollowsTheOptions()
     FillSlot(4, "Tall", 60);
     TypeInto(form_->lineStepEdit, "128");
     Press(form_->lineStepSpin->upButton());
-    QCOMPARE(St().slotTable.Slot(4).LineStep(), 128);  // 16..128 with the default options
+    QCOMPARE(Doc().table().Slot(4).LineStep(), 128);  // 16..128 with the default options
     PickOption(form_->slotOptions->perPageList, 5);    // 8 (32 pages)
     QCOMPARE(form_->lineStepSpin->maximum(), 256);
     TypeInto(form_->lineStepEdit, "200");
-    QCOMPARE(St().slotTable.Slot(4).LineStep(), 200);
+    QCOMPARE(Doc().table().Slot(4).LineStep(), 200);
     QCOMPARE(St().gameFont.pageCount, 32);
 
     // Back at the defaults the step is brought into 16..128, in the slot and in its edit.
     PickOption(form_->slotOptions->perPageList, 2);
     QCOMPARE(form_->lineStepSpin->maximum(), 128);
     QCOMPARE(form_->lineStepEdit->text(), QString("128"));
-    QCOMPARE(St().slotTable.Slot(4).LineStep(), 128);
+    QCOMPARE(Doc().table().Slot(4).LineStep(), 128);
     QCOMPARE(St().gameFont.pageCount, 4);
 
     // A stored step of 200 survives the selection of a slot whose options allow it.
@@ -2064,12 +2086,12 @@ void TestMain::lineStepRangeFollowsTheOptions()
     table.Options(7).shadow = 2;
     LoadTable(table);  // a .utfl: the options are gone, the step is kept and drawn
     SelectRow(7);
-    QCOMPARE(St().slotTable.Slot(7).LineStep(), 200);
+    QCOMPARE(Doc().table().Slot(7).LineStep(), 200);
     QCOMPARE(form_->lineStepEdit->text(), QString("200"));
     QCOMPARE(form_->lineStepSpin->maximum(), 256);
     QVERIFY(form_->slotOptions->options() == qs::SlotOptions{});
     QCOMPARE(St().gameFont.pages[0].glyphs[0].height, 200);
-    QVERIFY(!St().modified);
+    QVERIFY(!Doc().isModified());
 }
 
 void TestMain::savingOptionsToAUtflAsksFirst_data()
@@ -2136,7 +2158,7 @@ void TestMain::savingOptionsToAUtflAsksFirst()
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QCOMPARE(bytes.size(), qs::SlotTable::kBlockSize);
-        QVERIFY(std::equal(bytes.begin(), bytes.end(), St().slotTable.Data(),
+        QVERIFY(std::equal(bytes.begin(), bytes.end(), Doc().table().Data(),
                            [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
     }
     if (written == "qfl")
@@ -2175,7 +2197,7 @@ void TestMain::loadingAQflListTakesItsOptions()
     QCOMPARE(form_->windowTitle(), QString("big.qfl - Wrenfold Quillstone"));
     QVERIFY(form_->slotOptions->options() == BigCrispOutlined());
     QCOMPARE(St().gameFont.pageCount, 16);
-    QCOMPARE(St().slotTable.Slot(2).LineStep(), 76);
+    QCOMPARE(Doc().table().Slot(2).LineStep(), 76);
     QCOMPARE(dialogs_.warnings.size(), 1);  // the unknown key
     QVERIFY2(dialogs_.warnings[0].contains("colour"), qPrintable(dialogs_.warnings[0]));
 
@@ -2186,8 +2208,8 @@ void TestMain::loadingAQflListTakesItsOptions()
     Press(form_->loadListButton);
     QCOMPARE(dialogs_.errors.size(), 1);
     QVERIFY2(dialogs_.errors[0].contains("json.utfl"), qPrintable(dialogs_.errors[0]));
-    QCOMPARE(QString::fromStdString(St().slotTable.Slot(2).Name()), QString("HudBig"));
-    QVERIFY(St().slotTable.Options(2) == BigCrispOutlined());
+    QCOMPARE(QString::fromStdString(Doc().table().Slot(2).Name()), QString("HudBig"));
+    QVERIFY(Doc().table().Options(2) == BigCrispOutlined());
 }
 
 void TestMain::fitChoosesCharactersPerPageForABigFont()
@@ -2197,7 +2219,7 @@ void TestMain::fitChoosesCharactersPerPageForABigFont()
     PickOption(form_->slotOptions->edgesList, 1);
     Press(form_->fitButton);
     QVERIFY2(dialogs_.warnings.isEmpty(), qPrintable(dialogs_.warnings.join('\n')));
-    const qs::SlotOptions options = St().slotTable.Options(6);
+    const qs::SlotOptions options = Doc().table().Options(6);
     QVERIFY(options.perPage < 64);
     QCOMPARE(form_->slotOptions->options().perPage, options.perPage);
     QCOMPARE(options.edges, qs::GlyphEdges::Crisp);
@@ -2225,10 +2247,10 @@ void TestMain::aQflListOffersBigPagesAndFitTakesThem()
     QVERIFY(St().check.HasErrors());  // 100 points on four 256 x 256 pages
     Press(form_->fitButton);
     QVERIFY2(dialogs_.warnings.isEmpty(), qPrintable(dialogs_.warnings.join('\n')));
-    const qs::FontSlot fitted = St().slotTable.Slot(3);
+    const qs::FontSlot fitted = Doc().table().Slot(3);
     QCOMPARE(fitted.PageWidth(), 512);
     QCOMPARE(fitted.PageHeight(), 512);
-    QCOMPARE(St().slotTable.Options(3).perPage, 8);
+    QCOMPARE(Doc().table().Options(3).perPage, 8);
     QVERIFY(fitted.LineStep() > 128);
     QCOMPARE(form_->pageWidthList->currentText(), QString("512"));
     QCOMPARE(form_->lineStepEdit->text(), QString::number(fitted.LineStep()));
@@ -2238,7 +2260,7 @@ void TestMain::aQflListOffersBigPagesAndFitTakesThem()
 
     // A size above 100 is kept; a .utfl list loaded afterwards offers its own ranges again.
     TypeInto(form_->sizeEdit, "150");
-    QCOMPARE(St().slotTable.Slot(3).PointSize(), 150);
+    QCOMPARE(Doc().table().Slot(3).PointSize(), 150);
     qs::SlotTable small;
     small.Slot(1) = qs::test::MakeSlot("Small", "Liberation Sans", 24, 0, 3, 256, 256, 32);
     const QString utfl = dir_->filePath("small.utfl");
@@ -2364,7 +2386,7 @@ void TestMain::outlinesAreTintedAndThePageZooms()
 void TestMain::cyrillicCharactersRenderEveryPageAndTheBanner()
 {
     FillCyrillicSlot(3, 18);
-    const qs::SlotOptions options = St().slotTable.Options(3);
+    const qs::SlotOptions options = Doc().table().Options(3);
     QVERIFY(!options.characters.IsCp1252());
     const int glyphs = options.characters.GlyphCount();
     QVERIFY(glyphs > 256);
@@ -2391,7 +2413,7 @@ void TestMain::cyrillicCharactersRenderEveryPageAndTheBanner()
 
     // Back to Windows-1252: four pages, the banner as before.
     PickOption(form_->slotOptions->charactersList, 0);
-    QVERIFY(St().slotTable.Options(3).characters.IsCp1252());
+    QVERIFY(Doc().table().Options(3).characters.IsCp1252());
     QCOMPARE(St().gameFont.pageCount, 4);
 }
 
@@ -2412,14 +2434,14 @@ void TestMain::largeCharacterSetDrawsTheShownPageFirst()
     QVERIFY(qs::SaveAnyFontList(toPath(file), table));
     QVERIFY(form_->openFontList(file));
 
-    const qs::FontSlot slot = St().slotTable.Slot(2);
-    const qs::SlotOptions options = St().slotTable.Options(2);
+    const qs::FontSlot slot = Doc().table().Slot(2);
+    const qs::SlotOptions options = Doc().table().Options(2);
     const auto raster = faces_.FontForSlot(slot, St().dpi, options);
     auto full = std::make_unique<qs::GameFont>();
     qs::RenderGlyphPages(*full, slot, *raster, options);
     QCOMPARE(full->pageCount, 248);
     QStringList expectedCheck;
-    for (const qs::Finding& f : qs::CheckSlotInList(St().slotTable, 2, slot, *raster).findings)
+    for (const qs::Finding& f : qs::CheckSlotInList(Doc().table(), 2, slot, *raster).findings)
         expectedCheck << QString::fromStdString(qs::FindingLine(f));
     const auto comparePage = [&](int p) {
         const qs::FontPage& got = St().gameFont.pages[static_cast<std::size_t>(p)];
@@ -2472,7 +2494,7 @@ void TestMain::customCharactersKeepTheSetOnABadAnswer()
 {
     FillCyrillicSlot(4, 12);
     QComboBox* list = form_->slotOptions->charactersList;
-    const qs::CharacterSet cyrillic = St().slotTable.Options(4).characters;
+    const qs::CharacterSet cyrillic = Doc().table().Options(4).characters;
     const int custom = list->count() - 1;
     // Picks the custom item as PickOption does, where the list may go back to the set it showed.
     const auto pickCustom = [&] {
@@ -2493,16 +2515,16 @@ void TestMain::customCharactersKeepTheSetOnABadAnswer()
         QCOMPARE(dialogs_.textPrompts.last(), SlotOptionsPanel::rangesPrompt());
         QVERIFY2(!dialogs_.warnings.isEmpty() && dialogs_.warnings.last().contains(c.shown),
                  qPrintable(dialogs_.warnings.join('\n')));
-        QVERIFY(St().slotTable.Options(4).characters == cyrillic);
+        QVERIFY(Doc().table().Options(4).characters == cyrillic);
         QCOMPARE(list->currentText(), QString("Cyrillic"));
     }
 
     // Cancelled: nothing changes. A good answer takes the ranges and shows them.
     pickCustom();
-    QVERIFY(St().slotTable.Options(4).characters == cyrillic);
+    QVERIFY(Doc().table().Options(4).characters == cyrillic);
     dialogs_.texts.push_back("0000-00FF, 0370-03FF");
     pickCustom();
-    const qs::SlotOptions options = St().slotTable.Options(4);
+    const qs::SlotOptions options = Doc().table().Options(4);
     QCOMPARE(QString::fromStdString(options.characters.Text()), QString("0000-00FF,0370-03FF"));
     QCOMPARE(list->currentIndex(), custom);
     QCOMPARE(list->currentText(), QString("0000-00FF,0370-03FF"));
@@ -2610,9 +2632,9 @@ void TestMain::fallbackFacesChangeOnlyTheSlotTheUserEditsAndTheirGlyphsAreMarked
     // Looking at both changes neither.
     form_->selectSlot(3);
     form_->selectSlot(2);
-    QVERIFY(St().slotTable.Options(2) == table.Options(2));
-    QVERIFY(St().slotTable.Options(3) == table.Options(3));
-    QVERIFY(!St().modified);
+    QVERIFY(Doc().table().Options(2) == table.Options(2));
+    QVERIFY(Doc().table().Options(3) == table.Options(3));
+    QVERIFY(!Doc().isModified());
 
     // Adding DejaVu Sans to slot 2 changes its fallbacks, and only them.
     FallbackFacesEditor* editor = form_->slotOptions->fallbackEditor;
@@ -2622,9 +2644,9 @@ void TestMain::fallbackFacesChangeOnlyTheSlotTheUserEditsAndTheirGlyphsAreMarked
     QTest::mouseClick(editor->addButton, Qt::LeftButton);
     qs::SlotOptions expected = table.Options(2);
     expected.fallbacks = {"DejaVu Sans"};
-    QVERIFY(St().slotTable.Options(2) == expected);
-    QVERIFY(St().slotTable.Options(3) == table.Options(3));
-    QVERIFY(St().modified);
+    QVERIFY(Doc().table().Options(2) == expected);
+    QVERIFY(Doc().table().Options(3) == table.Options(3));
+    QVERIFY(Doc().isModified());
     QCOMPARE(St().check.faces.size(), std::size_t{2});
     QCOMPARE(St().check.faces[1].characters, 38);  // U+0531..U+0556
     QVERIFY2(!St().check.Find(qs::FindingKind::Missing), qPrintable(form_->checkSummary->text()));
@@ -2676,7 +2698,7 @@ void TestMain::lookingAtAListChangesNothing()
 
     // Slot 3 was current: it stays empty, and the controls show nothing of the list before.
     QCOMPARE(St().currentSlot, 3);
-    QVERIFY(St().slotTable.Slot(3).Bytes() == table.Slot(3).Bytes());
+    QVERIFY(Doc().table().Slot(3).Bytes() == table.Slot(3).Bytes());
     QCOMPARE(form_->sizeEdit->text(), QString::number(qs::kInitialPointSize));
     QCOMPARE(form_->faceList->selectedRow(), -1);
 
@@ -2689,8 +2711,8 @@ void TestMain::lookingAtAListChangesNothing()
     const QString shownFace = form_->faceList->item(form_->faceList->selectedRow())->text();
     QVERIFY2(shownFace.startsWith("Arial (not installed: drawn with "), qPrintable(shownFace));
     for (int k = 1; k <= 50; ++k)
-        QVERIFY2(St().slotTable.Slot(k).Bytes() == table.Slot(k).Bytes(), qPrintable(QString("slot %1").arg(k)));
-    QVERIFY(!St().modified);
+        QVERIFY2(Doc().table().Slot(k).Bytes() == table.Slot(k).Bytes(), qPrintable(QString("slot %1").arg(k)));
+    QVERIFY(!Doc().isModified());
     QVERIFY(!form_->windowTitle().startsWith(u'*'));
 
 
@@ -2704,9 +2726,9 @@ void TestMain::lookingAtAListChangesNothing()
 
     // An edit of another field keeps the face that is not installed; Create Name takes its name.
     TypeInto(form_->spaceEdit, "4");
-    QCOMPARE(St().slotTable.Slot(1).FaceName(), std::string("Arial"));
-    QCOMPARE(St().slotTable.Slot(1).Spacing(), 4);
-    QVERIFY(St().modified);
+    QCOMPARE(Doc().table().Slot(1).FaceName(), std::string("Arial"));
+    QCOMPARE(Doc().table().Slot(1).Spacing(), 4);
+    QVERIFY(Doc().isModified());
     Press(form_->createNameButton);
     QCOMPARE(form_->fontNameEdit->text(), QString("Arial"));
 }
@@ -2740,7 +2762,7 @@ void TestMain::lookingAtAQflListOfBigFallbackAndBmFontSlotsChangesNothing()
         QTest::keyClick(form_->slotGrid, Qt::Key_Up);
     QCOMPARE(St().currentSlot, 1);
     QCOMPARE(form_->sizeEdit->text(), QString("150"));
-    QVERIFY(!St().modified);
+    QVERIFY(!Doc().isModified());
     QVERIFY(!form_->windowTitle().startsWith(u'*'));
     QVERIFY(form_->close());
     QVERIFY(dialogs_.questions.isEmpty());
