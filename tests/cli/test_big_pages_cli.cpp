@@ -62,8 +62,9 @@ TEST(BigPagesCli, AHundredPointSlotIsFittedOntoBigPagesChecksCleanAndReadsBack)
     for (std::size_t p = 0; p < font.pages.size(); ++p)
         for (std::size_t i = 0; i < font.pages[p].chars.size(); ++i) {
             const GlyphRect& r = font.pages[p].chars[i];
-            if (r.x < 0 || r.y < 0 || r.x + r.width > 512 || r.y + r.height > 512)
+            if (r.x < 0 || r.y < 0 || r.x + r.width > 512 || r.y + r.height > 512) {
                 EXPECT_LT(p * 14 + i, 32u) << "page " << p << " glyph " << i;
+            }
         }
     ASSERT_EQ(pkg.textures.size(), 19u);
     for (std::size_t p = 0; p < font.pages.size(); ++p) {
