@@ -65,7 +65,11 @@ std::string WriteRead(const SlotTable& table, const std::filesystem::path& saved
 std::string CheckListWriteRead(const std::uint8_t* data, std::size_t size, const std::filesystem::path& stem)
 {
     const std::filesystem::path base = stem.parent_path() / stem.filename();
-    const auto named = [&](const char* suffix) { return std::filesystem::path(base.native() + suffix); };
+    const auto named = [&](const char* suffix) {
+        std::filesystem::path file = base;
+        file += suffix;
+        return file;
+    };
     for (const char* ext : {".utfl", ".qfl"}) {
         const std::filesystem::path input = named(ext);
         WriteBytes(input, data, size);
