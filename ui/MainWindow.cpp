@@ -310,7 +310,7 @@ const QString kRecentFilesKey = QStringLiteral("RecentFiles");
 
 void MainWindow::rememberRecentFile(const QString& file)
 {
-    QSettings settings;
+    QSettings settings(kSettingsOrganisation, kSettingsApplication);
     QStringList files = settings.value(kRecentFilesKey).toStringList();
     const QString path = QFileInfo(file).absoluteFilePath();
     files.removeAll(path);
@@ -323,7 +323,7 @@ void MainWindow::rememberRecentFile(const QString& file)
 void MainWindow::fillRecentMenu()
 {
     actions.recentMenu->clear();
-    const QStringList files = QSettings().value(kRecentFilesKey).toStringList();
+    const QStringList files = QSettings(kSettingsOrganisation, kSettingsApplication).value(kRecentFilesKey).toStringList();
     for (int i = 0; i < files.size(); ++i) {
         const QString file = files[i];
         QAction* entry = actions.recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));

@@ -57,6 +57,11 @@ TEST(Refusals, EachKindOfRefusalHasOneExitCodeAndSaysWhatAndWhere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+#ifdef _WIN32
+        // Windows hands a program its arguments as UTF-16: bytes that are not UTF-8 never reach it.
+        if (c.says.find("is not UTF-8") != std::string::npos)
+            continue;
+#endif
         const CliResult r = RunCli(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_EQ(r.err.rfind("quillstone-cli: " + c.says, 0), 0u) << r.err;
@@ -84,7 +89,7 @@ TEST(Refusals, ACommandThatCannotWriteSaysSoBeforeWhatItWouldHaveDone)
     // inspect --extract and export into a folder that cannot be made (a file stands in its way): a
     // sentence with its path and the reason, and nothing of the report is printed.
     std::ofstream(dir / "file") << "in the way";
-    const std::string folder = Path(dir / "file/x");
+    const std::string folder = Path(dir / "file" / "x");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"inspect", Path(dir / "p.utx"), "--extract", folder},
           std::vector<std::string>{"export", Path(dir / "p.utx"), "--format", "text", "-o", folder}}) {

@@ -26,6 +26,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+
+#include "Platform.h"
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -130,12 +132,12 @@ private:
 void TestEditorHistory::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QSettings().clear();
+    QSettings(kSettingsOrganisation, kSettingsApplication).clear();
 }
 
 void TestEditorHistory::init()
 {
-    QSettings().clear();
+    QSettings(kSettingsOrganisation, kSettingsApplication).clear();
     dialogs_ = ScriptedDialogs{};
     installDialogs(&dialogs_);
     dir_ = std::make_unique<QTemporaryDir>();
