@@ -78,6 +78,11 @@ public:
         return ok ? std::optional<QString>(answer) : std::nullopt;
     }
 
+    QString getExistingDirectory(QWidget* parent, const QString& title, const QString& folder) override
+    {
+        return QFileDialog::getExistingDirectory(parent, title, folder);
+    }
+
 private:
     static QString Run(QFileDialog& dialog, const FileDialogRequest& r)
     {
@@ -110,6 +115,11 @@ Dialogs* installed = nullptr;
 std::optional<QString> Dialogs::getText(QWidget*, const QString&, const QString&, const QString&)
 {
     return std::nullopt;
+}
+
+QString Dialogs::getExistingDirectory(QWidget*, const QString&, const QString&)
+{
+    return QString();
 }
 
 Dialogs& currentDialogs()

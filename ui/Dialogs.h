@@ -57,6 +57,9 @@ public:
     /// cancelled. Dialogs that do not ask (a script written before the question) answer nothing.
     virtual std::optional<QString> getText(QWidget* parent, const QString& title, const QString& label,
                                            const QString& text);
+    /// Asks for an existing folder, starting in `folder`, and waits. "" when cancelled; dialogs that
+    /// do not ask (a script written before the question) answer "".
+    virtual QString getExistingDirectory(QWidget* parent, const QString& title, const QString& folder);
 };
 
 /// The dialogs in use: the ones installed last, or the real ones (QFileDialog, QMessageBox).

@@ -158,6 +158,16 @@ FontPanel::FontPanel(QWidget* parent) : QWidget(parent)
     importBmFontButton = button(box, "ImportBmFontButton", "Import BMFont...", 110);
     importBmFontButton->setToolTip(QStringLiteral("Take this slot's glyphs from a BMFont (.fnt and its PNG pages) "
                                                   "instead of a face; picking a face takes it back"));
+    styleList = named<ElidingCombo>(box, "StyleCombo");
+    styleList->setFixedHeight(21);
+    // It takes the row's room right of the button; a longer item shows shortened (whole in its tooltip).
+    styleList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    styleList->setMinimumContentsLength(4);
+    styleList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (const auto& [text, style] : {std::pair{"Regular", qs::FaceStyle::Regular}, std::pair{"Bold", qs::FaceStyle::Bold},
+                                      std::pair{"Italic", qs::FaceStyle::Italic},
+                                      std::pair{"Bold Italic", qs::FaceStyle::BoldItalic}})
+        styleList->addItem(QString::fromLatin1(text), static_cast<int>(style));
 
     auto* numbers = new QHBoxLayout;
     numbers->setSpacing(4);
@@ -172,7 +182,12 @@ FontPanel::FontPanel(QWidget* parent) : QWidget(parent)
     inBox->addWidget(faceLabel);
     inBox->addWidget(faceList, 1);
     inBox->addSpacing(4);
-    inBox->addWidget(importBmFontButton, 0, Qt::AlignLeft);
+    // The style list shares the button's row, at its right end: the face list keeps its height.
+    auto* underFaces = new QHBoxLayout;
+    underFaces->setSpacing(6);
+    underFaces->addWidget(importBmFontButton);
+    underFaces->addWidget(styleList, 0, Qt::AlignVCenter);
+    inBox->addLayout(underFaces);
     setBoxLayout(box, inBox, QMargins(8, 18, 8, 16));
 
     // The name row: the caption over the edit, the button level with the edit's bottom.

@@ -25,6 +25,7 @@ class PickList;
 class PickSlider;
 class PictureView;
 class BarredScrollArea;
+class ElidingCombo;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -56,6 +57,10 @@ public:
     QLabel* faceLabel = nullptr;
     PickList* faceList = nullptr;
     QPushButton* importBmFontButton = nullptr;  ///< "Import BMFont...": the slot's glyphs from a .fnt
+    /// The slot's style, beside "Import BMFont..." under the face list: Regular, Bold, Italic, Bold
+    /// Italic, each item's data its qs::FaceStyle; a style the face's family has no face of is
+    /// marked "(synthetic)" (SlotEditor keeps the marks and the list's state).
+    ElidingCombo* styleList = nullptr;
 };
 
 /// The Image group: the page size lists, the line step, the page slider and the preview of a page.

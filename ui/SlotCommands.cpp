@@ -17,6 +17,7 @@ QString fieldName(SlotField field)
     case SlotField::Space: return QStringLiteral("Space");
     case SlotField::PageSize: return QStringLiteral("Page Size");
     case SlotField::LineStep: return QStringLiteral("Line Step");
+    case SlotField::Style: return QStringLiteral("Style");
     case SlotField::Options: return QStringLiteral("Glyphs");
     case SlotField::Several: break;
     }
@@ -68,7 +69,9 @@ SlotField ChangedField(const SlotContent& before, const SlotContent& after)
     note(a.Spacing() != b.Spacing(), SlotField::Space);
     note(a.PageWidth() != b.PageWidth() || a.PageHeight() != b.PageHeight(), SlotField::PageSize);
     note(a.LineStep() != b.LineStep(), SlotField::LineStep);
+    note(before.options.style != after.options.style, SlotField::Style);
     qs::SlotOptions o = before.options, p = after.options;
+    o.style = p.style;
     o.faceName = p.faceName;
     o.bmfont = p.bmfont;
     o.bmfontFolder = p.bmfontFolder;

@@ -42,6 +42,7 @@ enum class SlotField {
     Space,      ///< "Space"
     PageSize,   ///< the page width or height
     LineStep,   ///< the line step
+    Style,      ///< the style list
     Options,    ///< the glyph options (characters per page, edges, outline, characters, ...)
     Several,    ///< more than one of these at once
 };

@@ -40,6 +40,18 @@ std::string toCp1252(const QString& text)
     return qs::Utf8ToCp1252(text.toStdString());
 }
 
+// The style list's item for `style`, unmarked.
+QString styleLabel(qs::FaceStyle style)
+{
+    switch (style) {
+    case qs::FaceStyle::Bold: return QStringLiteral("Bold");
+    case qs::FaceStyle::Italic: return QStringLiteral("Italic");
+    case qs::FaceStyle::BoldItalic: return QStringLiteral("Bold Italic");
+    case qs::FaceStyle::Regular: break;
+    }
+    return QStringLiteral("Regular");
+}
+
 // A stored number as a spinner is given it: its low 16 bits as a signed value.
 int low16(std::int32_t stored)
 {
@@ -52,7 +64,7 @@ SlotEditor::SlotEditor(EditorState* state, FontListDocument* document, SlotPrevi
                        PagePanel* pages, SlotOptionsPanel* options, LabeledGrid* grid, QWidget* window)
     : QObject(window), state_(state), document_(document), slotPreview_(preview), window_(window),
       fontNameEdit(font->nameEdit), sizeEdit(font->sizeEdit), sizeSpin(font->sizeSpin), offsetSpin(font->offsetSpin),
-      spaceSpin(font->spaceSpin), faceList(font->faceList), pageWidthList(pages->widthList),
+      spaceSpin(font->spaceSpin), faceList(font->faceList), styleList(font->styleList), pageWidthList(pages->widthList),
       pageHeightList(pages->heightList), lineStepSpin(pages->lineStepSpin), pageSlider(pages->pageSlider),
       preview(pages->preview), slotOptions(options), slotGrid(grid)
 {
@@ -65,6 +77,12 @@ SlotEditor::SlotEditor(EditorState* state, FontListDocument* document, SlotPrevi
     pageHeightList->onPick = [this] { pageSizeChanged(); };
     slotGrid->onSelectCell = [this](TextGrid*, int, int row, bool&) { selectSlot(row); };
     connect(slotOptions, &SlotOptionsPanel::optionsChanged, this, &SlotEditor::slotOptionsChanged);
+    connect(styleList, &QComboBox::activated, this, &SlotEditor::stylePicked);
+    // Saving as another kind of list (or loading one) changes whether a style is kept.
+    connect(document_, &FontListDocument::fileChanged, this, [this] {
+        const SlotContent shown = document_->content(state_->currentSlot);
+        showStyle(shown.slot, shown.options);
+    });
     connect(document_, &FontListDocument::slotChanged, this, &SlotEditor::slotChanged);
     connect(document_->undoStack(), &QUndoStack::indexChanged, this, &SlotEditor::showChangedSlots);
 }
@@ -159,6 +177,7 @@ void SlotEditor::commitAndRender()
     commitSlot(s, before, after);
 
     fillRow(s);
+    showStyle(slot, options);
     if (before.options.FromBmFont() && !options.FromBmFont()) {
         selectSlot(s);  // the face list and the size follow the slot's new source
         return;
@@ -403,12 +422,55 @@ void SlotEditor::selectSlot(int row)
     shownSlot_ = slotFromControls();
     shownOptions_ = slotOptions->options();
     shownFace_ = selectedFace();
+    showStyle(c, shownOptions_);
     if (c.Filled()) {
         slotPreview_->render(drawnSlot(c, options), options, row);
     } else {
         // The pages keep what they showed; naming the slot fills it with what the controls show.
         slotPreview_->showEmptySlot(row);
     }
+}
+
+void SlotEditor::stylePicked()
+{
+    // The options panel keeps the slot's style: the commit takes it from there, as any option.
+    slotOptions->setStyle(static_cast<qs::FaceStyle>(styleList->currentData().toInt()));
+    commitAndRender();
+}
+
+void SlotEditor::showStyle(const qs::FontSlot& slot, const qs::SlotOptions& options)
+{
+    EditorState& st = *state_;
+    const bool fromBmFont = slot.Filled() && options.FromBmFont();
+    const QString face = selectedFace();
+    if (face != stylesFace_ || styleList->toolTip().isEmpty()) {
+        // The family that draws the face list's face (the best match for one that is not installed).
+        std::string family = qs::FindListedFace(st.faceNames, face.toStdString());
+        if (family.empty())
+            family = st.faces.Match(face.toStdString()).family;
+        const std::vector<qs::FaceStyle> own = st.faces.Styles(family);
+        QStringList owned;
+        for (int i = 0; i < styleList->count(); ++i) {
+            const auto style = static_cast<qs::FaceStyle>(styleList->itemData(i).toInt());
+            const bool has = std::find(own.begin(), own.end(), style) != own.end();
+            const QString name = QString::fromLatin1(qs::StyleKey(style));
+            if (has)
+                owned << name;
+            styleList->setItemText(i, has ? styleLabel(style) : styleLabel(style) + QStringLiteral(" (synthetic)"));
+            styleList->setItemData(i,
+                                   has ? QString()
+                                       : QStringLiteral("%1 has no %2 face: FreeType makes it from another of its faces")
+                                             .arg(QString::fromStdString(family), name),
+                                   Qt::ToolTipRole);
+        }
+        styleList->setToolTip(QStringLiteral("The style of the slot's face (.qfl lists only). %1 has %2 faces; "
+                                             "the styles marked \"(synthetic)\" are made by FreeType.")
+                                  .arg(QString::fromStdString(family.empty() ? face.toStdString() : family),
+                                       owned.isEmpty() ? QStringLiteral("no installed") : owned.join(QStringLiteral(", "))));
+        stylesFace_ = face;
+    }
+    styleList->setCurrentIndex(styleList->findData(static_cast<int>(options.style)));
+    styleList->setEnabled(!fromBmFont && (listIsQfl() || options.style != qs::FaceStyle::Regular));
 }
 
 void SlotEditor::slotOptionsChanged()

@@ -26,6 +26,7 @@
 #include <vector>
 
 class FontPanel;
+class ElidingCombo;
 class LabeledGrid;
 class LimitedEdit;
 class PagePanel;
@@ -54,6 +55,9 @@ public:
     /// A change in the options panel: the line step's range follows the options (a step past it is
     /// set to its top through the spinner, which commits), then commitAndRender.
     void slotOptionsChanged();
+    /// The user picked a style in the style list: the slot takes it as one step ("Style of slot 3")
+    /// through commitAndRender.
+    void stylePicked();
     /// Makes slot `row` current and loads it into the controls (rows outside 1..50 do nothing); a
     /// filled slot is rendered as stored. Nothing is committed.
     void selectSlot(int row);
@@ -97,6 +101,10 @@ private:
     /// After a step was done, undone or redone: the first changed slot becomes current and is shown.
     void showChangedSlots();
     qs::FontSlot slotFromControls() const;
+    /// The style list shows the style of `options`, marks the styles the face list's face has no
+    /// face of "(synthetic)", and is enabled where a style is kept: a .qfl list, a slot not drawn
+    /// from a BMFont (and a slot that has a style already, so that it can be taken back).
+    void showStyle(const qs::FontSlot& slot, const qs::SlotOptions& options);
     void showFace(const qs::FontSlot& slot, const qs::SlotOptions& options);
     qs::SpinRange lineStepRange(const qs::SlotOptions& options, std::int32_t storedStep) const;
     bool listIsQfl() const;
@@ -114,6 +122,7 @@ private:
     SpinArrows* offsetSpin;
     SpinArrows* spaceSpin;
     PickList* faceList;
+    ElidingCombo* styleList;
     PickCombo* pageWidthList;
     PickCombo* pageHeightList;
     SpinArrows* lineStepSpin;
@@ -129,6 +138,7 @@ private:
     qs::FontSlot shownSlot_;
     qs::SlotOptions shownOptions_;
     QString shownFace_;  ///< the face list's face then (UTF-8 as a QString)
+    QString stylesFace_;  ///< the face whose styles the style list marks
     QListWidgetItem* missingFaceItem_ = nullptr;  ///< the entry of a face that is not installed (or of
                                                   ///< the slot's BMFont), or null
     struct PendingStep {

@@ -32,6 +32,9 @@ public:
     /// as the nearest one (a characters-per-page count outside 1..256 shows as 64); a count the
     /// list has no item for gets one.
     void setOptions(const qs::SlotOptions& options);
+    /// Sets the slot's style, which the panel keeps for options() (the style list is the window's),
+    /// sending no optionsChanged.
+    void setStyle(qs::FaceStyle style) { style_ = style; }
     /// Picks `perPage` in its list as the user would: optionsChanged is sent when the pick changes
     /// what the list shows. A count the list has no item for gets one; one outside 1..256 picks 64.
     void pickCharactersPerPage(std::int32_t perPage);

@@ -4,6 +4,8 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "EditorDriving.h"
+#include "ScriptedDialogs.h"
 #include "EditorPanels.h"
 #include "FallbackFacesEditor.h"
 #include "FontListDocument.h"
@@ -37,46 +39,6 @@
 #include <memory>
 
 namespace {
-
-// Answers the window's dialogs from a script and records what they asked.
-class ScriptedDialogs final : public Dialogs {
-public:
-    std::deque<QString> answers;  ///< file names to give, in order ("" cancels)
-    QList<FileDialogRequest> requests;
-    QStringList messages;   ///< errors and warnings
-    QStringList questions;  ///< "Save changes...?" and other questions
-
-    QString getSaveFileName(QWidget*, const FileDialogRequest& r) override { return next(r); }
-    QString getOpenFileName(QWidget*, const FileDialogRequest& r) override { return next(r); }
-    void critical(QWidget*, const QString&, const QString& text) override { messages << text; }
-    void warning(QWidget*, const QString&, const QString& text) override { messages << text; }
-    SaveChoice askToSave(QWidget*, const QString&, const QString& text) override
-    {
-        questions << text;
-        return SaveChoice::Cancel;
-    }
-    bool confirm(QWidget*, const QString&, const QString& text) override
-    {
-        questions << text;
-        return false;
-    }
-    Answer ask(QWidget*, const QString&, const QString& text) override
-    {
-        questions << text;
-        return Answer::No;
-    }
-
-private:
-    QString next(const FileDialogRequest& r)
-    {
-        requests << r;
-        if (answers.empty())
-            return QString();
-        const QString a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
 
 std::filesystem::path toPath(const QString& file)
 {
@@ -113,6 +75,7 @@ private slots:
     void saveDialogsStartWithTheOpenList();
     void loadingOverACyrillicSlotLeavesNoTraceOnAnEmptySlot();
     void importGivesTheSameSlotWhetherEmptyOrFilled();
+    void styleListKeepsTheStyleInAQflListAndMarksWhatIsSynthetic();
     void menusHoldEveryCommandWithItsKeys();
     void checkLineShowsTheMostSeriousFindingFirst();
 
@@ -121,6 +84,8 @@ private:
     void clickFace(const QString& face);
     void pickOption(QComboBox* list, int index);
     void selectRow(int row);
+    /// The style list beside the face list.
+    QComboBox* styleList() const { return form_->findChild<QComboBox*>("StyleCombo"); }
     /// A .qfl list of two filled slots (1 and 2) saved in the test's folder and opened.
     QString openTwoSlotList();
 
@@ -158,31 +123,17 @@ void TestEditorHistory::cleanup()
 
 void TestEditorHistory::typeInto(LimitedEdit* edit, const QString& text)
 {
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
+    editor_test::typeInto(edit, text);
 }
 
 void TestEditorHistory::clickFace(const QString& face)
 {
-    PickList* list = form_->faceList;
-    const int index = list->rowOf(face);
-    QVERIFY2(index >= 0, qPrintable(face + " is not installed"));
-    list->scrollToItem(list->item(index));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(index)).center());
+    editor_test::clickFace(form_->faceList, face);
 }
 
 void TestEditorHistory::pickOption(QComboBox* list, int index)
 {
-    list->showPopup();
-    const int steps = index - list->currentIndex();
-    for (int i = 0; i < std::abs(steps); ++i)
-        QTest::keyClick(list->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
-    QTest::keyClick(list->view(), Qt::Key_Return);
-    QCOMPARE(list->currentIndex(), index);
+    editor_test::pickItem(list, index);
 }
 
 void TestEditorHistory::selectRow(int row)
@@ -233,6 +184,11 @@ void TestEditorHistory::everyKindOfChangeIsUndoneToTheLoadedListAndRedone()
     editor->installedList->setCurrentIndex(editor->installedList->findText(QStringLiteral("DejaVu Sans")));
     QTest::mouseClick(editor->addButton, Qt::LeftButton);
     QCOMPARE(form_->actions.undo->text(), QString("&Undo Fallback faces of slot 2"));
+    // The style of slot 2: Bold, then Bold Italic, one step.
+    pickOption(styleList(), styleList()->findData(static_cast<int>(qs::FaceStyle::Bold)));
+    pickOption(styleList(), styleList()->findData(static_cast<int>(qs::FaceStyle::BoldItalic)));
+    QCOMPARE(doc.table().Options(2).style, qs::FaceStyle::BoldItalic);
+    QCOMPARE(form_->actions.undo->text(), QString("&Undo Style of slot 2"));
     // Create Name in the empty slot 3.
     selectRow(3);
     clickFace("DejaVu Serif");
@@ -260,7 +216,7 @@ void TestEditorHistory::everyKindOfChangeIsUndoneToTheLoadedListAndRedone()
     QVERIFY(!doc.table().Slot(2).Filled());
     QCOMPARE(form_->actions.undo->text(), QString("&Undo Clear slot 2"));
 
-    QCOMPARE(history->count(), 8);
+    QCOMPARE(history->count(), 9);
     QVERIFY(doc.isModified());
     QVERIFY(form_->windowTitle().startsWith('*'));
     const QByteArray edited = listBytes(doc, scratch);
@@ -283,6 +239,46 @@ void TestEditorHistory::everyKindOfChangeIsUndoneToTheLoadedListAndRedone()
     QVERIFY(doc.isModified());
     QCOMPARE(form_->slotGrid->cell(1, 1), QString("Gamma"));
     QCOMPARE(form_->slotGrid->cell(1, 11), QString("Hud16"));
+}
+
+void TestEditorHistory::styleListKeepsTheStyleInAQflListAndMarksWhatIsSynthetic()
+{
+    const QString file = openTwoSlotList();
+    QVERIFY(!file.isEmpty());
+    FontListDocument& doc = form_->document();
+    QComboBox* styles = styleList();
+    const int bold = styles->findData(static_cast<int>(qs::FaceStyle::Bold));
+
+    // Liberation Sans has a face of every style: nothing is marked.
+    selectRow(1);
+    QVERIFY(styles->isEnabled());
+    for (int i = 0; i < styles->count(); ++i)
+        QVERIFY2(!styles->itemText(i).contains("synthetic"), qPrintable(styles->itemText(i)));
+    pickOption(styles, bold);
+    QCOMPARE(doc.table().Options(1).style, qs::FaceStyle::Bold);
+    // A family with a regular face alone: the other styles are FreeType's.
+    clickFace("DejaVu Math TeX Gyre");
+    QCOMPARE(styles->itemText(0), QString("Regular"));
+    QCOMPARE(styles->itemText(bold), QString("Bold (synthetic)"));
+    QCOMPARE(styles->currentIndex(), bold);
+
+    // The .qfl round trip: saved, opened again, the slot and the list show the style.
+    form_->actions.save->trigger();
+    QVERIFY(fileBytes(file).contains("\"style\": \"bold\""));
+    selectRow(2);
+    QVERIFY(form_->openFontList(file));
+    QCOMPARE(doc.table().Options(1).style, qs::FaceStyle::Bold);
+    QCOMPARE(doc.table().Options(2).style, qs::FaceStyle::Regular);
+    selectRow(1);
+    QCOMPARE(styles->currentData().toInt(), static_cast<int>(qs::FaceStyle::Bold));
+    selectRow(2);
+    QCOMPARE(styles->currentData().toInt(), static_cast<int>(qs::FaceStyle::Regular));
+
+    // A .utfl list holds no style: there the list is off for a regular slot.
+    QVERIFY(qs::SaveAnyFontList(toPath(dir_->filePath("plain.utfl")), qs::SlotTable{}));
+    QVERIFY(form_->openFontList(dir_->filePath("plain.utfl")));
+    selectRow(1);
+    QVERIFY(!styles->isEnabled());
 }
 
 void TestEditorHistory::typingIntoOneFieldIsOneStepAndCtrlZTakesItBack()
@@ -330,7 +326,7 @@ void TestEditorHistory::ctrlSWritesTheOpenFileWithoutADialog()
     typeInto(form_->fontNameEdit, "Epsilon");
     QVERIFY(form_->windowTitle().startsWith('*'));
     QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(dialogs_.requests.isEmpty());
+    QVERIFY(dialogs_.saveRequests.isEmpty());
     QVERIFY(!form_->windowTitle().startsWith('*'));
     qs::SlotTable saved;
     QVERIFY(qs::LoadAnyFontList(toPath(file), saved));
@@ -346,7 +342,7 @@ void TestEditorHistory::ctrlSWritesTheOpenFileWithoutADialog()
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(dialogs_.requests.size(), 1);
+    QCOMPARE(dialogs_.saveRequests.size(), 1);
 }
 
 void TestEditorHistory::saveDialogsStartWithTheOpenList()
@@ -354,16 +350,16 @@ void TestEditorHistory::saveDialogsStartWithTheOpenList()
     const QString file = openTwoSlotList();
     QVERIFY(!file.isEmpty());
     form_->actions.saveAs->trigger();
-    QCOMPARE(dialogs_.requests.size(), 1);
-    QCOMPARE(QDir(dialogs_.requests[0].folder).canonicalPath(), QDir(dir_->path()).canonicalPath());
-    QCOMPARE(dialogs_.requests[0].fileName, QString("two.qfl"));
+    QCOMPARE(dialogs_.saveRequests.size(), 1);
+    QCOMPARE(QDir(dialogs_.saveRequests[0].folder).canonicalPath(), QDir(dir_->path()).canonicalPath());
+    QCOMPARE(dialogs_.saveRequests[0].fileName, QString("two.qfl"));
 
     // Export BMFont starts beside the list, named after the slot.
     selectRow(1);
     form_->actions.exportBmFont->trigger();
-    QCOMPARE(dialogs_.requests.size(), 2);
-    QCOMPARE(QDir(dialogs_.requests[1].folder).canonicalPath(), QDir(dir_->path()).canonicalPath());
-    QCOMPARE(dialogs_.requests[1].fileName, QString("Alpha.fnt"));
+    QCOMPARE(dialogs_.saveRequests.size(), 2);
+    QCOMPARE(QDir(dialogs_.saveRequests[1].folder).canonicalPath(), QDir(dir_->path()).canonicalPath());
+    QCOMPARE(dialogs_.saveRequests[1].fileName, QString("Alpha.fnt"));
 
     // Open Recent holds the list.
     form_->actions.recentMenu->aboutToShow();

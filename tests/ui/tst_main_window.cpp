@@ -5,7 +5,9 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "EditorDriving.h"
 #include "EditorPanels.h"
+#include "ScriptedDialogs.h"
 #include "FallbackFacesEditor.h"
 #include "SlotOptionsPanel.h"
 #include "GameViewWindow.h"
@@ -65,83 +67,6 @@
 #include <memory>
 
 namespace {
-
-// Answers the window's dialogs from a script and records what they were asked.
-class ScriptedDialogs final : public Dialogs {
-public:
-    std::deque<QString> answers;           ///< file names to give, in order ("" cancels)
-    QList<FileDialogRequest> saveRequests;
-    QList<FileDialogRequest> openRequests;
-    QStringList errors;
-    QStringList warnings;
-    std::deque<SaveChoice> saveChoices;  ///< answers to "Save changes...?"; none scripted: Discard
-    QStringList questions;               ///< every question asked, unsaved edits and confirmations
-    std::deque<bool> confirmations;      ///< answers to yes-or-no questions; none scripted: No
-    std::deque<Answer> answersToAsk;     ///< answers to Yes/No/Cancel questions; none scripted: Cancel
-    std::deque<QString> texts;           ///< answers to text prompts; none scripted: cancelled
-    QStringList textPrompts;             ///< every text prompt's label
-
-    QString getSaveFileName(QWidget*, const FileDialogRequest& r) override
-    {
-        saveRequests << r;
-        return Next();
-    }
-    QString getOpenFileName(QWidget*, const FileDialogRequest& r) override
-    {
-        openRequests << r;
-        return Next();
-    }
-    void critical(QWidget*, const QString&, const QString& text) override { errors << text; }
-    void warning(QWidget*, const QString&, const QString& text) override { warnings << text; }
-    SaveChoice askToSave(QWidget*, const QString&, const QString& text) override
-    {
-        questions << text;
-        if (saveChoices.empty())
-            return SaveChoice::Discard;
-        const SaveChoice c = saveChoices.front();
-        saveChoices.pop_front();
-        return c;
-    }
-    bool confirm(QWidget*, const QString&, const QString& text) override
-    {
-        questions << text;
-        if (confirmations.empty())
-            return false;
-        const bool yes = confirmations.front();
-        confirmations.pop_front();
-        return yes;
-    }
-
-    Answer ask(QWidget*, const QString&, const QString& text) override
-    {
-        questions << text;
-        if (answersToAsk.empty())
-            return Answer::Cancel;
-        const Answer a = answersToAsk.front();
-        answersToAsk.pop_front();
-        return a;
-    }
-
-    std::optional<QString> getText(QWidget*, const QString&, const QString& label, const QString&) override
-    {
-        textPrompts << label;
-        if (texts.empty())
-            return std::nullopt;
-        QString t = texts.front();
-        texts.pop_front();
-        return t;
-    }
-
-private:
-    QString Next()
-    {
-        if (answers.empty())
-            return {};
-        QString a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
 
 std::filesystem::path toPath(const QString& s)
 {
@@ -328,42 +253,22 @@ void TestMain::cleanup()
 
 void TestMain::TypeInto(LimitedEdit* edit, const QString& text)
 {
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
+    editor_test::typeInto(edit, text);
 }
 
 void TestMain::ClickFace(const QString& face)
 {
-    PickList* list = form_->faceList;
-    const int index = list->rowOf(face);
-    QVERIFY2(index >= 0, qPrintable(face + " is not installed"));
-    list->scrollToItem(list->item(index));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(index)).center());
-    QCOMPARE(list->selectedRow(), index);
+    editor_test::clickFace(form_->faceList, face);
 }
 
 void TestMain::PickItem(PickCombo* combo, int index)
 {
-    combo->showPopup();
-    const int steps = index - combo->currentIndex();
-    for (int i = 0; i < std::abs(steps); ++i)
-        QTest::keyClick(combo->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
-    QTest::keyClick(combo->view(), Qt::Key_Return);
-    QCOMPARE(combo->currentIndex(), index);
+    editor_test::pickItem(combo, index);
 }
 
 void TestMain::PickOption(QComboBox* list, int index)
 {
-    list->showPopup();
-    const int steps = index - list->currentIndex();
-    for (int i = 0; i < std::abs(steps); ++i)
-        QTest::keyClick(list->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
-    QTest::keyClick(list->view(), Qt::Key_Return);
-    QCOMPARE(list->currentIndex(), index);
+    editor_test::pickItem(list, index);
 }
 
 void TestMain::FillSlot(int k, const QString& name, int size)
