@@ -36,6 +36,7 @@ QMenuBar* makeEditorMenus(QWidget* window, QUndoStack* history, EditorActions& a
     a.saveAs = addAction(window, file, QStringLiteral("Save &As..."), "SaveAsAction",
                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     a.savePackage = addAction(window, file, QStringLiteral("Save &UTX Fonts..."), "SavePackageAction");
+    a.replaceFonts = addAction(window, file, QStringLiteral("Replace &Game Fonts..."), "ReplaceFontsAction");
     file->addSeparator();
     a.importBmFont = addAction(window, file, QStringLiteral("&Import BMFont..."), "ImportBmFontAction");
     file->addAction(a.exportBmFont);

@@ -19,6 +19,7 @@ struct EditorActions {
     QAction* save = nullptr;           ///< "Save" Ctrl+S: the open list to its own file
     QAction* saveAs = nullptr;         ///< "Save As..." Ctrl+Shift+S
     QAction* savePackage = nullptr;    ///< "Save UTX Fonts..."
+    QAction* replaceFonts = nullptr;   ///< "Replace Game Fonts...": the game's own font packages replaced
     QAction* importBmFont = nullptr;   ///< "Import BMFont..."
     QAction* exportBmFont = nullptr;   ///< "Export BMFont..." (also the slot list's context menu)
     QAction* quit = nullptr;           ///< "Quit" Ctrl+Q

@@ -134,6 +134,10 @@ GameViewWindow::GameViewWindow(const qs::GameFont* font, QWidget* parent)
     view = new QLabel;
     view->setObjectName(QStringLiteral("GameViewPicture"));
     viewScroll->setWidget(view);
+    compareLabel = new QLabel(this);
+    compareLabel->setObjectName(QStringLiteral("GameViewCompareLabel"));
+    compareLabel->setWordWrap(true);
+    compareLabel->hide();
 
     // The text on top, the drawing settings in a row under it, each under its caption, and the
     // view, which takes the room a larger window gives.
@@ -166,6 +170,7 @@ GameViewWindow::GameViewWindow(const qs::GameFont* font, QWidget* parent)
     window->addSpacing(6);
     window->addLayout(settings);
     window->addSpacing(6);
+    window->addWidget(compareLabel);
     window->addWidget(viewScroll, 1);
 
     // Centred on the screen the first time; afterwards where the user left it.
@@ -195,6 +200,15 @@ void GameViewWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     redraw();
+}
+
+void GameViewWindow::compare(std::vector<qs::CanvasFont> fonts, const QString& caption)
+{
+    compared_ = std::move(fonts);
+    compareLabel->setText(caption);
+    compareLabel->setVisible(!compared_.empty());
+    if (isVisible())
+        redraw();
 }
 
 void GameViewWindow::fontChanged()
@@ -356,14 +370,23 @@ void GameViewWindow::backgroundPicked()
 
 void GameViewWindow::redraw()
 {
-    if (font_ == nullptr)
+    std::vector<qs::CanvasFont> own;
+    if (compared_.empty() && font_ != nullptr)
+        own.push_back(qs::CanvasFontOf(*font_));
+    const std::vector<qs::CanvasFont>& fonts = compared_.empty() ? own : compared_;
+    if (fonts.empty())
         return;
-    const qs::CanvasFont canvasFont = qs::CanvasFontOf(*font_);
     const std::string text = textCodes();
     qs::CanvasTextOptions o = options();
-    // The view grows downwards when the text needs more lines than it has room for.
-    const qs::CanvasTextSize size = qs::MeasureCanvasText(canvasFont, text, o);
-    const int canvasHeight = std::max(kCanvasHeight, size.height + 2 * kMargin);
+    // Each font has a band as tall as the text needs with it (the view grows downwards when the
+    // text needs more lines than it has room for), one grey canvas line between the bands.
+    std::vector<int> bands;
+    int canvasHeight = 0;
+    for (const qs::CanvasFont& font : fonts) {
+        bands.push_back(qs::MeasureCanvasText(font, text, o).height + 2 * kMargin);
+        canvasHeight += bands.back() + (bands.size() > 1 ? 1 : 0);
+    }
+    canvasHeight = std::max(kCanvasHeight, canvasHeight);
     const int zoom = o.scale;
     if (picture_.width() != kCanvasWidth * zoom || picture_.height() != canvasHeight * zoom)
         picture_ = QImage(kCanvasWidth * zoom, canvasHeight * zoom, QImage::Format_RGB888);
@@ -385,7 +408,18 @@ void GameViewWindow::redraw()
         qs::DrawImageToCover(backgroundPicture_, target);
         break;
     }
-    qs::DrawCanvasText(target, canvasFont, text, o);
+    int top = 0;
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        if (i > 0) {
+            const qs::RgbImageRef line{picture_.bits() + static_cast<std::ptrdiff_t>(top * zoom) * picture_.bytesPerLine(),
+                                       picture_.width(), zoom, static_cast<int>(picture_.bytesPerLine())};
+            qs::FillImage(line, kGreyBackground);
+            top += 1;
+        }
+        o.startY = top + kMargin;
+        qs::DrawCanvasText(target, fonts[i], text, o);
+        top += bands[i];
+    }
 
     view->setPixmap(QPixmap::fromImage(picture_));
     view->resize(picture_.size());

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class PickCombo;
 class QCheckBox;
@@ -50,6 +51,15 @@ public:
     /// To be called after every render of the font: redraws when the window is shown (a hidden
     /// window costs nothing).
     void fontChanged();
+
+    /// Draws `fonts` instead of the window's font, one under the other, each in a band of its own
+    /// (as tall as the text needs with it, a grey line between the bands) with the same text,
+    /// style, colour and renderer; `caption` says above the view which is which. The fonts point
+    /// into what the caller keeps (see CanvasFontOf), which must outlive the comparison: an empty
+    /// list ends it, and the window's font is drawn again.
+    void compare(std::vector<qs::CanvasFont> fonts, const QString& caption);
+    /// The fonts compared now (none while the window's font is drawn).
+    const std::vector<qs::CanvasFont>& comparedFonts() const { return compared_; }
 
     /// The sample text the view starts with: a few HUD-like lines.
     static QString defaultText();
@@ -107,6 +117,7 @@ public:
     PickCombo* rendererList = nullptr;
     QScrollArea* viewScroll = nullptr;
     QLabel* view = nullptr;
+    QLabel* compareLabel = nullptr;  ///< what the bands of a comparison are; hidden otherwise
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -120,6 +131,7 @@ private:
     void backgroundPicked();
 
     const qs::GameFont* font_;
+    std::vector<qs::CanvasFont> compared_;
     qs::RgbColor customColor_{255, 255, 255};
     /// Takes `picture` as the background and shows it.
     void useBackground(qs::RgbImage picture);

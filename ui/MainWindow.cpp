@@ -11,6 +11,7 @@
 #include "JobRunner.h"
 #include "Platform.h"
 #include "LabeledGrid.h"
+#include "ReplaceFontsWindow.h"
 #include "SlotCommands.h"
 #include "SlotEditor.h"
 #include "SlotOptionsPanel.h"
@@ -279,6 +280,7 @@ void MainWindow::buildMenus()
     connect(actions.save, &QAction::triggered, this, &MainWindow::saveOpenFontList);
     connect(actions.saveAs, &QAction::triggered, this, &MainWindow::saveFontList);
     connect(actions.savePackage, &QAction::triggered, this, &MainWindow::savePackage);
+    connect(actions.replaceFonts, &QAction::triggered, this, &MainWindow::showReplaceFonts);
     connect(actions.importBmFont, &QAction::triggered, this, &MainWindow::importBmFontDialog);
     connect(actions.quit, &QAction::triggered, this, &QWidget::close);
     connect(actions.createName, &QAction::triggered, slotEditor_, &SlotEditor::createNameFromFace);
@@ -374,6 +376,18 @@ void MainWindow::initialize()
 
 
 
+
+void MainWindow::showReplaceFonts()
+{
+    if (replaceFonts_ == nullptr) {
+        replaceFonts_ = new ReplaceFontsWindow(state_->faceNames, this);
+        connect(replaceFonts_, &ReplaceFontsWindow::openListRequested, this, &MainWindow::openFontList);
+        replaceFonts_->setTexturesFolder(texturesFolder(gameFolder()));
+    }
+    replaceFonts_->show();
+    replaceFonts_->raise();
+    replaceFonts_->activateWindow();
+}
 
 void MainWindow::savePackage()
 {

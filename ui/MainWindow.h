@@ -49,6 +49,7 @@ class QSplitter;
 class QTimer;
 class GameViewWindow;
 class QCheckBox;
+class ReplaceFontsWindow;
 class QPlainTextEdit;
 class HelpWindow;
 class JobRunner;
@@ -136,6 +137,11 @@ public:
     /// would hold it, as a BMFont (see writeBmFontExport), off the window's thread (jobs()). An
     /// empty slot has no font: it says so and writes nothing.
     void exportBmFont();
+    /// "Replace Game Fonts...": shows the window that replaces the fonts of the game's own packages,
+    /// made on first use in the game's Textures folder (found as "Save UTX Fonts" finds it).
+    void showReplaceFonts();
+    /// That window, or null before it was first shown.
+    ReplaceFontsWindow* replaceFontsWindow() const { return replaceFonts_; }
     /// "Help".
     void showHelp();
     /// "Game View": shows the window that draws the current slot as the game's canvas does.
@@ -267,6 +273,7 @@ private:
     SlotEditor* slotEditor_ = nullptr;    ///< the current slot in the editing controls
     GameViewWindow* gameView_ = nullptr;  ///< made on first use; a child window of this one
     FamilyDialog* familyDialog_ = nullptr;  ///< made on first use
+    ReplaceFontsWindow* replaceFonts_ = nullptr;  ///< made on first use
     HelpWindow* help_ = nullptr;
     BannerPanel* bannerPanel_ = nullptr;
     PagePanel* pagePanel_ = nullptr;

@@ -462,6 +462,7 @@ void TestEditorHistory::menusHoldEveryCommandWithItsKeys()
         {"FileMenu", a.save, QKeySequence("Ctrl+S")},
         {"FileMenu", a.saveAs, QKeySequence("Ctrl+Shift+S")},
         {"FileMenu", a.savePackage, {}},
+        {"FileMenu", a.replaceFonts, {}},
         {"FileMenu", a.importBmFont, {}},
         {"FileMenu", a.exportBmFont, {}},
         {"FileMenu", a.quit, QKeySequence("Ctrl+Q")},
