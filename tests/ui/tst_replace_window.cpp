@@ -85,7 +85,7 @@ void TestReplaceWindow::init()
     dialogs_ = ScriptedDialogs{};
     installDialogs(&dialogs_);
     dir_ = std::make_unique<QTemporaryDir>();
-    textures_ = dir_->filePath("Textures");
+    textures_ = dir_->filePath("UnrealTournament/Textures");
     QVERIFY(QDir().mkpath(textures_));
     QVERIFY(qs::test::SaveStandInStock(toPath(stockPath())));
     stock_ = fileBytes(stockPath());
@@ -102,7 +102,7 @@ void TestReplaceWindow::cleanup()
 ReplaceFontsWindow* TestReplaceWindow::openOnStandIn()
 {
     // The menu's action makes the window; the test points it at its own Textures folder.
-    QSettings(kSettingsOrganisation, kSettingsApplication).setValue("GameFolder", dir_->path());
+    QSettings(kSettingsOrganisation, kSettingsApplication).setValue("GameFolder", dir_->filePath("UnrealTournament"));
     form_ = std::make_unique<MainWindow>();
     form_->actions.replaceFonts->trigger();
     ReplaceFontsWindow* window = form_->replaceFontsWindow();
