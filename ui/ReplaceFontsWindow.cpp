@@ -327,6 +327,13 @@ void ReplaceFontsWindow::setTexturesFolder(const QString& folder)
 void ReplaceFontsWindow::setStockPackage(const QString& file)
 {
     installed_ = file;
+    if (plan_ && plan_->installed != installed_) {
+        // Another package's plan is not shown beside this one's name.
+        if (gameView_ != nullptr)
+            gameView_->compare({}, QString());
+        plan_.reset();
+        showPlan();
+    }
     showInstalled();
     plan();
 }

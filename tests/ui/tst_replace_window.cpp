@@ -61,6 +61,7 @@ private slots:
     void installKeepsTheFirstBackupAndRestoreBringsTheStockBack();
     void gameViewDrawsTheStockFontAboveItsReplacement();
     void saveListWritesTheReplacementsQflList();
+    void aFileThatIsNoPackageIsShownInAMessage();
 
 private:
     /// The window of a main window, showing the stand-in package in the test's Textures folder.
@@ -267,6 +268,27 @@ void TestReplaceWindow::saveListWritesTheReplacementsQflList()
         QCOMPARE(saved.Options(static_cast<int>(k) + 1).style, fonts[k].style);
     }
     QCOMPARE(QDir(form_->document().file()).absolutePath(), QDir(list).absolutePath());
+}
+
+void TestReplaceWindow::aFileThatIsNoPackageIsShownInAMessage()
+{
+    ReplaceFontsWindow* window = openOnStandIn();
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->fontsTable->rowCount(), 6);
+    const QString bad = dir_->filePath("Broken.utx");
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a package at all");
+    file.close();
+    dialogs_.answers = {bad};
+    window->packageButton->click();
+    window->jobs().waitForDone();
+    QCOMPARE(dialogs_.errors.size(), 1);
+    QVERIFY2(dialogs_.errors[0].contains("Broken.utx"), qPrintable(dialogs_.errors[0]));
+    // Nothing of the stand-in's plan is shown beside the broken package, and nothing can be installed.
+    QCOMPARE(window->fontsTable->rowCount(), 0);
+    QVERIFY(!window->installButton->isEnabled());
+    QCOMPARE(fileBytes(bad), QByteArray("not a package at all"));
 }
 
 QTEST_MAIN(TestReplaceWindow)
