@@ -381,7 +381,14 @@ void MainWindow::showReplaceFonts()
 {
     if (replaceFonts_ == nullptr) {
         replaceFonts_ = new ReplaceFontsWindow(state_->faceNames, this);
-        connect(replaceFonts_, &ReplaceFontsWindow::openListRequested, this, &MainWindow::openFontList);
+        // Nothing opens a list under a job that works on this one (a save).
+        connect(replaceFonts_, &ReplaceFontsWindow::openListRequested, this, [this](const QString& file) {
+            if (jobs_->busy())
+                currentDialogs().warning(this, QString::fromLatin1(kCaption),
+                                         QStringLiteral("Open %1 once the job under way is done.").arg(file));
+            else
+                openFontList(file);
+        });
         replaceFonts_->setTexturesFolder(texturesFolder(gameFolder()));
     }
     replaceFonts_->show();
