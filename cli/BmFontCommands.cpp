@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ExportOptions {
-    fs::path package;
-    std::string font;
-    std::string format;
-    fs::path out;
-};
-
 BmFontFormat FormatNamed(const std::string& name)
 {
     for (const BmFontFormat format : {BmFontFormat::Text, BmFontFormat::Xml, BmFontFormat::Binary})
@@ -72,6 +65,8 @@ std::string CharName(std::uint32_t id)
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(id));
     return buffer;
 }
+
+}  // namespace
 
 void RunExport(const ExportOptions& o)
 {
@@ -137,20 +132,4 @@ void RunExport(const ExportOptions& o)
     }
     std::cout << "Exported " << plan.size() << (plan.size() == 1 ? " font" : " fonts") << " to " << DisplayPath(o.out) << '\n';
 }
-
-}  // namespace
-
-void AddBmFontCommands(CLI::App& app)
-{
-    auto o = std::make_shared<ExportOptions>();
-    CLI::App* command = app.add_subcommand("export", "Write the fonts of a package as BMFont descriptors (.fnt) with 8-bit grey PNG pages");
-    AddPathOption(*command, "package", o->package, "Package file (.utx)")->required();
-    command->add_option("--font", o->font, "Only the font of this name or dotted path (ignoring case)");
-    command->add_option("--format", o->format, "Descriptor variant: text, xml or binary")
-        ->required()
-        ->check(CLI::IsMember({"text", "xml", "binary"}));
-    AddPathOption(*command, "-o,--out", o->out, "Folder to write NAME.fnt and NAME_0.png, NAME_1.png, ... into")->required();
-    command->callback([o] { RunExport(*o); });
-}
-
 }  // namespace qs::cli

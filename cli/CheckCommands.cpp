@@ -31,13 +31,6 @@ std::string Plural(int n, const char* noun)
 // ---------------------------------------------------------------------------------------------
 // check
 
-struct CheckOptions {
-    std::filesystem::path list;
-    int slot = 0;  // 0: every filled slot
-    bool json = false;
-    int dpi = 96;
-};
-
 struct CheckedSlot {
     int number = 0;
     std::string name;  // UTF-8
@@ -105,6 +98,30 @@ void PrintCheckText(const std::vector<CheckedSlot>& slots, int errors, int warni
               << Plural(warnings, "warning") << '\n';
 }
 
+// ---------------------------------------------------------------------------------------------
+// fit
+
+// "16 characters per page (16 pages)": the pages the build writes for `options`' characters at
+// `perPage` to a page.
+std::string PerPageWords(SlotOptions options, std::int32_t perPage)
+{
+    options.perPage = perPage;
+    return Plural(options.CharactersPerPage(), "character") + " per page (" + Plural(options.PageCount(), "page") + ")";
+}
+
+// The JSON of a slot that does not fit: its own settings, and the largest size that would.
+void PrintNoFitJson(const FontSlot& slot, const SlotOptions* options, std::int32_t largest)
+{
+    std::cout << "{\"fits\": false, \"offset\": " << slot.Offset() << ", \"line\": " << slot.LineStep()
+              << ", \"width\": " << slot.PageWidth() << ", \"height\": " << slot.PageHeight();
+    if (options != nullptr)
+        std::cout << ", \"per_page\": " << options->CharactersPerPage();
+    std::cout << ", \"largest_size\": " << largest << "}\n";
+    std::cout.flush();
+}
+
+}  // namespace
+
 void RunCheck(const CheckOptions& o)
 {
     const SlotTable table = LoadTable(o.list);
@@ -139,37 +156,6 @@ void RunCheck(const CheckOptions& o)
     std::cout.flush();
     if (errors > 0)
         throw ExitStatus{1};
-}
-
-// ---------------------------------------------------------------------------------------------
-// fit
-
-struct FitOptions {
-    std::filesystem::path list;
-    int slot = 0;
-    int largestPage = 0;  // 0: the largest the list holds
-    bool dryRun = false;
-    bool json = false;
-    int dpi = 96;
-};
-
-// "16 characters per page (16 pages)": the pages the build writes for `options`' characters at
-// `perPage` to a page.
-std::string PerPageWords(SlotOptions options, std::int32_t perPage)
-{
-    options.perPage = perPage;
-    return Plural(options.CharactersPerPage(), "character") + " per page (" + Plural(options.PageCount(), "page") + ")";
-}
-
-// The JSON of a slot that does not fit: its own settings, and the largest size that would.
-void PrintNoFitJson(const FontSlot& slot, const SlotOptions* options, std::int32_t largest)
-{
-    std::cout << "{\"fits\": false, \"offset\": " << slot.Offset() << ", \"line\": " << slot.LineStep()
-              << ", \"width\": " << slot.PageWidth() << ", \"height\": " << slot.PageHeight();
-    if (options != nullptr)
-        std::cout << ", \"per_page\": " << options->CharactersPerPage();
-    std::cout << ", \"largest_size\": " << largest << "}\n";
-    std::cout.flush();
 }
 
 // Fit of a slot. A .qfl list keeps the characters per page, so Fit may choose fewer for a font too
@@ -314,33 +300,4 @@ void RunFit(const FitOptions& o)
     throw Failure("slot " + std::to_string(o.slot) + ": the check still fails, and Fit cannot mend it (it keeps the "
                   "face, size, space, name and characters): " + ErrorMessages(after));
 }
-
-}  // namespace
-
-void AddCheckCommands(CLI::App& app)
-{
-    auto c = std::make_shared<CheckOptions>();
-    CLI::App* check = app.add_subcommand("check", "Check every filled slot (or one) for what the game will lose");
-    AddPathOption(*check, "list", c->list, "Font list file (.qfl or .utfl)")->required();
-    check->add_option("--slot", c->slot, "Check only this slot, 1..50")->check(SlotNumber());
-    check->add_flag("--json", c->json, "Print JSON instead of one line per finding");
-    AddDpiOption(*check, c->dpi);
-    check->callback([c] { RunCheck(*c); });
-
-    auto f = std::make_shared<FitOptions>();
-    CLI::App* fit = app.add_subcommand(
-        "fit", "Set a slot's offset, line step and pages (in a .qfl list also its characters per page) so that nothing "
-               "is cut or lost");
-    AddPathOption(*fit, "list", f->list, "Font list file (.qfl or .utfl)")->required();
-    fit->add_option("slot", f->slot, "Slot number, 1..50")->required()->check(SlotNumber());
-    fit->add_flag("--dry-run", f->dryRun, "Print what would change and write nothing");
-    fit->add_flag("--json", f->json, "Print the settings as JSON");
-    fit->add_option("--max-page", f->largestPage,
-                    "Largest page side Fit may choose: 256, 512, 1024 or 2048 (default: 2048 in a .qfl list, 256 in "
-                    "a .utfl list; the original release's renderers stop at 256)")
-        ->check(CLI::IsMember({256, 512, 1024, 2048}));
-    AddDpiOption(*fit, f->dpi);
-    fit->callback([f] { RunFit(*f); });
-}
-
 }  // namespace qs::cli

@@ -1,4 +1,5 @@
 #include "CliSupport.h"
+#include "Commands.h"
 
 #include "canvas/CanvasFont.h"
 #include "glyphs/CodePage.h"
@@ -175,46 +176,16 @@ std::string Json(const std::string& utf8)
     return s + "\"";
 }
 
-namespace {
-
-// The options naming files and folders, which take any name the system gives.
-std::set<const CLI::Option*>& PathOptions()
+void ApplyLookOptions(const LookOptions& look, SlotOptions& options)
 {
-    static std::set<const CLI::Option*> options;
-    return options;
-}
-
-}  // namespace
-
-CLI::Option* AddPathOption(CLI::App& command, const std::string& name, std::filesystem::path& path,
-                           const std::string& description)
-{
-    CLI::Option* option = command.add_option_function<std::string>(
-        name, [&path](const std::string& utf8) { path = PathFromUtf8(utf8); }, description);
-    PathOptions().insert(option);
-    return option;
-}
-
-void RequireUtf8Text(CLI::App& app)
-{
-    const CLI::Validator utf8(
-        [](std::string& value) { return IsUtf8(value) ? std::string() : std::string("is not UTF-8 text"); }, "", "UTF-8");
-    for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
-        for (CLI::Option* option : command->get_options())
-            if (option->get_type_size() != 0 && PathOptions().count(option) == 0)
-                option->check(utf8);
-}
-
-CLI::Option* AddDpiOption(CLI::App& command, int& dpi)
-{
-    return command.add_option("--dpi", dpi, "Screen resolution that turns points into pixels")
-        ->default_val(96)
-        ->check(CLI::Range(1, 10000));
-}
-
-CLI::Validator SlotNumber()
-{
-    return CLI::Range(1, SlotTable::kSlotCount).name("SLOT");
+    if (look.edges)
+        options.edges = *ParseEdges(*look.edges);
+    if (look.overhangs)
+        options.overhangs = *ParseOverhangs(*look.overhangs);
+    if (look.outline)
+        options.outline = *look.outline;
+    if (look.shadow)
+        options.shadow = *look.shadow;
 }
 
 }  // namespace qs::cli

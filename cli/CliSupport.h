@@ -11,8 +11,6 @@
 #include "slots/SlotOptions.h"
 #include "slots/SlotRules.h"
 
-#include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -104,21 +102,5 @@ std::string NoSuchFontMessage(const Package& package, const std::filesystem::pat
 
 /// A JSON string literal of UTF-8 text.
 std::string Json(const std::string& utf8);
-
-/// Adds an option (or, for a name without dashes, a positional argument) naming a file or folder:
-/// its UTF-8 text becomes `path` as PathFromUtf8 makes it.
-CLI::Option* AddPathOption(CLI::App& command, const std::string& name, std::filesystem::path& path,
-                           const std::string& description);
-
-/// Adds "--dpi" to a command (default 96, 1..10000).
-CLI::Option* AddDpiOption(CLI::App& command, int& dpi);
-
-/// Adds to every option of every command of `app` that takes text (all but flags and the file and
-/// folder options of AddPathOption) the check that its values are UTF-8: text that is not is refused
-/// as a usage error naming the option (exit 2). File names are left as the system gives them.
-void RequireUtf8Text(CLI::App& app);
-
-/// A one-based slot number option check (1..50).
-CLI::Validator SlotNumber();
 
 }  // namespace qs::cli

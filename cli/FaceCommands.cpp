@@ -19,19 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RenderOptions {
-    std::filesystem::path list;
-    int slot = 0;
-    std::string face = kFallbackFace;
-    int size = kInitialPointSize;
-    int offset = kInitialOffset;
-    int space = kInitialSpacing;
-    int width = kInitialPageSize;
-    int height = kInitialPageSize;
-    int line = kInitialLineStep;
-    std::filesystem::path out;
-    int dpi = 96;
-};
+}  // namespace
 
 void RunFaces()
 {
@@ -104,34 +92,4 @@ void RunRender(const RenderOptions& o, bool fromList)
     std::cout << "Wrote " << written << " and glyphs.txt to " << Utf8OfPath(fs::absolute(dir).lexically_normal())
               << '\n';
 }
-
-}  // namespace
-
-void AddFaceCommands(CLI::App& app)
-{
-    CLI::App* faces = app.add_subcommand("faces", "List the installed faces as the editor shows them");
-    faces->callback(RunFaces);
-
-    auto o = std::make_shared<RenderOptions>();
-    CLI::App* render = app.add_subcommand("render", "Render one slot's glyph pages (four unless its options say otherwise) as PNG files");
-    CLI::Option* list = AddPathOption(*render, "--list", o->list, "Font list file (.utfl or .qfl) to take the slot from");
-    CLI::Option* slot = render->add_option("--slot", o->slot, "Slot number in the list, 1..50")->check(SlotNumber());
-    list->needs(slot);
-    slot->needs(list);
-    const std::vector<CLI::Option*> direct = {
-        render->add_option("--face", o->face, "TrueType face")->default_str(kFallbackFace),
-        render->add_option("--size", o->size, "Size in points, 10..100")->check(CLI::Range(10, 100)),
-        render->add_option("--offset", o->offset, "Vertical offset, -100..100")->check(CLI::Range(-100, 100)),
-        render->add_option("--space", o->space, "Space after each glyph, -100..100")->check(CLI::Range(-100, 100)),
-        render->add_option("--width", o->width, "Page width: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256})),
-        render->add_option("--height", o->height, "Page height: 32, 64, 128 or 256")->check(CLI::IsMember({32, 64, 128, 256})),
-        render->add_option("--line", o->line, "Line step, 16..128")->check(CLI::Range(16, 128)),
-    };
-    for (CLI::Option* d : direct)
-        list->excludes(d);
-    AddPathOption(*render, "--out", o->out, "Folder for the pages page0.png, page1.png, ... and glyphs.txt")->required();
-    AddDpiOption(*render, o->dpi);
-    render->callback([o, list] { RunRender(*o, list->count() > 0); });
-}
-
 }  // namespace qs::cli

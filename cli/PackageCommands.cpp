@@ -38,16 +38,6 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // set, list
 
-struct SetOptions {
-    std::filesystem::path list;
-    int slot = 0;
-    std::optional<std::string> name, face;
-    std::optional<int> size, offset, space, width, height, line;
-    std::optional<int> perPage, outline, shadow;
-    std::optional<std::string> edges, overhangs, characters, fallbacks, style;
-    std::optional<std::string> bmfont;  ///< UTF-8 path of a .fnt, as given (relative to the working folder)
-};
-
 SlotTable LoadList(const fs::path& path)
 {
     return LoadListFile(path);
@@ -59,7 +49,6 @@ bool NeverWritten(const FontSlot& s)
     return s.Name().empty() && s.PointSize() == 0 && s.Offset() == 0 && s.Spacing() == 0 && s.PageWidth() == 0 &&
            s.PageHeight() == 0 && s.LineStep() == 0;
 }
-
 
 std::string UnicodeLabel(char32_t c)
 {
@@ -117,155 +106,6 @@ void SetBmFont(FontSlot& slot, SlotOptions& options, const std::string& utf8, co
              (glyphs.kernings == 1 ? " is" : "s are") + " dropped: the game's fonts have none");
 }
 
-void RunSet(const SetOptions& o)
-{
-    const bool qfl = FontListFormatOf(o.list) == FontListFormat::Qfl;
-    if (!qfl)
-        RefuseWhatUtflCannotHold(o.list, {{{o.perPage.has_value(), "--per-page"},
-                                            {o.edges.has_value(), "--edges"},
-                                            {o.overhangs.has_value(), "--overhangs"},
-                                            {o.outline.has_value(), "--outline"},
-                                            {o.shadow.has_value(), "--shadow"},
-                                            {o.characters.has_value(), "--characters"},
-                                            {o.bmfont.has_value(), "--bmfont"},
-                                            {o.fallbacks.has_value(), "--fallback"},
-                                            {o.style.has_value(), "--style"}},
-                                           o.line,
-                                           o.size,
-                                           o.width,
-                                           o.height});
-    const std::optional<std::string> nameBytes = o.name ? std::optional(GameNameBytes(*o.name, o.slot)) : std::nullopt;
-    if (o.face && !IsUtf8(*o.face))
-        throw Failure("slot " + std::to_string(o.slot) + ": --face: is not UTF-8 text");
-    std::optional<std::vector<std::string>> fallbacks;
-    if (o.fallbacks) {
-        if (!IsUtf8(*o.fallbacks))
-            throw Failure("slot " + std::to_string(o.slot) + ": --fallback: is not UTF-8 text");
-        fallbacks = ParseFaceList(*o.fallbacks);
-        if (!fallbacks)
-            throw Refusal("slot " + std::to_string(o.slot) + ": --fallback: \"" + *o.fallbacks +
-                          "\" has an empty face name between commas");
-    }
-    std::error_code ec;
-    SlotTable table = fs::exists(o.list, ec) ? LoadList(o.list) : SlotTable{};
-    FontSlot& slot = table.Slot(o.slot);
-    SlotOptions& options = table.Options(o.slot);
-    if (NeverWritten(slot))
-        SetInitialValues(slot);
-    if (nameBytes)
-        slot.SetName(*nameBytes);
-    // The installed faces are listed only when a face name is given.
-    std::unique_ptr<FaceLibrary> library;
-    const auto installed = [&library]() -> const std::vector<std::string>& {
-        if (!library)
-            library = std::make_unique<FaceLibrary>();
-        return library->FaceList();
-    };
-    if (o.face) {
-        std::string listed = FindListedFace(installed(), *o.face);
-        if (listed.empty()) {
-            Warn("face \"" + *o.face + "\" is not installed; it is written as given");
-            listed = *o.face;
-        }
-        // A .qfl list keeps any face name; a .utfl list holds what its record can spell.
-        SetSlotFaceName(slot, options, listed);
-        if (!qfl && !options.faceName.empty())
-            throw Failure("slot " + std::to_string(o.slot) + ": --face: \"" + listed +
-                          "\": a .utfl list holds face names of at most 80 Windows-1252 characters; use a .qfl list (" +
-                          Utf8OfPath(fs::path(o.list).replace_extension(".qfl").filename()) + ")");
-    }
-    if (o.face && options.FromBmFont()) {
-        // A face takes over from the BMFont; the size the BMFont left empty starts where the editor's does.
-        options.bmfont.clear();
-        options.bmfontFolder.clear();
-        if (!kPointSizeRange.Contains(slot.PointSize()))
-            slot.SetPointSize(kInitialPointSize);
-    }
-    if (o.bmfont)
-        SetBmFont(slot, options, *o.bmfont, o.list, o.slot);
-    if (o.size && options.FromBmFont())
-        throw Failure("slot " + std::to_string(o.slot) + ": --size: means nothing for a slot drawn from a BMFont (give "
-                      "--face to draw it with a face)");
-    if (fallbacks) {
-        for (std::string& face : *fallbacks) {
-            const std::string listed = FindListedFace(installed(), face);
-            if (listed.empty())
-                Warn("fallback face \"" + face + "\" is not installed; it is written as given");
-            else
-                face = listed;
-        }
-        options.fallbacks = std::move(*fallbacks);
-    }
-    if (o.size)
-        slot.SetPointSize(*o.size);
-    if (o.offset)
-        slot.SetOffset(*o.offset);
-    if (o.space)
-        slot.SetSpacing(*o.space);
-    if (o.width)
-        slot.SetPageWidth(*o.width);
-    if (o.height)
-        slot.SetPageHeight(*o.height);
-    if (o.line)
-        slot.SetLineStep(*o.line);
-    // A line step above 256 needs pages at least as tall (the list keeps no other).
-    if (qfl && !QflLineStepRange(slot.PageHeight()).Contains(slot.LineStep()))
-        throw Failure("slot " + std::to_string(o.slot) + ": --line: " + std::to_string(slot.LineStep()) +
-                      " is above " + std::to_string(kWideLineStepRange.max) + " and above the page height " +
-                      std::to_string(slot.PageHeight()) + "; give --height at least as tall");
-    if (o.perPage)
-        options.perPage = *o.perPage;
-    if (o.edges)
-        options.edges = *ParseEdges(*o.edges);
-    if (o.overhangs)
-        options.overhangs = *ParseOverhangs(*o.overhangs);
-    if (o.outline)
-        options.outline = *o.outline;
-    if (o.shadow)
-        options.shadow = *o.shadow;
-    if (o.style) {
-        const std::optional<FaceStyle> style = ParseStyle(*o.style);
-        if (!style)
-            throw Failure("slot " + std::to_string(o.slot) + ": --style: \"" + *o.style +
-                          "\" is not regular, bold, italic or \"bold italic\"");
-        if (options.FromBmFont())
-            throw Failure("slot " + std::to_string(o.slot) + ": --style: means nothing for a slot drawn from a BMFont "
-                          "(give --face to draw it with a face)");
-        options.style = *style;
-        if (*style != FaceStyle::Regular) {
-            // Say when the family has no face of the style: FreeType then draws it.
-            if (!library)
-                library = std::make_unique<FaceLibrary>();
-            const std::string face = SlotFaceName(slot, options);
-            const FaceStyle synthetic = SyntheticPart(*style, library->Match(face, *style).style);
-            if (synthetic != FaceStyle::Regular)
-                Warn("slot " + std::to_string(o.slot) + ": \"" + face + "\" has no " + StyleKey(*style) +
-                     " face; FreeType draws it (" + (synthetic == FaceStyle::BoldItalic ? "emboldened and slanted"
-                                                     : IsBold(synthetic)               ? "emboldened"
-                                                                                       : "slanted") +
-                     ")");
-        }
-    }
-    if (o.characters) {
-        const CharacterSetParse parsed = ParseCharacterSet(*o.characters);
-        if (!parsed.set)
-            throw Refusal("slot " + std::to_string(o.slot) + ": --characters: " + parsed.error);
-        if (parsed.merged)
-            Warn("slot " + std::to_string(o.slot) + ": overlapping character ranges were merged into " +
-                 parsed.set->Text());
-        options.characters = *parsed.set;
-    }
-    if (const std::string tooMany = CharacterCountError(options.characters, options.CharactersPerPage());
-        !tooMany.empty())
-        throw Failure("slot " + std::to_string(o.slot) + ": --characters: " + tooMany);
-    // A .qfl list holds only named slots: a slot left without a name would silently be dropped.
-    if (qfl && !slot.Filled() && !o.name)
-        throw Failure("Slot " + std::to_string(o.slot) + " has no name, and a .qfl list keeps only named slots: "
-                      "give it one with --name");
-    SaveListFile(o.list, table);
-    std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
-}
-
 /// The slot's face as the list shows it: "DejaVu Sans", or "DejaVu Sans:bold" for a styled slot
 /// (the FACE:STYLE of replace's --face).
 std::string FaceWithStyle(const FontSlot& slot, const SlotOptions& options)
@@ -274,47 +114,11 @@ std::string FaceWithStyle(const FontSlot& slot, const SlotOptions& options)
     return options.style == FaceStyle::Regular ? face : face + ":" + StyleKey(options.style);
 }
 
-void RunList(const fs::path& path)
-{
-    const SlotTable table = LoadList(path);
-    const bool qfl = FontListFormatOf(path) == FontListFormat::Qfl;
-    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
-        const auto row = RowForm(table.Slot(k));
-        std::cout << k;
-        for (std::size_t c = 0; c < row.size(); ++c)
-            std::cout << '\t'
-                      << (c == 1   ? (table.Options(k).FromBmFont() ? table.Options(k).bmfont + " (BMFont)"
-                                                                    : FaceWithStyle(table.Slot(k), table.Options(k)))
-                          : c == 0 ? Cp1252ToUtf8(row[c])
-                                   : row[c]);
-        if (qfl) {
-            const SlotOptions& options = table.Options(k);
-            std::cout << '\t' << options.perPage << '\t' << EdgesKey(options.edges) << '\t'
-                      << OverhangsKey(options.overhangs) << '\t' << options.outline << '\t' << options.shadow
-                      << '\t' << options.characters.Text();
-        }
-        std::cout << '\n';
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // build
 
 // What the glyph cache may keep during a build (the size being rendered is always kept).
 constexpr std::size_t kBuildGlyphCacheBytes = std::size_t{4} << 20;
-
-struct BuildOptions {
-    std::filesystem::path list;
-    std::filesystem::path out;
-    int dpi = 96;
-};
-
-void RunBuild(const BuildOptions& o)
-{
-    const BuildSummary written = BuildPackageFile(o.list, o.out, o.dpi);
-    std::cout << "Wrote " << DisplayPath(o.out) << ": " << written.fonts << (written.fonts == 1 ? " font, " : " fonts, ")
-              << written.bytes << " bytes\n";
-}
 
 // ---------------------------------------------------------------------------------------------
 // inspect
@@ -645,11 +449,179 @@ std::string Extract(const Package& pkg, const ExtractPlan& plan, const fs::path&
            (renamed.empty() ? "" : "; " + renamed) + "\n";
 }
 
-struct InspectOptions {
-    std::filesystem::path package;
-    std::filesystem::path extract;
-    bool json = false;
-};
+}  // namespace
+
+void RunSet(const SetOptions& o)
+{
+    const bool qfl = FontListFormatOf(o.list) == FontListFormat::Qfl;
+    if (!qfl)
+        RefuseWhatUtflCannotHold(o.list, {{{o.perPage.has_value(), "--per-page"},
+                                            {o.look.edges.has_value(), "--edges"},
+                                            {o.look.overhangs.has_value(), "--overhangs"},
+                                            {o.look.outline.has_value(), "--outline"},
+                                            {o.look.shadow.has_value(), "--shadow"},
+                                            {o.characters.has_value(), "--characters"},
+                                            {o.bmfont.has_value(), "--bmfont"},
+                                            {o.fallbacks.has_value(), "--fallback"},
+                                            {o.style.has_value(), "--style"}},
+                                           o.line,
+                                           o.size,
+                                           o.width,
+                                           o.height});
+    const std::optional<std::string> nameBytes = o.name ? std::optional(GameNameBytes(*o.name, o.slot)) : std::nullopt;
+    if (o.face && !IsUtf8(*o.face))
+        throw Failure("slot " + std::to_string(o.slot) + ": --face: is not UTF-8 text");
+    std::optional<std::vector<std::string>> fallbacks;
+    if (o.fallbacks) {
+        if (!IsUtf8(*o.fallbacks))
+            throw Failure("slot " + std::to_string(o.slot) + ": --fallback: is not UTF-8 text");
+        fallbacks = ParseFaceList(*o.fallbacks);
+        if (!fallbacks)
+            throw Refusal("slot " + std::to_string(o.slot) + ": --fallback: \"" + *o.fallbacks +
+                          "\" has an empty face name between commas");
+    }
+    std::error_code ec;
+    SlotTable table = fs::exists(o.list, ec) ? LoadList(o.list) : SlotTable{};
+    FontSlot& slot = table.Slot(o.slot);
+    SlotOptions& options = table.Options(o.slot);
+    if (NeverWritten(slot))
+        SetInitialValues(slot);
+    if (nameBytes)
+        slot.SetName(*nameBytes);
+    // The installed faces are listed only when a face name is given.
+    std::unique_ptr<FaceLibrary> library;
+    const auto installed = [&library]() -> const std::vector<std::string>& {
+        if (!library)
+            library = std::make_unique<FaceLibrary>();
+        return library->FaceList();
+    };
+    if (o.face) {
+        std::string listed = FindListedFace(installed(), *o.face);
+        if (listed.empty()) {
+            Warn("face \"" + *o.face + "\" is not installed; it is written as given");
+            listed = *o.face;
+        }
+        // A .qfl list keeps any face name; a .utfl list holds what its record can spell.
+        SetSlotFaceName(slot, options, listed);
+        if (!qfl && !options.faceName.empty())
+            throw Failure("slot " + std::to_string(o.slot) + ": --face: \"" + listed +
+                          "\": a .utfl list holds face names of at most 80 Windows-1252 characters; use a .qfl list (" +
+                          Utf8OfPath(fs::path(o.list).replace_extension(".qfl").filename()) + ")");
+    }
+    if (o.face && options.FromBmFont()) {
+        // A face takes over from the BMFont; the size the BMFont left empty starts where the editor's does.
+        options.bmfont.clear();
+        options.bmfontFolder.clear();
+        if (!kPointSizeRange.Contains(slot.PointSize()))
+            slot.SetPointSize(kInitialPointSize);
+    }
+    if (o.bmfont)
+        SetBmFont(slot, options, *o.bmfont, o.list, o.slot);
+    if (o.size && options.FromBmFont())
+        throw Failure("slot " + std::to_string(o.slot) + ": --size: means nothing for a slot drawn from a BMFont (give "
+                      "--face to draw it with a face)");
+    if (fallbacks) {
+        for (std::string& face : *fallbacks) {
+            const std::string listed = FindListedFace(installed(), face);
+            if (listed.empty())
+                Warn("fallback face \"" + face + "\" is not installed; it is written as given");
+            else
+                face = listed;
+        }
+        options.fallbacks = std::move(*fallbacks);
+    }
+    if (o.size)
+        slot.SetPointSize(*o.size);
+    if (o.offset)
+        slot.SetOffset(*o.offset);
+    if (o.space)
+        slot.SetSpacing(*o.space);
+    if (o.width)
+        slot.SetPageWidth(*o.width);
+    if (o.height)
+        slot.SetPageHeight(*o.height);
+    if (o.line)
+        slot.SetLineStep(*o.line);
+    // A line step above 256 needs pages at least as tall (the list keeps no other).
+    if (qfl && !QflLineStepRange(slot.PageHeight()).Contains(slot.LineStep()))
+        throw Failure("slot " + std::to_string(o.slot) + ": --line: " + std::to_string(slot.LineStep()) +
+                      " is above " + std::to_string(kWideLineStepRange.max) + " and above the page height " +
+                      std::to_string(slot.PageHeight()) + "; give --height at least as tall");
+    if (o.perPage)
+        options.perPage = *o.perPage;
+    ApplyLookOptions(o.look, options);
+    if (o.style) {
+        const std::optional<FaceStyle> style = ParseStyle(*o.style);
+        if (!style)
+            throw Failure("slot " + std::to_string(o.slot) + ": --style: \"" + *o.style +
+                          "\" is not regular, bold, italic or \"bold italic\"");
+        if (options.FromBmFont())
+            throw Failure("slot " + std::to_string(o.slot) + ": --style: means nothing for a slot drawn from a BMFont "
+                          "(give --face to draw it with a face)");
+        options.style = *style;
+        if (*style != FaceStyle::Regular) {
+            // Say when the family has no face of the style: FreeType then draws it.
+            if (!library)
+                library = std::make_unique<FaceLibrary>();
+            const std::string face = SlotFaceName(slot, options);
+            const FaceStyle synthetic = SyntheticPart(*style, library->Match(face, *style).style);
+            if (synthetic != FaceStyle::Regular)
+                Warn("slot " + std::to_string(o.slot) + ": \"" + face + "\" has no " + StyleKey(*style) +
+                     " face; FreeType draws it (" + (synthetic == FaceStyle::BoldItalic ? "emboldened and slanted"
+                                                     : IsBold(synthetic)               ? "emboldened"
+                                                                                       : "slanted") +
+                     ")");
+        }
+    }
+    if (o.characters) {
+        const CharacterSetParse parsed = ParseCharacterSet(*o.characters);
+        if (!parsed.set)
+            throw Refusal("slot " + std::to_string(o.slot) + ": --characters: " + parsed.error);
+        if (parsed.merged)
+            Warn("slot " + std::to_string(o.slot) + ": overlapping character ranges were merged into " +
+                 parsed.set->Text());
+        options.characters = *parsed.set;
+    }
+    if (const std::string tooMany = CharacterCountError(options.characters, options.CharactersPerPage());
+        !tooMany.empty())
+        throw Failure("slot " + std::to_string(o.slot) + ": --characters: " + tooMany);
+    // A .qfl list holds only named slots: a slot left without a name would silently be dropped.
+    if (qfl && !slot.Filled() && !o.name)
+        throw Failure("Slot " + std::to_string(o.slot) + " has no name, and a .qfl list keeps only named slots: "
+                      "give it one with --name");
+    SaveListFile(o.list, table);
+    std::cout << "Wrote slot " << o.slot << " to " << DisplayPath(o.list) << '\n';
+}
+
+void RunList(const fs::path& path)
+{
+    const SlotTable table = LoadList(path);
+    const bool qfl = FontListFormatOf(path) == FontListFormat::Qfl;
+    for (int k = 1; k <= SlotTable::kSlotCount; ++k) {
+        const auto row = RowForm(table.Slot(k));
+        std::cout << k;
+        for (std::size_t c = 0; c < row.size(); ++c)
+            std::cout << '\t'
+                      << (c == 1   ? (table.Options(k).FromBmFont() ? table.Options(k).bmfont + " (BMFont)"
+                                                                    : FaceWithStyle(table.Slot(k), table.Options(k)))
+                          : c == 0 ? Cp1252ToUtf8(row[c])
+                                   : row[c]);
+        if (qfl) {
+            const SlotOptions& options = table.Options(k);
+            std::cout << '\t' << options.perPage << '\t' << EdgesKey(options.edges) << '\t'
+                      << OverhangsKey(options.overhangs) << '\t' << options.outline << '\t' << options.shadow
+                      << '\t' << options.characters.Text();
+        }
+        std::cout << '\n';
+    }
+}
+
+void RunBuild(const BuildOptions& o)
+{
+    const BuildSummary written = BuildPackageFile(o.list, o.out, o.dpi);
+    std::cout << "Wrote " << DisplayPath(o.out) << ": " << written.fonts << (written.fonts == 1 ? " font, " : " fonts, ")
+              << written.bytes << " bytes\n";
+}
 
 void RunInspect(const InspectOptions& o)
 {
@@ -666,8 +638,6 @@ void RunInspect(const InspectOptions& o)
         PrintSummary(Utf8OfPath(o.package), r.package);
     std::cout << extracted;
 }
-
-}  // namespace
 
 BuildSummary BuildPackageFile(const std::filesystem::path& list, const std::filesystem::path& out, int dpi)
 {
@@ -728,75 +698,4 @@ BuildSummary BuildPackage(const SlotTable& table, const std::filesystem::path& o
     summary.bytes = fs::file_size(out, ec);
     return summary;
 }
-
-void AddPackageCommands(CLI::App& app)
-{
-    auto s = std::make_shared<SetOptions>();
-    CLI::App* set = app.add_subcommand("set", "Write fields of one slot of a font list (a new slot starts from the "
-                                              "editor's values)");
-    AddPathOption(*set, "list", s->list, "Font list file (.utfl or .qfl)")->required();
-    set->add_option("slot", s->slot, "Slot number, 1..50")->required()->check(SlotNumber());
-    set->add_option("--name", s->name, "Game font name: Windows-1252 text of at most 63 characters");
-    set->add_option("--face", s->face, "TrueType face (a .utfl list holds Windows-1252 names of at most 80 characters, "
-                                       "a .qfl list any)");
-    set->add_option("--size", s->size, "Size in points, 10..100 (10..200 in a .qfl list)")
-        ->check(CLI::Range(kWidePointSizeRange.min, kWidePointSizeRange.max));
-    set->add_option("--offset", s->offset, "Vertical offset, -100..100")
-        ->check(CLI::Range(kOffsetRange.min, kOffsetRange.max));
-    set->add_option("--space", s->space, "Space after each glyph, -100..100")
-        ->check(CLI::Range(kSpacingRange.min, kSpacingRange.max));
-    const std::vector<int> pageSizes(std::begin(kPageSizes), std::end(kPageSizes));
-    set->add_option("--width", s->width, "Page width: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")
-        ->check(CLI::IsMember(pageSizes));
-    set->add_option("--height", s->height, "Page height: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")
-        ->check(CLI::IsMember(pageSizes));
-    set->add_option("--line", s->line, "Line step, 16..128 (16..256 in a .qfl list, up to the page height on pages "
-                                       "above 256)")
-        ->check(CLI::Range(kWideLineStepRange.min, kPageSizes[std::size(kPageSizes) - 1]));
-    set->add_option("--per-page", s->perPage, "Characters per page, 1..256 (.qfl lists only)")
-        ->check(CLI::Range(kMinPerPage, kMaxPerPage));
-    set->add_option("--edges", s->edges, "Glyph edges: smooth or crisp (.qfl lists only)")
-        ->check(CLI::IsMember({"smooth", "crisp"}));
-    set->add_option("--overhangs", s->overhangs, "Ink outside a glyph's advance: cut or kept (.qfl lists only)")
-        ->check(CLI::IsMember({"cut", "kept"}));
-    set->add_option("--outline", s->outline, "Outline around the glyphs in pixels, 0..4 (.qfl lists only)")
-        ->check(CLI::Range(0, kMaxOutline));
-    set->add_option("--shadow", s->shadow, "Shadow below and right of the glyphs in pixels, 0..4 (.qfl lists only)")
-        ->check(CLI::Range(0, kMaxShadow));
-    set->add_option("--characters", s->characters,
-                    "Characters: cp1252, a named set (latin1, central-european, cyrillic, greek, european) or "
-                    "hexadecimal ranges such as 0000-00FF,0400-04FF,20AC (.qfl lists only)");
-    set->add_option("--bmfont", s->bmfont,
-                    "Take the glyphs from a BMFont descriptor (.fnt: text, XML or binary) and its PNG pages instead "
-                    "of a face; clears the face and the size, and gives the slot the font's characters (.qfl lists "
-                    "only; --face takes the slot back to a face)")
-        ->excludes(set->get_option("--face"));
-    set->add_option("--fallback", s->fallbacks,
-                    "Fallback faces, in order, separated by commas: each character the face lacks is drawn from the "
-                    "first of them that has it; \"\" for none (.qfl lists only)");
-    set->add_option("--style", s->style,
-                    "The family's face to draw with: regular, bold, italic or \"bold italic\"; a family without it is "
-                    "emboldened or slanted by FreeType (.qfl lists only)");
-    set->callback([s] { RunSet(*s); });
-
-    auto listPath = std::make_shared<fs::path>();
-    CLI::App* list = app.add_subcommand("list", "Print the 50 slots of a font list as the grid shows them");
-    AddPathOption(*list, "list", *listPath, "Font list file (.utfl or .qfl)")->required();
-    list->callback([listPath] { RunList(*listPath); });
-
-    auto b = std::make_shared<BuildOptions>();
-    CLI::App* build = app.add_subcommand("build", "Write every filled slot of a font list into one package (.utx)");
-    AddPathOption(*build, "list", b->list, "Font list file (.utfl or .qfl)")->required();
-    AddPathOption(*build, "-o,--out", b->out, "Package file to write (.utx)")->required();
-    AddDpiOption(*build, b->dpi);
-    build->callback([b] { RunBuild(*b); });
-
-    auto i = std::make_shared<InspectOptions>();
-    CLI::App* inspect = app.add_subcommand("inspect", "Check a package and print what it holds");
-    AddPathOption(*inspect, "package", i->package, "Package file (.utx)")->required();
-    AddPathOption(*inspect, "--extract", i->extract, "Folder for every texture as PNG and every font's rectangles as JSON");
-    inspect->add_flag("--json", i->json, "Print JSON instead of the summary");
-    inspect->callback([i] { RunInspect(*i); });
-}
-
 }  // namespace qs::cli

@@ -20,30 +20,6 @@ namespace qs::cli {
 
 namespace {
 
-/// The largest picture side the command writes, after --scale.
-constexpr int kMaxPictureSide = 16384;
-
-struct PreviewOptions {
-    std::filesystem::path list;
-    int slot = 0;
-    std::filesystem::path package;
-    std::string font;
-    int dpi = 96;
-    std::string text;
-    std::string style = "normal";
-    std::string renderer = "classic";
-    std::string color = "127,127,127";
-    std::string background = "0,0,0";
-    int spaceX = 0;
-    int spaceY = 0;
-    int clipWidth = 0;
-    bool center = false;
-    int scale = 1;
-    bool windows1252Text = false;
-    bool json = false;
-    std::filesystem::path out;
-};
-
 /// "R,G,B" with each component 0..255, or nothing when `text` is not of that form.
 std::optional<RgbColor> ParseColor(const std::string& text)
 {
@@ -61,25 +37,6 @@ std::optional<RgbColor> ParseColor(const std::string& text)
 bool LooksLikeColor(const std::string& text)
 {
     return !text.empty() && text.find_first_not_of("0123456789, ") == std::string::npos;
-}
-
-CLI::Validator ColorValidator()
-{
-    return CLI::Validator(
-        [](std::string& s) -> std::string {
-            return ParseColor(s) ? std::string() : "\"" + s + "\" is not a colour R,G,B (each 0..255)";
-        },
-        "R,G,B");
-}
-
-CLI::Validator BackgroundValidator()
-{
-    return CLI::Validator(
-        [](std::string& s) -> std::string {
-            return !LooksLikeColor(s) || ParseColor(s) ? std::string()
-                                                       : "\"" + s + "\" is not a colour R,G,B (each 0..255)";
-        },
-        "R,G,B|IMAGE.png");
 }
 
 /// The text of --text as character codes: the two characters "\n" and a real line break each
@@ -139,6 +96,15 @@ void LoadFromPackage(const PreviewOptions& o, FontSource& source)
     if (font == nullptr)
         throw Failure(NoSuchFontMessage(r.package, o.package, o.font));
     source.font = CanvasFontOf(r.package, *font);
+}
+
+}  // namespace
+
+std::string ColorFault(const std::string& text, bool pictureAllowed)
+{
+    if (ParseColor(text) || (pictureAllowed && !LooksLikeColor(text)))
+        return {};
+    return "\"" + text + "\" is not a colour R,G,B (each 0..255)";
 }
 
 void RunPreview(const PreviewOptions& o, bool fromList)
@@ -207,64 +173,4 @@ void RunPreview(const PreviewOptions& o, bool fromList)
     }
     std::cout << "Wrote " << DisplayPath(o.out) << ": " << out.Width() << " x " << out.Height() << " pixels\n";
 }
-
-}  // namespace
-
-void AddPreviewCommand(CLI::App& app)
-{
-    auto o = std::make_shared<PreviewOptions>();
-    CLI::App* preview = app.add_subcommand("preview", "Draw a text as the game's canvas draws it with a font, as a PNG");
-    CLI::Option* list = AddPathOption(*preview, "--list", o->list, "Font list file (.utfl or .qfl) to take the slot from");
-    CLI::Option* slot = preview->add_option("--slot", o->slot, "Slot number in the list, 1..50")->check(SlotNumber());
-    CLI::Option* package = AddPathOption(*preview, "--package", o->package, "Package (.utx) to take the font from");
-    CLI::Option* font = preview->add_option("--font", o->font, "Name of the font in the package");
-    CLI::Option* dpi = AddDpiOption(*preview, o->dpi);
-    list->needs(slot);
-    slot->needs(list);
-    package->needs(font);
-    font->needs(package);
-    list->excludes(package);
-    dpi->needs(list);
-    preview->add_option("--text", o->text,
-                        "Text (UTF-8); \\n starts a new line (its own DrawText, one line lower), \\\\ is a backslash")
-        ->required();
-    preview->add_flag("--windows-1252-text", o->windows1252Text,
-                      "Draw the text as the original release read a Windows-1252 .int file: each character's "
-                      "Windows-1252 byte is its code (\"?\" for a character the code page lacks). Without it each "
-                      "character's code is its code point, as the 469 release holds typed text and UTF-8/UTF-16 files");
-    preview->add_option("--style", o->style, "normal (masked), translucent or modulated")
-        ->check(CLI::IsMember({"normal", "translucent", "modulated"}))
-        ->default_str("normal");
-    preview->add_option("--renderer", o->renderer,
-                        "Whose translucent blend: classic (software, OpenGL with ShaderAlphaHUD off) or 469-opengl "
-                        "(the 469 OpenGL renderer's default settings)")
-        ->check(CLI::IsMember({"classic", "469-opengl"}))
-        ->default_str("classic");
-    preview->add_option("--color", o->color, "DrawColor R,G,B (default: the canvas's 127,127,127)")
-        ->check(ColorValidator());
-    preview->add_option("--background", o->background, "Background colour R,G,B or a PNG picture (default 0,0,0)")
-        ->check(BackgroundValidator());
-    preview->add_option("--space-x", o->spaceX, "Canvas SpaceX: pixels added after every character")
-        ->check(CLI::Range(-1000, 1000));
-    preview->add_option("--space-y", o->spaceY, "Canvas SpaceY: pixels added to every line's height")
-        ->check(CLI::Range(-1000, 1000));
-    preview->add_option("--clip-width", o->clipWidth, "Width to wrap and centre in, and of the picture")
-        ->check(CLI::Range(1, kMaxPictureSide));
-    preview->add_flag("--center", o->center, "Centre each line in the clip width");
-    preview->add_option("--scale", o->scale, "Enlarge the picture K times without smoothing, 1..16")
-        ->check(CLI::Range(1, 16));
-    preview->add_flag("--json", o->json,
-                      "Print the sizes as JSON, the text's width with and without SpaceX (as TextSize reports it), and "
-                      "the codes the font has no character for (they draw nothing)");
-    AddPathOption(*preview, "--out", o->out, "PNG file to write")->required();
-    preview->footer("A text of several lines is drawn as a HUD draws it: each line with its own DrawText, the pen one "
-                    "line height (the line's tallest character plus --space-y) lower. One DrawText in the game draws "
-                    "nothing after a line break.");
-    preview->callback([o, list, package] {
-        if (list->count() == 0 && package->count() == 0)
-            throw CLI::ValidationError("preview needs --list FILE --slot N or --package PKG --font NAME");
-        RunPreview(*o, list->count() > 0);
-    });
-}
-
 }  // namespace qs::cli

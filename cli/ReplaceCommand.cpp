@@ -4,9 +4,9 @@
 #include "Commands.h"
 
 #include "io/Utf8Path.h"
-#include "package/Generation.h"
 #include "package/PackageReader.h"
 #include "replace/Replace.h"
+#include "replace/ReplacementPackage.h"
 #include "slots/CodePage.h"
 #include "slots/FontListFile.h"
 
@@ -16,25 +16,13 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <random>
 
 namespace qs::cli {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ReplaceOptions {
-    fs::path stock;
-    fs::path out;
-    fs::path list;
-    std::vector<std::string> faces;
-    std::optional<std::string> characters;
-    bool sameGuid = false;
-    int dpi = 96;
-    // The look of `set`, given to every slot.
-    std::optional<int> space, outline, shadow;
-    std::optional<std::string> edges, overhangs, fallbacks;
-};
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& file)
 {
@@ -67,14 +55,7 @@ ReplaceRequest RequestOf(const ReplaceOptions& o)
         request.characters = *parsed.set;
     }
     request.space = o.space;
-    if (o.edges)
-        request.look.edges = *ParseEdges(*o.edges);
-    if (o.overhangs)
-        request.look.overhangs = *ParseOverhangs(*o.overhangs);
-    if (o.outline)
-        request.look.outline = *o.outline;
-    if (o.shadow)
-        request.look.shadow = *o.shadow;
+    ApplyLookOptions(o.look, request.look);
     if (o.fallbacks) {
         const auto faces = ParseFaceList(*o.fallbacks);
         if (!faces)
@@ -83,6 +64,8 @@ ReplaceRequest RequestOf(const ReplaceOptions& o)
     }
     return request;
 }
+
+}  // namespace
 
 void RunReplace(const ReplaceOptions& o)
 {
@@ -117,15 +100,9 @@ void RunReplace(const ReplaceOptions& o)
     if (o.out.has_parent_path())
         fs::create_directories(o.out.parent_path(), ec);
     if (o.sameGuid) {
-        std::vector<std::unique_ptr<GlyphAtlas>> atlases;
-        std::vector<GenerationFont> generation;
-        for (const ReplacedFont& r : fonts) {
-            atlases.push_back(std::make_unique<GlyphAtlas>());
-            RenderSlotPages(atlases.back()->font, r.slot, faces, o.dpi, r.options);
-            generation.push_back({r.stock.exportIndex, &atlases.back()->font,
-                                  {SizeIndex(r.slot.PageWidth()) + 5, SizeIndex(r.slot.PageHeight()) + 5}});
-        }
-        const SaveStatus st = SaveGeneration(o.out, stock, bytes, generation);
+        std::mt19937 generator{std::random_device{}()};
+        const SaveStatus st = SaveReplacement(o.out, stock, bytes, fonts, faces, o.dpi, ReplacementGuid::Stock,
+                                              LocalDayCount, [&generator] { return static_cast<std::uint32_t>(generator()); });
         if (!st)
             throw Failure(st.message);
     } else {
@@ -146,43 +123,4 @@ void RunReplace(const ReplaceOptions& o)
     if (!o.list.empty())
         std::cout << "Wrote " << DisplayPath(o.list) << '\n';
 }
-
-}  // namespace
-
-void AddReplaceCommand(CLI::App& app)
-{
-    auto o = std::make_shared<ReplaceOptions>();
-    CLI::App* replace = app.add_subcommand(
-        "replace", "Replace every font of a package (such as the game's UWindowFonts.utx) with a face, line height for "
-                   "line height");
-    AddPathOption(*replace, "stock", o->stock, "The package whose fonts are replaced (.utx)")->required();
-    AddPathOption(*replace, "-o,--out", o->out,
-                  "The package to write, named as the stock one (never the stock file itself)")
-        ->required();
-    replace->add_option("--face", o->faces,
-                        "FACE[:STYLE] for every font, or PATTERN=FACE[:STYLE] for the fonts whose names match PATTERN "
-                        "(* and ?; the first match wins). STYLE: regular, bold, italic, \"bold italic\"; without it "
-                        "the stock font's stems decide bold")
-        ->required();
-    replace->add_option("--characters", o->characters,
-                        "Every font's characters: cp1252, a named set (latin1, central-european, cyrillic, greek, "
-                        "european) or ranges; several joined by commas (default: each stock font's own)");
-    AddPathOption(*replace, "--list", o->list, "Also write the replacement's .qfl list, for the editor");
-    replace->add_flag("--same-guid", o->sameGuid,
-                      "Write a new generation of the stock package: its GUID, its generations plus one, every stock "
-                      "object at its index (servers accept it without a download)");
-    replace->add_option("--space", o->space, "Space after each glyph, -100..100")
-        ->check(CLI::Range(kSpacingRange.min, kSpacingRange.max));
-    replace->add_option("--edges", o->edges, "Glyph edges: smooth or crisp")->check(CLI::IsMember({"smooth", "crisp"}));
-    replace->add_option("--overhangs", o->overhangs, "Ink outside a glyph's advance: cut or kept")
-        ->check(CLI::IsMember({"cut", "kept"}));
-    replace->add_option("--outline", o->outline, "Outline around the glyphs in pixels, 0..4")
-        ->check(CLI::Range(0, kMaxOutline));
-    replace->add_option("--shadow", o->shadow, "Shadow below and right of the glyphs in pixels, 0..4")
-        ->check(CLI::Range(0, kMaxShadow));
-    replace->add_option("--fallback", o->fallbacks, "Fallback faces, in order, separated by commas");
-    AddDpiOption(*replace, o->dpi);
-    replace->callback([o] { RunReplace(*o); });
-}
-
 }  // namespace qs::cli

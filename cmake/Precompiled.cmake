@@ -1,8 +1,8 @@
-# Precompiled headers: the big libraries' headers (Qt's widgets, Qt Test, CLI11, GoogleTest) are
-# parsed once per build instead of once per source file.
+# Precompiled headers: the big libraries' headers (Qt's widgets, Qt Test, GoogleTest) are parsed
+# once per build instead of once per source file. (CLI11 is read by one file alone, cli/CommandLine.cpp.)
 #
 #   qs_precompile(TARGET KIND [HEADER...])
-#       KIND: QT_WIDGETS, CLI11, GTEST (shared) or QT_TEST (the target's own). A target's own
+#       KIND: QT_WIDGETS, GTEST (shared) or QT_TEST (the target's own). A target's own
 #       precompiled header may end in HEADERs of the project, which every source of the target then
 #       reads first, precompiled or not.
 #
@@ -12,7 +12,7 @@
 # and the same code model. Definitions of a target's own are fine where the headers do not use them.
 # Where a target differs, GCC says so (-Winvalid-pch) and parses the headers after all: a mismatch
 # costs time, never a wrong build. -DQUILLSTONE_PCH=OFF builds without precompiled headers.
-option(QUILLSTONE_PCH "Precompile the headers of Qt, CLI11 and GoogleTest" ON)
+option(QUILLSTONE_PCH "Precompile the headers of Qt and GoogleTest" ON)
 
 set(qs_pch_std <algorithm> <filesystem> <map> <memory> <optional> <string> <vector>)
 set(qs_pch_headers_QT_WIDGETS
@@ -22,12 +22,10 @@ set(qs_pch_headers_QT_WIDGETS
   <QPlainTextEdit> <QPushButton> <QScreen> <QScrollArea> <QScrollBar> <QSettings> <QSpinBox>
   <QSplitter> <QString> <QStringList> <QTimer> <QToolButton> <QWidget> ${qs_pch_std})
 set(qs_pch_headers_QT_TEST ${qs_pch_headers_QT_WIDGETS} <QTemporaryDir> <QtTest>)
-set(qs_pch_headers_CLI11 <CLI/CLI.hpp> ${qs_pch_std})
 set(qs_pch_headers_GTEST <gtest/gtest.h> <gmock/gmock.h> <fstream> <sstream> ${qs_pch_std})
 
 # What the targets of a shared kind link.
 set(qs_pch_libraries_QT_WIDGETS Qt6::Widgets)
-set(qs_pch_libraries_CLI11 CLI11::CLI11)
 set(qs_pch_libraries_GTEST GTest::gtest_main GTest::gmock)
 
 function(qs_precompile target kind)
