@@ -102,14 +102,21 @@ std::string ReadListBytes(const std::filesystem::path& path, std::size_t most, s
     std::FILE* file = OpenCFile(path, "rb");
     if (file == nullptr)
         return std::strerror(errno);
-    bytes.resize(most);
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    // Read a piece at a time: a list is a few kilobytes, and `most` (far more) is only the limit.
+    bytes.clear();
+    char piece[1 << 16];
+    while (bytes.size() < most) {
+        const std::size_t wanted = std::min(sizeof piece, most - bytes.size());
+        const std::size_t got = std::fread(piece, 1, wanted, file);
+        bytes.append(piece, got);
+        if (got < wanted)
+            break;
+    }
     const bool readError = std::ferror(file) != 0;
     const int err = errno;
     std::fclose(file);
     if (readError)
         return std::strerror(err);
-    bytes.resize(got);
     return {};
 }
 
