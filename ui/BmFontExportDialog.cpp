@@ -1,6 +1,7 @@
 #include "BmFontExportDialog.h"
 
 #include "Dialogs.h"
+#include "TextConversions.h"
 
 #include "bmfont/BmFontExport.h"
 #include "glyphs/GameFont.h"
@@ -8,15 +9,6 @@
 #include <QFileInfo>
 
 #include <filesystem>
-
-namespace {
-
-std::filesystem::path toPath(const QString& s)
-{
-    return std::filesystem::path(s.toStdU16String());
-}
-
-}  // namespace
 
 QString askBmFontExportFile(QWidget* parent, const QString& fontName, const QString& folder)
 {

@@ -1,17 +1,10 @@
 #include "FontListDocument.h"
 
+#include "TextConversions.h"
+
 #include <QUndoStack>
 
 #include <filesystem>
-
-namespace {
-
-std::filesystem::path toPath(const QString& file)
-{
-    return std::filesystem::path(file.toStdU16String());
-}
-
-}  // namespace
 
 FontListDocument::FontListDocument(QObject* parent) : QObject(parent), undoStack_(new QUndoStack(this))
 {

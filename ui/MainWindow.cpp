@@ -16,6 +16,7 @@
 #include "SlotEditor.h"
 #include "SlotOptionsPanel.h"
 #include "SlotPreview.h"
+#include "TextConversions.h"
 #include "WindowPlacement.h"
 
 #include "glyphs/BmFontGlyphs.h"
@@ -78,18 +79,6 @@ QSplitter* splitBetween(Qt::Orientation orientation, const char* name, QWidget* 
     splitter->setStretchFactor(0, growing == 0 ? 1 : 0);
     splitter->setStretchFactor(1, growing == 1 ? 1 : 0);
     return splitter;
-}
-
-constexpr const char* kCaption = "Wrenfold Quillstone";
-
-std::filesystem::path toPath(const QString& file)
-{
-    return std::filesystem::path(file.toStdU16String());
-}
-
-QString fromCp1252(const std::string& bytes)
-{
-    return QString::fromStdString(qs::Cp1252ToUtf8(bytes));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "GameViewWindow.h"
 #include "JobRunner.h"
 #include "Platform.h"
+#include "TextConversions.h"
 #include "WindowPlacement.h"
 
 #include "canvas/CanvasFont.h"
@@ -44,11 +45,6 @@ constexpr const char* kTitle = "Replace Game Fonts";
 
 // The game's own font packages, looked for in its Textures folder.
 constexpr const char* kGamePackages[] = {"UWindowFonts.utx", "LadderFonts.utx"};
-
-std::filesystem::path toPath(const QString& file)
-{
-    return std::filesystem::path(file.toStdU16String());
-}
 
 QString fromUtf8(const std::string& text)
 {

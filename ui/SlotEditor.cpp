@@ -7,6 +7,7 @@
 #include "SlotCommands.h"
 #include "SlotOptionsPanel.h"
 #include "SlotPreview.h"
+#include "TextConversions.h"
 
 #include "glyphs/BmFontGlyphs.h"
 #include "glyphs/CodePage.h"
@@ -22,18 +23,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr const char* kCaption = "Wrenfold Quillstone";
-
-std::filesystem::path toPath(const QString& file)
-{
-    return std::filesystem::path(file.toStdU16String());
-}
-
-QString fromCp1252(const std::string& bytes)
-{
-    return QString::fromStdString(qs::Cp1252ToUtf8(bytes));
-}
 
 std::string toCp1252(const QString& text)
 {
