@@ -10,6 +10,7 @@
 #include "Platform.h"
 #include "ReplaceFontsWindow.h"
 #include "ScriptedDialogs.h"
+#include "WindowPlacement.h"
 
 #include "canvas/CanvasText.h"
 #include "package/PackageReader.h"
@@ -62,6 +63,7 @@ private slots:
     void gameViewDrawsTheStockFontAboveItsReplacement();
     void saveListWritesTheReplacementsQflList();
     void aFileThatIsNoPackageIsShownInAMessage();
+    void fitsASmallScreenWithItsPlan();
 
 private:
     /// The window of a main window, showing the stand-in package in the test's Textures folder.
@@ -292,4 +294,18 @@ void TestReplaceWindow::aFileThatIsNoPackageIsShownInAMessage()
 }
 
 QTEST_MAIN(TestReplaceWindow)
+void TestReplaceWindow::fitsASmallScreenWithItsPlan()
+{
+    ReplaceFontsWindow* window = openOnStandIn();
+    QVERIFY(window != nullptr);
+    QVERIFY(!window->plannedFonts().empty());
+    // A 1024 x 768 screen less a 40-pixel task bar, less the window's frame and title bar.
+    const QSize room = QSize(1024, 768 - 40).shrunkBy(kAssumedWindowFrame);
+    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+    QVERIFY2(minimum.width() <= room.width() && minimum.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+    QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
+             qPrintable(QStringLiteral("opened at %1 x %2").arg(window->width()).arg(window->height())));
+}
+
 #include "tst_replace_window.moc"
