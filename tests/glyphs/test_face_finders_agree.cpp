@@ -15,16 +15,7 @@ namespace qs {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The folders of the DejaVu and Liberation test fonts.
-std::vector<fs::path> TestFontFolders()
-{
-    std::vector<fs::path> folders;
-    for (const char* file : {"DejaVuSans.ttf", "LiberationSans-Regular.ttf"})
-        if (const fs::path p = test::TestFontFile(file); !p.empty())
-            folders.push_back(p.parent_path());
-    return folders;
-}
+using test::TestFontFolders;
 
 bool InFolders(const std::string& file, const std::vector<fs::path>& folders)
 {

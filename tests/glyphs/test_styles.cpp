@@ -20,19 +20,11 @@ namespace qs {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TestFontFolders;
 
 std::string FileName(const std::string& path)
 {
     return fs::path(path).filename().string();
-}
-
-std::vector<fs::path> TestFontFolders()
-{
-    std::vector<fs::path> folders;
-    for (const char* file : {"DejaVuSans.ttf", "LiberationSans-Regular.ttf"})
-        if (const fs::path p = test::TestFontFile(file); !p.empty())
-            folders.push_back(p.parent_path());
-    return folders;
 }
 
 std::vector<std::unique_ptr<FaceFinder>> Finders()

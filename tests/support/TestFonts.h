@@ -36,4 +36,14 @@ inline std::filesystem::path TestFontFile(const std::string& fileName)
     return it == files.end() ? std::filesystem::path() : it->second;
 }
 
+/// The folders of the DejaVu and Liberation test fonts (those found: two when both are there).
+inline std::vector<std::filesystem::path> TestFontFolders()
+{
+    std::vector<std::filesystem::path> folders;
+    for (const char* file : {"DejaVuSans.ttf", "LiberationSans-Regular.ttf"})
+        if (const std::filesystem::path p = TestFontFile(file); !p.empty())
+            folders.push_back(p.parent_path());
+    return folders;
+}
+
 }  // namespace qs::test

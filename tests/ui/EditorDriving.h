@@ -1,16 +1,25 @@
 #pragma once
 // What the editor's tests do as a user does: type into an edit, click a face in the face list, pick
-// an item of a drop-down list. Each fails the running test (QVERIFY, QCOMPARE) when the user could
-// not do it; callers that go on afterwards check QTest::currentTestFailed().
+// an item of a drop-down list, look at what a file holds. Each action fails the running test
+// (QVERIFY, QCOMPARE) when the user could not do it; callers that go on afterwards check
+// QTest::currentTestFailed().
 
 #include "Controls.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QtTest>
 
 #include <cstdlib>
 
 namespace editor_test {
+
+/// The bytes of `file`, empty when it cannot be read.
+inline QByteArray fileBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 /// Selects the whole text of `edit` and types `text` over it (Delete for an empty one).
 inline void typeInto(LimitedEdit* edit, const QString& text)

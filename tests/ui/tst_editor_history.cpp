@@ -5,14 +5,16 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "EditorDriving.h"
-#include "ScriptedDialogs.h"
 #include "EditorPanels.h"
 #include "FallbackFacesEditor.h"
 #include "FontListDocument.h"
 #include "JobRunner.h"
 #include "LabeledGrid.h"
 #include "MainWindow.h"
+#include "Platform.h"
+#include "ScriptedDialogs.h"
 #include "SlotOptionsPanel.h"
+#include "TextConversions.h"
 
 #include "check/Family.h"
 #include "slots/FontListFile.h"
@@ -22,14 +24,11 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
-
-#include "Platform.h"
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -38,18 +37,9 @@
 #include <deque>
 #include <memory>
 
+using editor_test::fileBytes;
+
 namespace {
-
-std::filesystem::path toPath(const QString& file)
-{
-    return std::filesystem::path(file.toStdU16String());
-}
-
-QByteArray fileBytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // What a .qfl list holds of the document: its bytes as the document would write them.
 QByteArray listBytes(const FontListDocument& document, const QString& scratch)

@@ -17,6 +17,7 @@
 #include "GameFolder.h"
 #include "Platform.h"
 #include "LabeledGrid.h"
+#include "TextConversions.h"
 #include "WindowPlacement.h"
 
 #include "bmfont/BmFontExport.h"
@@ -67,11 +68,6 @@
 #include <memory>
 
 namespace {
-
-std::filesystem::path toPath(const QString& s)
-{
-    return std::filesystem::path(s.toStdU16String());
-}
 
 QStringList RowTexts(const LabeledGrid& grid, int row)
 {

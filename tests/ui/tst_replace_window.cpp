@@ -3,6 +3,7 @@
 // file as a backup (also through a second install), restores the stock file, and the Game View
 // draws a stock font above its replacement.
 
+#include "EditorDriving.h"
 #include "EditorMenus.h"
 #include "GameViewWindow.h"
 #include "JobRunner.h"
@@ -10,6 +11,7 @@
 #include "Platform.h"
 #include "ReplaceFontsWindow.h"
 #include "ScriptedDialogs.h"
+#include "TextConversions.h"
 #include "WindowPlacement.h"
 
 #include "canvas/CanvasText.h"
@@ -34,20 +36,7 @@
 
 #include <memory>
 
-namespace {
-
-std::filesystem::path toPath(const QString& file)
-{
-    return std::filesystem::path(file.toStdU16String());
-}
-
-QByteArray fileBytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
+using editor_test::fileBytes;
 
 class TestReplaceWindow : public QObject {
     Q_OBJECT
