@@ -176,6 +176,20 @@ std::string Json(const std::string& utf8)
     return s + "\"";
 }
 
+void ApplyLayoutOptions(const LayoutOptions& layout, FontSlot& slot)
+{
+    if (layout.offset)
+        slot.SetOffset(*layout.offset);
+    if (layout.space)
+        slot.SetSpacing(*layout.space);
+    if (layout.width)
+        slot.SetPageWidth(*layout.width);
+    if (layout.height)
+        slot.SetPageHeight(*layout.height);
+    if (layout.line)
+        slot.SetLineStep(*layout.line);
+}
+
 void ApplyLookOptions(const LookOptions& look, SlotOptions& options)
 {
     if (look.edges)

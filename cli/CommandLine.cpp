@@ -135,16 +135,16 @@ void AddPackageCommands(CLI::App& app)
                                        "a .qfl list any)");
     set->add_option("--size", s->size, "Size in points, 10..100 (10..200 in a .qfl list)")
         ->check(CLI::Range(kWidePointSizeRange.min, kWidePointSizeRange.max));
-    set->add_option("--offset", s->offset, "Vertical offset, -100..100")
+    set->add_option("--offset", s->layout.offset, "Vertical offset, -100..100")
         ->check(CLI::Range(kOffsetRange.min, kOffsetRange.max));
-    set->add_option("--space", s->space, "Space after each glyph, -100..100")
+    set->add_option("--space", s->layout.space, "Space after each glyph, -100..100")
         ->check(CLI::Range(kSpacingRange.min, kSpacingRange.max));
     const std::vector<int> pageSizes(std::begin(kPageSizes), std::end(kPageSizes));
-    set->add_option("--width", s->width, "Page width: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")
+    set->add_option("--width", s->layout.width, "Page width: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")
         ->check(CLI::IsMember(pageSizes));
-    set->add_option("--height", s->height, "Page height: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")
+    set->add_option("--height", s->layout.height, "Page height: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")
         ->check(CLI::IsMember(pageSizes));
-    set->add_option("--line", s->line, "Line step, 16..128 (16..256 in a .qfl list, up to the page height on pages "
+    set->add_option("--line", s->layout.line, "Line step, 16..128 (16..256 in a .qfl list, up to the page height on pages "
                                        "above 256)")
         ->check(CLI::Range(kWideLineStepRange.min, kPageSizes[std::size(kPageSizes) - 1]));
     set->add_option("--per-page", s->perPage, "Characters per page, 1..256 (.qfl lists only)")
@@ -293,15 +293,15 @@ void AddFamilyCommand(CLI::App& app)
                        "scaling option)")
         ->required();
     family->add_flag("--replace", f->replace, "Overwrite filled slots among the family's (else they are refused)");
-    family->add_option("--offset", f->offset, "Vertical offset, -100..100 (Fit may change it)")
+    family->add_option("--offset", f->layout.offset, "Vertical offset, -100..100 (Fit may change it)")
         ->check(CLI::Range(kOffsetRange.min, kOffsetRange.max));
-    family->add_option("--space", f->space, "Space after each glyph, -100..100")
+    family->add_option("--space", f->layout.space, "Space after each glyph, -100..100")
         ->check(CLI::Range(kSpacingRange.min, kSpacingRange.max));
     const std::vector<int> pageSizes(std::begin(kPageSizes), std::end(kPageSizes));
-    family->add_option("--width", f->width, "Page width before Fit: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")->check(CLI::IsMember(pageSizes));
-    family->add_option("--height", f->height, "Page height before Fit: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")
+    family->add_option("--width", f->layout.width, "Page width before Fit: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")->check(CLI::IsMember(pageSizes));
+    family->add_option("--height", f->layout.height, "Page height before Fit: 32, 64, 128 or 256 (also 512, 1024, 2048 in a .qfl list)")
         ->check(CLI::IsMember(pageSizes));
-    family->add_option("--line", f->line, "Line step before Fit, 16..128 (16..256 in a .qfl list)")
+    family->add_option("--line", f->layout.line, "Line step before Fit, 16..128 (16..256 in a .qfl list)")
         ->check(CLI::Range(kWideLineStepRange.min, kWideLineStepRange.max));
     family->add_option("--per-page", f->perPage,
                        "Characters per page before Fit, 1..256; Fit may choose others (.qfl lists only)")

@@ -23,6 +23,15 @@ struct LookOptions {
 /// Sets in `options` what `look` gives.
 void ApplyLookOptions(const LookOptions& look, SlotOptions& options);
 
+/// A slot's offset, space, pages and line step, as `set` and `family` take them: each value when
+/// given.
+struct LayoutOptions {
+    std::optional<int> offset, space, width, height, line;
+};
+
+/// Sets in `slot` what `layout` gives.
+void ApplyLayoutOptions(const LayoutOptions& layout, FontSlot& slot);
+
 // ---------------------------------------------------------------------------------------------
 // faces, render
 
@@ -53,7 +62,8 @@ struct SetOptions {
     std::filesystem::path list;
     int slot = 0;
     std::optional<std::string> name, face;
-    std::optional<int> size, offset, space, width, height, line;
+    std::optional<int> size;
+    LayoutOptions layout;
     std::optional<int> perPage;
     std::optional<std::string> characters, fallbacks, style;
     LookOptions look;
@@ -167,7 +177,7 @@ struct FamilyOptions {
     bool replace = false;
     int dpi = 96;
     // The slot options of `set`, given to every slot of the family.
-    std::optional<int> offset, space, width, height, line;
+    LayoutOptions layout;
     std::optional<int> perPage;
     std::optional<std::string> characters, style;
     LookOptions look;

@@ -29,16 +29,7 @@ void BaseOfFamily(const FamilyOptions& o, FamilyRequest& request)
     SetInitialValues(request.base);
     FontSlot& base = request.base;
     SlotOptions& options = request.options;
-    if (o.offset)
-        base.SetOffset(*o.offset);
-    if (o.space)
-        base.SetSpacing(*o.space);
-    if (o.width)
-        base.SetPageWidth(*o.width);
-    if (o.height)
-        base.SetPageHeight(*o.height);
-    if (o.line)
-        base.SetLineStep(*o.line);
+    ApplyLayoutOptions(o.layout, base);
     if (o.perPage)
         options.perPage = *o.perPage;
     ApplyLookOptions(o.look, options);
@@ -71,10 +62,10 @@ void RunFamily(const FamilyOptions& o)
                                             {o.look.shadow.has_value(), "--shadow"},
                                             {o.characters.has_value(), "--characters"},
                                             {o.style.has_value(), "--style"}},
-                                           o.line,
+                                           o.layout.line,
                                            std::nullopt,
-                                           o.width,
-                                           o.height});
+                                           o.layout.width,
+                                           o.layout.height});
     if (!IsUtf8(o.face))
         throw Failure("--face: is not UTF-8 text");
     std::error_code ec;

@@ -464,10 +464,10 @@ void RunSet(const SetOptions& o)
                                             {o.bmfont.has_value(), "--bmfont"},
                                             {o.fallbacks.has_value(), "--fallback"},
                                             {o.style.has_value(), "--style"}},
-                                           o.line,
+                                           o.layout.line,
                                            o.size,
-                                           o.width,
-                                           o.height});
+                                           o.layout.width,
+                                           o.layout.height});
     const std::optional<std::string> nameBytes = o.name ? std::optional(GameNameBytes(*o.name, o.slot)) : std::nullopt;
     if (o.face && !IsUtf8(*o.face))
         throw Failure("slot " + std::to_string(o.slot) + ": --face: is not UTF-8 text");
@@ -532,16 +532,7 @@ void RunSet(const SetOptions& o)
     }
     if (o.size)
         slot.SetPointSize(*o.size);
-    if (o.offset)
-        slot.SetOffset(*o.offset);
-    if (o.space)
-        slot.SetSpacing(*o.space);
-    if (o.width)
-        slot.SetPageWidth(*o.width);
-    if (o.height)
-        slot.SetPageHeight(*o.height);
-    if (o.line)
-        slot.SetLineStep(*o.line);
+    ApplyLayoutOptions(o.layout, slot);
     // A line step above 256 needs pages at least as tall (the list keeps no other).
     if (qfl && !QflLineStepRange(slot.PageHeight()).Contains(slot.LineStep()))
         throw Failure("slot " + std::to_string(o.slot) + ": --line: " + std::to_string(slot.LineStep()) +
