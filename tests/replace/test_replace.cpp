@@ -100,6 +100,15 @@ protected:
         delete bytes_;
         delete dir_;
     }
+    /// The stand-in's replacement in DejaVu Sans, TahomaB* in its bold, with the European and
+    /// Cyrillic sets.
+    static std::vector<ReplacedFont> PlanEuropeanAndCyrillic(FaceLibrary& faces)
+    {
+        ReplaceRequest request;
+        request.rules = {ParseReplaceFaceRule("DejaVu Sans"), ParseReplaceFaceRule("TahomaB*=DejaVu Sans:bold")};
+        request.characters = ParseCharacterUnion("european,cyrillic").set;
+        return PlanReplacement(*stock_, request, faces);
+    }
     static TempDir* dir_;
     static std::vector<std::uint8_t>* bytes_;
     static Package* stock_;
@@ -129,10 +138,7 @@ TEST_F(StandIn, ReadsEveryStockFontsNameLineAndCharacters)
 TEST_F(StandIn, EveryFontIsReplacedKeepingItsNameAndLineHeight)
 {
     FaceLibrary faces;
-    ReplaceRequest request;
-    request.rules = {ParseReplaceFaceRule("DejaVu Sans"), ParseReplaceFaceRule("TahomaB*=DejaVu Sans:bold")};
-    request.characters = ParseCharacterUnion("european,cyrillic").set;
-    const std::vector<ReplacedFont> fonts = PlanReplacement(*stock_, request, faces);
+    const std::vector<ReplacedFont> fonts = PlanEuropeanAndCyrillic(faces);
     ASSERT_EQ(fonts.size(), 6u);
     for (const ReplacedFont& r : fonts) {
         SCOPED_TRACE(r.stock.name);
@@ -216,10 +222,7 @@ void ExpectOldExportsKept(const Package& old, const Package& now)
 TEST_F(StandIn, ANewGenerationKeepsTheGuidAndEveryExportAndAddsOneGeneration)
 {
     FaceLibrary faces;
-    ReplaceRequest request;
-    request.rules = {ParseReplaceFaceRule("DejaVu Sans"), ParseReplaceFaceRule("TahomaB*=DejaVu Sans:bold")};
-    request.characters = ParseCharacterUnion("european,cyrillic").set;
-    const std::vector<ReplacedFont> plan = PlanReplacement(*stock_, request, faces);
+    const std::vector<ReplacedFont> plan = PlanEuropeanAndCyrillic(faces);
     const Rendered rendered = Render(plan, faces);
 
     TempDir out;
