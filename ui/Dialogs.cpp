@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "TextConversions.h"
+
 #include "glyphs/CodePage.h"
 #include "slots/FontListFile.h"
 #include "slots/FontSlots.h"
@@ -12,7 +14,6 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
-#include <filesystem>
 
 namespace {
 
@@ -161,8 +162,7 @@ FileDialogRequest loadFontListRequest(const QString& folder)
 QString fontListSaveTarget(QWidget* parent, const QString& title, const QString& file, const qs::SlotTable& table,
                            qs::FontListFormat heldIn)
 {
-    const std::filesystem::path path(file.toStdU16String());
-    if (qs::FontListFormatOf(path) == qs::FontListFormat::Qfl)
+    if (qs::FontListFormatOf(toPath(file)) == qs::FontListFormat::Qfl)
         return file;
     const std::vector<std::string> lost = qs::OptionsLostInUtfl(table, heldIn);
     if (lost.empty())

@@ -15,7 +15,6 @@
 #include "package/Assembly.h"
 #include "replace/Install.h"
 #include "replace/ReplacementPackage.h"
-#include "slots/CodePage.h"
 #include "slots/FontListFile.h"
 
 #include <QBoxLayout>
@@ -426,7 +425,7 @@ void ReplaceFontsWindow::showPlan()
         for (const std::string& note : r.notes)
             notes << fromUtf8(note);
         const QString cells[kColumns] = {
-            fromUtf8(qs::Cp1252ToUtf8(r.stock.name)),
+            fromCp1252(r.stock.name),
             QStringLiteral("%1 \u2192 %2").arg(r.stock.lineHeight).arg(r.lineHeight),
             QStringLiteral("%1 \u2192 %2 px (%3)").arg(r.sampleStock).arg(r.sampleNew).arg(percentChange(r.sampleStock, r.sampleNew)),
             added,
@@ -595,7 +594,7 @@ void ReplaceFontsWindow::compareSelected()
                                     [&r](const qs::FontObject& f) { return f.exportIndex == r.stock.exportIndex; });
     if (stock == plan_->package.fonts.end())
         return;
-    const QString name = fromUtf8(qs::Cp1252ToUtf8(r.stock.name));
+    const QString name = fromCp1252(r.stock.name);
     gameView_->compare({qs::CanvasFontOf(plan_->package, *stock), qs::CanvasFontOf(plan_->atlases[static_cast<std::size_t>(row)]->font)},
                        QStringLiteral("Above: %1 as %2 has it (line %3). Below: its replacement, %4 %5 %6 points (line %7).")
                            .arg(name, QFileInfo(plan_->installed).fileName())
