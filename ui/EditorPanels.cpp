@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "LabeledGrid.h"
+#include "NamedWidget.h"
 
 #include "canvas/Banner.h"
 #include "glyphs/GameFont.h"
@@ -48,14 +49,6 @@ public:
 private:
     int preferred_;
 };
-
-template <class Widget>
-Widget* named(QWidget* parent, const char* name)
-{
-    auto* w = new Widget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 // A caption whose text starts `indent` pixels right of where its layout puts it.
 QLabel* caption(QWidget* parent, const char* name, const char* text, int indent = 0)

@@ -1,5 +1,6 @@
 #include "FamilyDialog.h"
 
+#include "NamedWidget.h"
 #include "slots/SlotRules.h"
 
 #include <QCheckBox>
@@ -12,14 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class Widget>
-Widget* named(QWidget* parent, const char* name)
-{
-    auto* w = new Widget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 }  // namespace
 

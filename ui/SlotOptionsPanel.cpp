@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "FallbackFacesEditor.h"
+#include "NamedWidget.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -35,11 +36,11 @@ int perPageIndex(QComboBox* list, std::int32_t perPage, int glyphs)
     return i;
 }
 
+// A named control of one row's height, as the options' rows are.
 template <class Widget>
-Widget* named(QWidget* parent, const char* name)
+Widget* rowControl(QWidget* parent, const char* name)
 {
-    auto* w = new Widget(parent);
-    w->setObjectName(QString::fromLatin1(name));
+    auto* w = named<Widget>(parent, name);
     w->setFixedHeight(21);
     return w;
 }
@@ -72,7 +73,7 @@ SlotOptionsPanel::SlotOptionsPanel(QWidget* parent) : PanelBox(parent)
     setTitle(QStringLiteral("Glyphs"));
 
     perPageLabel = caption(this, "PerPageLabel", QStringLiteral("Characters per page"));
-    perPageList = named<ElidingCombo>(this, "PerPageList");
+    perPageList = rowControl<ElidingCombo>(this, "PerPageList");
     for (std::int32_t perPage : qs::kPerPageChoices)
         perPageList->addItem(perPageText(perPage), perPage);
     perPageList->setToolTip(QStringLiteral("Fewer characters per page give more pages, each the page size: room "
@@ -81,33 +82,33 @@ SlotOptionsPanel::SlotOptionsPanel(QWidget* parent) : PanelBox(parent)
     widen(perPageList, 112, perPageText(16, 256));
 
     edgesLabel = caption(this, "EdgesLabel", QStringLiteral("Edges"));
-    edgesList = named<ElidingCombo>(this, "EdgesList");
+    edgesList = rowControl<ElidingCombo>(this, "EdgesList");
     edgesList->addItems({QStringLiteral("Smooth"), QStringLiteral("Crisp")});
     edgesList->setToolTip(QStringLiteral("Crisp: every pixel is ink or empty, with no grey edge for the game to "
                                          "draw dark over a bright scene"));
     widen(edgesList, 72, QStringLiteral("Smooth"));
 
     overhangsLabel = caption(this, "OverhangsLabel", QStringLiteral("Overhangs"));
-    overhangsList = named<ElidingCombo>(this, "OverhangsList");
+    overhangsList = rowControl<ElidingCombo>(this, "OverhangsList");
     overhangsList->addItems({QStringLiteral("Cut"), QStringLiteral("Kept")});
     overhangsList->setToolTip(QStringLiteral("Kept: each character's box is widened to hold all of its ink; "
                                              "the text runs that much wider in the game too"));
     widen(overhangsList, 72, QStringLiteral("Kept"));
 
     outlineLabel = caption(this, "OutlineLabel", QStringLiteral("Outline"));
-    outlineSpin = named<QSpinBox>(this, "OutlineSpin");
+    outlineSpin = rowControl<QSpinBox>(this, "OutlineSpin");
     outlineSpin->setRange(0, qs::kMaxOutline);
     outlineSpin->setToolTip(QStringLiteral("A dark ring this many pixels wide around every character"));
     outlineSpin->setFixedWidth(std::max(48, outlineSpin->minimumSizeHint().width()));
 
     shadowLabel = caption(this, "ShadowLabel", QStringLiteral("Shadow"));
-    shadowSpin = named<QSpinBox>(this, "ShadowSpin");
+    shadowSpin = rowControl<QSpinBox>(this, "ShadowSpin");
     shadowSpin->setRange(0, qs::kMaxShadow);
     shadowSpin->setToolTip(QStringLiteral("A dark copy of every character this many pixels right and down"));
     shadowSpin->setFixedWidth(std::max(48, shadowSpin->minimumSizeHint().width()));
 
     charactersLabel = caption(this, "CharactersLabel", QStringLiteral("Characters"));
-    charactersList = named<ElidingCombo>(this, "CharactersList");
+    charactersList = rowControl<ElidingCombo>(this, "CharactersList");
     charactersList->addItem(QStringLiteral("Windows-1252"));
     for (const qs::NamedCharacterSet& named : qs::NamedCharacterSets())
         charactersList->addItem(QString::fromUtf8(named.label));

@@ -22,7 +22,6 @@ namespace qs {
 
 namespace {
 
-constexpr std::uint32_t kLargestId = 0xFFFF;  // the game's codes are 16 bits
 constexpr std::uint8_t kBinaryVersion = 3;
 
 // Binary block types.
@@ -253,7 +252,7 @@ public:
         if (!value) Fail(record_.tag + " has no " + std::string(key));
         const std::int64_t id = Parse(key, *value, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
         if (id < 0) Fail(record_.tag + " " + std::string(key) + " " + *value + " is not a character");
-        if (id > static_cast<std::int64_t>(kLargestId))
+        if (id > static_cast<std::int64_t>(kLargestBmFontId))
             Fail(record_.tag + " " + std::string(key) + " " + *value + " (" + CodeName(static_cast<std::uint64_t>(id)) +
                  ") is above U+FFFF, the largest code the game holds");
         return static_cast<std::uint32_t>(id);
@@ -654,7 +653,7 @@ private:
         for (std::int64_t at = begin; at < end; at += kCharRecordSize) {
             const Place charPlace{0, place.block, at};
             const std::uint32_t id = U32(at);
-            if (id > kLargestId)
+            if (id > kLargestBmFontId)
                 Refuse(file_, charPlace, "char id " + std::to_string(id) + " (" + CodeName(id) +
                                              ") is above U+FFFF, the largest code the game holds");
             BmFontChar glyph;

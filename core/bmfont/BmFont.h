@@ -18,6 +18,9 @@
 
 namespace qs {
 
+/// The largest character id a game font can take: the game's codes are 16 bits.
+inline constexpr std::uint32_t kLargestBmFontId = 0xFFFF;
+
 /// The three variants of a .fnt file.
 enum class BmFontFormat {
     Text,    ///< lines of `tag key=value ...`

@@ -13,7 +13,6 @@ namespace qs {
 
 namespace {
 
-constexpr std::uint32_t kLargestId = 0xFFFF;
 constexpr char32_t kUndefinedInCp1252 = 0xFFFF;
 // Letters that sit on the baseline with no descender: the lowest ink of the first one present
 // tells where the baseline is.
@@ -56,7 +55,7 @@ std::vector<FoundChar> CharactersOf(const CanvasFont& font) {
         for (const auto& [code, index] : font.remap) glyphAt(index, code);
     } else {
         const std::uint64_t count = static_cast<std::uint64_t>(font.pages.size()) * static_cast<std::uint64_t>(perPage);
-        for (std::uint64_t index = 0; index < count && index <= kLargestId; ++index) {
+        for (std::uint64_t index = 0; index < count && index <= kLargestBmFontId; ++index) {
             std::uint32_t id = static_cast<std::uint32_t>(index);
             if (index < 256) {
                 const char32_t unicode = Cp1252ToUnicode(static_cast<unsigned char>(index));

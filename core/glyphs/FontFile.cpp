@@ -17,14 +17,14 @@ namespace {
 // A font file as FreeType reads it: the stream record and the file's bytes, freed together when
 // FreeType closes the stream. The stream has no read function, so FreeType reads it as memory:
 // a glyph costs no system call, and table frames point straight into the bytes.
-struct FileStream {
+struct FontFileStream {
     FT_StreamRec record{};
     std::vector<unsigned char> bytes;
 };
 
-void CloseFileStream(FT_Stream stream)
+void CloseFontFileStream(FT_Stream stream)
 {
-    delete static_cast<FileStream*>(stream->descriptor.pointer);
+    delete static_cast<FontFileStream*>(stream->descriptor.pointer);
 }
 
 // A font file read in pieces: FreeType asks for bytes at an offset; pieces that fall inside the
@@ -120,7 +120,7 @@ FT_Error OpenFontFace(FT_Library library, const std::string& utf8File, FT_Long i
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (!in || ec || size > 0x7FFFFFFFu)
         return FT_Err_Cannot_Open_Resource;
-    auto file = std::make_unique<FileStream>();
+    auto file = std::make_unique<FontFileStream>();
     file->bytes.resize(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(file->bytes.data()), static_cast<std::streamsize>(size));
     if (static_cast<std::uintmax_t>(in.gcount()) != size)
@@ -130,7 +130,7 @@ FT_Error OpenFontFace(FT_Library library, const std::string& utf8File, FT_Long i
     rec.size = static_cast<unsigned long>(size);
     rec.descriptor.pointer = file.get();
     rec.read = nullptr;
-    rec.close = CloseFileStream;
+    rec.close = CloseFontFileStream;
     file.release();  // from here FreeType closes the stream, whatever FT_Open_Face returns
     return OpenFromStream(library, &rec, index, face);
 }

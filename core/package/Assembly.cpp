@@ -23,10 +23,10 @@ constexpr double kMillisecondsPerDay = 86400000.0;
 // Days from 30 Dec 1899 (day 0 of the count) to 1 Jan 1970 (the system clock's epoch).
 constexpr double kUnixEpochDay = 25569.0;
 
-constexpr int kMinTextureBits = 5;   // 32 texels a side
+constexpr int kMinPageBits = 5;   // 32 texels a side
 // Where the header holds the name count.
 constexpr std::int64_t kNameCountOffset = 12;
-constexpr int kMaxTextureBits = 11;  // 2048 texels a side (pages above 256 only a .qfl list holds)
+constexpr int kMaxPageBits = 11;  // 2048 texels a side (pages above 256 only a .qfl list holds)
 
 struct FilledSlot {
     int slot;
@@ -227,8 +227,8 @@ SaveStatus SavePackage(const std::filesystem::path& target, const SlotTable& slo
 
             for (const FilledSlot& f : filled) {
                 const TextureBits bits = selectSlot(f.slot);
-                if (bits.uBits < kMinTextureBits || bits.uBits > kMaxTextureBits || bits.vBits < kMinTextureBits ||
-                    bits.vBits > kMaxTextureBits)
+                if (bits.uBits < kMinPageBits || bits.uBits > kMaxPageBits || bits.vBits < kMinPageBits ||
+                    bits.vBits > kMaxPageBits)
                     return "Slot " + std::to_string(f.slot) + ": texture size bits " + std::to_string(bits.uBits) +
                            " x " + std::to_string(bits.vBits) + " are outside 5..11 (32 to 2048 pixels)";
                 if (gameFont.pageCount != f.pages || gameFont.pages.size() < static_cast<std::size_t>(f.pages))

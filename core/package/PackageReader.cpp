@@ -23,11 +23,11 @@ constexpr int kGuidVersion = 68;
 constexpr int kSkipOffsetVersion = 62;
 
 // Property kinds of the info byte's low nibble.
-constexpr int kByteProperty = 1;
-constexpr int kIntProperty = 2;
-constexpr int kBoolProperty = 3;
-constexpr int kObjectProperty = 5;
-constexpr int kStructProperty = 10;
+constexpr int kByteType = 1;
+constexpr int kIntType = 2;
+constexpr int kBoolType = 3;
+constexpr int kObjectType = 5;
+constexpr int kStructType = 10;
 
 bool SameName(const std::string& a, const char* b)
 {
@@ -299,7 +299,7 @@ private:
             const std::uint8_t info = c.Byte("property info");
             const int type = info & 0x0F;
             const bool high = (info & 0x80) != 0;
-            if (type == kStructProperty) {
+            if (type == kStructType) {
                 const std::int64_t structAt = c.Position();
                 CheckName(c.CompactIndex("struct name"), what + " struct property", structAt);
             }
@@ -314,7 +314,7 @@ private:
             case 6: size = c.UInt16("property size"); break;
             default: size = c.Int32("property size"); break;
             }
-            if (type == kBoolProperty) {
+            if (type == kBoolType) {
                 // A boolean's value is the info byte's top bit; no value bytes follow.
                 if (SameName(name, "bHasComp"))
                     props.hasComp = high;
@@ -327,16 +327,16 @@ private:
             }
             const std::int64_t valueAt = c.Position();
             const auto value = c.Bytes(size, "property value");
-            if (type == kObjectProperty && SameName(name, "Palette")) {
+            if (type == kObjectType && SameName(name, "Palette")) {
                 ByteCursor v(bytes_, valueAt, valueAt + static_cast<std::int64_t>(value.size()));
                 props.paletteRef = v.CompactIndex("Palette property");
                 CheckRef(props.paletteRef, what + " Palette property", valueAt);
-            } else if (type == kByteProperty && value.size() == 1) {
+            } else if (type == kByteType && value.size() == 1) {
                 if (SameName(name, "UBits"))
                     props.sizes.uBits = value[0];
                 else if (SameName(name, "VBits"))
                     props.sizes.vBits = value[0];
-            } else if (type == kIntProperty && value.size() == 4) {
+            } else if (type == kIntType && value.size() == 4) {
                 const std::int32_t v = static_cast<std::int32_t>(std::uint32_t{value[0]} | std::uint32_t{value[1]} << 8 |
                                                                  std::uint32_t{value[2]} << 16 |
                                                                  std::uint32_t{value[3]} << 24);

@@ -22,7 +22,8 @@
 namespace qs {
 namespace {
 
-CanvasTextOptions White()
+// White text with a pixel between characters.
+CanvasTextOptions WhiteSpaced()
 {
     CanvasTextOptions o;
     o.drawColor = {255, 255, 255};
@@ -57,9 +58,9 @@ TEST(CanvasUnicode, RussianTextDrawsGlyphByGlyphThroughTheMap)
 
     // "Привет, мир": the whole text, and each character drawn alone where the pen stands.
     const std::string text = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80";
-    const RgbImage whole = Draw(font, text, White());
+    const RgbImage whole = Draw(font, text, WhiteSpaced());
     RgbImage pieces(200, 40);
-    CanvasTextOptions o = White();
+    CanvasTextOptions o = WhiteSpaced();
     std::size_t at = 0;
     int characters = 0;
     while (at < text.size()) {
@@ -73,11 +74,11 @@ TEST(CanvasUnicode, RussianTextDrawsGlyphByGlyphThroughTheMap)
     }
     EXPECT_EQ(characters, 11);
     EXPECT_EQ(whole, pieces);
-    EXPECT_EQ(MeasureCanvasText(font, text, White()).width, o.startX);
+    EXPECT_EQ(MeasureCanvasText(font, text, WhiteSpaced()).width, o.startX);
     EXPECT_NE(whole, RgbImage(200, 40));
 
     // П is not drawn as the space that a code missing from the map would give.
-    EXPECT_NE(Draw(font, "\xD0\x9F", White()), Draw(font, " ", White()));
+    EXPECT_NE(Draw(font, "\xD0\x9F", WhiteSpaced()), Draw(font, " ", WhiteSpaced()));
 }
 
 // A font of the 256 Windows-1252 codes from the stand-in rasteriser (every glyph 7 pixels wide with
@@ -119,11 +120,11 @@ TEST_F(HandRemap, EachCodeDrawsTheIndexTheMapGivesOrTheSpaceOrNothing)
         {"an index past the pages draws nothing and advances 0", "A\xE2\x80\x80" "A", "AA"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Draw(remapped, c.utf8, White()), Draw(plain, c.bytes, White())) << c.label;
-        EXPECT_EQ(MeasureCanvasText(remapped, c.utf8, White()), MeasureCanvasText(plain, c.bytes, White())) << c.label;
+        EXPECT_EQ(Draw(remapped, c.utf8, WhiteSpaced()), Draw(plain, c.bytes, WhiteSpaced())) << c.label;
+        EXPECT_EQ(MeasureCanvasText(remapped, c.utf8, WhiteSpaced()), MeasureCanvasText(plain, c.bytes, WhiteSpaced())) << c.label;
     }
-    EXPECT_EQ(MeasureCanvasText(remapped, "\xE2\x80\x80", White()).width, 0);
-    EXPECT_NE(Draw(plain, " ", White()), RgbImage(200, 40)) << "the space has ink, so drawing it shows";
+    EXPECT_EQ(MeasureCanvasText(remapped, "\xE2\x80\x80", WhiteSpaced()).width, 0);
+    EXPECT_NE(Draw(plain, " ", WhiteSpaced()), RgbImage(200, 40)) << "the space has ink, so drawing it shows";
 }
 
 TEST(CanvasUnicode, AMapReadFromAPackagePointingPastItsPagesDrawsNothing)
@@ -160,10 +161,10 @@ TEST(CanvasUnicode, AMapReadFromAPackagePointingPastItsPagesDrawsNothing)
     ASSERT_EQ(r.package.fonts.at(0).charRemap.back().second, 0xFFFF);
 
     const CanvasFont view = CanvasFontOf(r.package, r.package.fonts.at(0));
-    EXPECT_EQ(MeasureCanvasText(view, "\xD0\x81", White()).width, 0);
-    EXPECT_EQ(Draw(view, "A\xD0\x81" "A", White()), Draw(view, "AA", White()));
+    EXPECT_EQ(MeasureCanvasText(view, "\xD0\x81", WhiteSpaced()).width, 0);
+    EXPECT_EQ(Draw(view, "A\xD0\x81" "A", WhiteSpaced()), Draw(view, "AA", WhiteSpaced()));
     // U+0400 has a rectangle, of width 0 (the stand-in draws nothing past 255): it advances spaceX.
-    EXPECT_EQ(MeasureCanvasText(view, "\xD0\x80", White()).width, 1);
+    EXPECT_EQ(MeasureCanvasText(view, "\xD0\x80", WhiteSpaced()).width, 1);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace qs {
 namespace {
 
-FontSlot MakeSlot(const std::string& face, int size, int offset, int space, int width, int height, int line)
+FontSlot FittedSlot(const std::string& face, int size, int offset, int space, int width, int height, int line)
 {
     return test::MakeSlot("Fitted", face, size, offset, space, width, height, line);
 }
@@ -38,7 +38,7 @@ TEST_P(FitOnFaces, GivesCleanSettingsOneStepSmallerIsNot)
     const FitCase& c = GetParam();
     FaceLibrary lib;
     // Start from the editor's initial pages and line step; Fit does not care where it starts.
-    const FontSlot slot = MakeSlot(c.face, c.size, c.offset, c.space, 256, 256, 32);
+    const FontSlot slot = FittedSlot(c.face, c.size, c.offset, c.space, 256, 256, 32);
     auto raster = lib.FontForSlot(slot, 96);
     const FitResult fit = FitSlot(slot, lib, 96);
     ASSERT_TRUE(fit.fits);
@@ -94,7 +94,7 @@ TEST(Fit, ASmallFaceKeepsItsOwnOffsetWhenTheLineStepHasRoomToSpare)
     auto raster = lib.Font("Liberation Sans", 10);  // 10 points at 72 dpi: ink fewer than 16 rows tall
     std::vector<int> kept;
     for (int offset = -5; offset <= 5; ++offset) {
-        const FontSlot slot = MakeSlot("Liberation Sans", 10, offset, 3, 256, 256, 32);
+        const FontSlot slot = FittedSlot("Liberation Sans", 10, offset, 3, 256, 256, 32);
         const FitResult fit = FitSlot(slot, lib, 72);
         ASSERT_TRUE(fit.fits);
         EXPECT_EQ(fit.settings.lineStep, 16);
@@ -115,7 +115,7 @@ TEST(Fit, ASmallFaceKeepsItsOwnOffsetWhenTheLineStepHasRoomToSpare)
 TEST(Fit, At48PointsOn256PagesCodesAreOffThePageAndFitNamesASizeThatFits)
 {
     FaceLibrary lib;
-    const FontSlot slot = MakeSlot("Liberation Sans", 48, 0, 3, 256, 256, 64);
+    const FontSlot slot = FittedSlot("Liberation Sans", 48, 0, 3, 256, 256, 64);
     auto raster = lib.FontForSlot(slot, 96);
     const SlotCheck check = CheckSlot(slot, *raster);
     const Finding* off = check.Find(FindingKind::OffPage);
@@ -151,7 +151,7 @@ TEST(Fit, TheLargestSizeIsTheFirstThatFitsGoingDownSizeBySize)
                  {"DejaVu Serif", 36, 8}, {"Liberation Mono", 40, 1}, {"DejaVu Math TeX Gyre", 24, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.size));
-        const FontSlot slot = MakeSlot(c.face, c.size, 0, c.space, 256, 256, 32);
+        const FontSlot slot = FittedSlot(c.face, c.size, 0, c.space, 256, 256, 32);
         const FitResult fit = FitSlot(slot, lib, 96);
         ASSERT_FALSE(fit.fits);
         int first = 0;
@@ -168,12 +168,12 @@ TEST(Fit, TheLargestSizeIsTheFirstThatFitsGoingDownSizeBySize)
 TEST(Fit, InkTallerThanTheLargestLineStepFitsNothingEvenAtTheSmallestSize)
 {
     FaceLibrary lib;
-    const FitResult huge = FitSlot(MakeSlot("Liberation Sans", 100, 0, 3, 256, 256, 128), lib, 96);
+    const FitResult huge = FitSlot(FittedSlot("Liberation Sans", 100, 0, 3, 256, 256, 128), lib, 96);
     EXPECT_FALSE(huge.fits);
     EXPECT_GT(huge.largestPointSize, 10);
 
     // A space so wide that the glyphs cannot go onto any page.
-    const FitResult spaced = FitSlot(MakeSlot("Liberation Sans", 20, 0, 100, 256, 256, 16), lib, 96);
+    const FitResult spaced = FitSlot(FittedSlot("Liberation Sans", 20, 0, 100, 256, 256, 16), lib, 96);
     EXPECT_FALSE(spaced.fits);
     EXPECT_EQ(spaced.largestPointSize, 0);
 }

@@ -20,11 +20,6 @@ using test::Lines;
 using test::RunCli;
 using test::TempDir;
 
-std::string Path(const std::filesystem::path& p)
-{
-    return Utf8OfPath(p);
-}
-
 /// The package's bytes with its GUID (bytes 36..51, new in every build) zeroed.
 std::vector<std::uint8_t> WithoutGuid(const std::filesystem::path& utx)
 {
@@ -43,17 +38,17 @@ void ExpectRoundTrip(const std::filesystem::path& list, const std::vector<std::s
     TempDir dir;
     std::filesystem::create_directories(dir / "original");
     std::filesystem::create_directories(dir / "back");
-    CliResult r = RunCli({"build", Path(list), "-o", Path(dir / "original/pack.utx")});
+    CliResult r = RunCli({"build", Utf8OfPath(list), "-o", Utf8OfPath(dir / "original/pack.utx")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    r = RunCli({"export", Path(dir / "original/pack.utx"), "--format", format, "-o", Path(dir / "fnt")});
+    r = RunCli({"export", Utf8OfPath(dir / "original/pack.utx"), "--format", format, "-o", Utf8OfPath(dir / "fnt")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (std::size_t k = 0; k < names.size(); ++k) {
-        const std::string fnt = Path(dir / ("fnt/" + names[k] + ".fnt"));
-        r = RunCli({"set", Path(dir / "back.qfl"), std::to_string(k + 1), "--name", names[k], "--bmfont", fnt});
+        const std::string fnt = Utf8OfPath(dir / ("fnt/" + names[k] + ".fnt"));
+        r = RunCli({"set", Utf8OfPath(dir / "back.qfl"), std::to_string(k + 1), "--name", names[k], "--bmfont", fnt});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
     }
-    r = RunCli({"build", Path(dir / "back.qfl"), "-o", Path(dir / "back/pack.utx")});
+    r = RunCli({"build", Utf8OfPath(dir / "back.qfl"), "-o", Utf8OfPath(dir / "back/pack.utx")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::uint8_t> original = WithoutGuid(dir / "original/pack.utx");
     const std::vector<std::uint8_t> back = WithoutGuid(dir / "back/pack.utx");
@@ -83,17 +78,17 @@ TEST(BmFontRoundTrip, AUnicodeFontWithCombiningMarksComesBackWholeInEachVariant)
 TEST(BmFontRoundTrip, TheImportTakesTheFontsLineStepSpacingPagesAndCharacters)
 {
     TempDir dir;
-    CliResult r = RunCli({"build", Path(std::filesystem::path(QS_SOURCE_DIR) / "examples/FontPack.utfl"), "-o",
-                          Path(dir / "pack.utx")});
+    CliResult r = RunCli({"build", Utf8OfPath(std::filesystem::path(QS_SOURCE_DIR) / "examples/FontPack.utfl"), "-o",
+                          Utf8OfPath(dir / "pack.utx")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    r = RunCli({"export", Path(dir / "pack.utx"), "--format", "text", "-o", Path(dir / "fnt")});
+    r = RunCli({"export", Utf8OfPath(dir / "pack.utx"), "--format", "text", "-o", Utf8OfPath(dir / "fnt")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    r = RunCli({"set", Path(dir / "back.qfl"), "3", "--name", "LibMono14", "--bmfont", Path(dir / "fnt/LibMono14.fnt")});
+    r = RunCli({"set", Utf8OfPath(dir / "back.qfl"), "3", "--name", "LibMono14", "--bmfont", Utf8OfPath(dir / "fnt/LibMono14.fnt")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // Offset 0: the font's line top is the cell's top, where the original's offset left the ink.
-    const std::vector<std::string> rows = Lines(RunCli({"list", Path(dir / "back.qfl")}).out);
+    const std::vector<std::string> rows = Lines(RunCli({"list", Utf8OfPath(dir / "back.qfl")}).out);
     ASSERT_EQ(rows.size(), 50u);
-    EXPECT_EQ(rows[2], "3\tLibMono14\t" + Path(dir / "fnt/LibMono14.fnt") + " (BMFont)\t0\t0\t1\t256\t128\t21\t64\tsmooth\tcut\t0\t0\tcp1252");
+    EXPECT_EQ(rows[2], "3\tLibMono14\t" + Utf8OfPath(dir / "fnt/LibMono14.fnt") + " (BMFont)\t0\t0\t1\t256\t128\t21\t64\tsmooth\tcut\t0\t0\tcp1252");
 }
 
 }  // namespace

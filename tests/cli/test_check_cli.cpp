@@ -19,26 +19,19 @@ namespace {
 
 using test::CliResult;
 using test::JsonValue;
+using test::JoinedArgs;
 using test::RunCli;
 using test::TempDir;
 using Type = JsonValue::Type;
 
 using test::Lines;
 
-std::string Joined(const std::vector<std::string>& args)
-{
-    std::string s;
-    for (const auto& a : args)
-        s += a + " ";
-    return s;
-}
-
 void Set(const std::vector<std::string>& args)
 {
     std::vector<std::string> all = {"set"};
     all.insert(all.end(), args.begin(), args.end());
     const CliResult r = RunCli(all);
-    ASSERT_EQ(r.exitCode, 0) << Joined(all) << r.err;
+    ASSERT_EQ(r.exitCode, 0) << JoinedArgs(all) << r.err;
 }
 
 bool AllDigits(const std::string& s)
@@ -375,8 +368,8 @@ TEST(CheckCli, UsageErrorsExitTwoAndFailuresOneWithOneLine)
     };
     for (const auto& args : usage) {
         const CliResult r = RunCli(args);
-        EXPECT_EQ(r.exitCode, 2) << Joined(args) << "\n" << r.err;
-        EXPECT_EQ(test::LineCount(r.err), 1) << Joined(args) << "\n" << r.err;
+        EXPECT_EQ(r.exitCode, 2) << JoinedArgs(args) << "\n" << r.err;
+        EXPECT_EQ(test::LineCount(r.err), 1) << JoinedArgs(args) << "\n" << r.err;
     }
     const auto stored = test::ReadBytes(list);
     struct Case {
@@ -389,7 +382,7 @@ TEST(CheckCli, UsageErrorsExitTwoAndFailuresOneWithOneLine)
     };
     for (const Case& c : failures) {
         const CliResult r = RunCli(c.args);
-        EXPECT_EQ(r.exitCode, 1) << Joined(c.args) << "\n" << r.err;
+        EXPECT_EQ(r.exitCode, 1) << JoinedArgs(c.args) << "\n" << r.err;
         EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
@@ -415,7 +408,7 @@ TEST(CheckCli, FitTakesFewerCharactersPerPageOnlyInAListThatKeepsThem)
         if (dryRun)
             fit.push_back("--dry-run");
         const CliResult refused = RunCli(fit);
-        EXPECT_EQ(refused.exitCode, 1) << Joined(fit);
+        EXPECT_EQ(refused.exitCode, 1) << JoinedArgs(fit);
         EXPECT_EQ(refused.out, "");
         EXPECT_EQ(test::LineCount(refused.err), 1) << refused.err;
         EXPECT_NE(refused.err.find("16 characters per page (16 pages) would hold 48 points"), std::string::npos)

@@ -14,21 +14,14 @@ namespace {
 
 using test::CliResult;
 using test::Lines;
+using test::JoinedArgs;
 using test::RunCli;
 using test::TempDir;
-
-std::string Joined(const std::vector<std::string>& args)
-{
-    std::string s;
-    for (const auto& a : args)
-        s += a + " ";
-    return s;
-}
 
 void Succeeds(const std::vector<std::string>& args)
 {
     const CliResult r = RunCli(args);
-    ASSERT_EQ(r.exitCode, 0) << Joined(args) << r.err;
+    ASSERT_EQ(r.exitCode, 0) << JoinedArgs(args) << r.err;
 }
 
 // Row `k` of `list list`.

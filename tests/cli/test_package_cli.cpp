@@ -21,18 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CliResult;
+using test::JoinedArgs;
 using test::RunCli;
 using test::TempDir;
 
 using test::Lines;
-
-std::string Joined(const std::vector<std::string>& args)
-{
-    std::string s;
-    for (const auto& a : args)
-        s += a + " ";
-    return s;
-}
 
 const std::string kQuotedName = "Gr\xC3\xBC\xC3\x9F" "e \"q\" \\ x";  // UTF-8: Grüße "q" \ x
 
@@ -50,7 +43,7 @@ TEST(PackageCli, SetListBuildAndInspectGoRoundTrip)
     };
     for (const auto& args : sets) {
         const CliResult r = RunCli(args);
-        ASSERT_EQ(r.exitCode, 0) << Joined(args) << r.err;
+        ASSERT_EQ(r.exitCode, 0) << JoinedArgs(args) << r.err;
         EXPECT_EQ(r.err, "");
     }
     EXPECT_EQ(fs::file_size(list), 9400u);
@@ -208,7 +201,7 @@ TEST(PackageCli, SetWritesOnlyTheFieldsGivenAsTheEditorWouldStoreThem)
     };
     for (const Step& s : steps) {
         const CliResult r = RunCli(s.args);
-        ASSERT_EQ(r.exitCode, 0) << Joined(s.args) << r.err;
+        ASSERT_EQ(r.exitCode, 0) << JoinedArgs(s.args) << r.err;
         EXPECT_EQ(test::LineCount(r.err), s.errLines) << r.err;
     }
     SlotTable table;
@@ -244,7 +237,7 @@ TEST(PackageCli, SetStartsANeverWrittenSlotFromTheEditorsValuesAndChangesOnlyThe
     };
     for (const auto& args : sets) {
         const CliResult r = RunCli(args);
-        ASSERT_EQ(r.exitCode, 0) << Joined(args) << r.err;
+        ASSERT_EQ(r.exitCode, 0) << JoinedArgs(args) << r.err;
     }
     const auto rows = Lines(RunCli({"list", list}).out);
     ASSERT_EQ(rows.size(), 50u);
@@ -276,7 +269,7 @@ TEST(PackageCli, AnUnknownCommandOrOptionNamesItselfAndListsTheCommands)
         {{}, "A subcommand is required. "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Joined(c.args));
+        SCOPED_TRACE(JoinedArgs(c.args));
         const CliResult r = RunCli(c.args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(test::LineCount(r.err), 1) << r.err;
@@ -343,8 +336,8 @@ TEST(PackageCli, UsageErrorsExitTwoWithOneLine)
     };
     for (const auto& args : cases) {
         const CliResult r = RunCli(args);
-        EXPECT_EQ(r.exitCode, 2) << Joined(args) << "\n" << r.err;
-        EXPECT_EQ(test::LineCount(r.err), 1) << Joined(args) << "\n" << r.err;
+        EXPECT_EQ(r.exitCode, 2) << JoinedArgs(args) << "\n" << r.err;
+        EXPECT_EQ(test::LineCount(r.err), 1) << JoinedArgs(args) << "\n" << r.err;
     }
     EXPECT_FALSE(fs::exists(list)) << "a usage error writes nothing";
 }
@@ -375,8 +368,8 @@ TEST(PackageCli, FailuresExitOneWithOneLine)
     };
     for (const Case& c : cases) {
         const CliResult r = RunCli(c.args);
-        EXPECT_EQ(r.exitCode, 1) << Joined(c.args) << "\n" << r.err;
-        EXPECT_EQ(test::LineCount(r.err), 1) << Joined(c.args) << "\n" << r.err;
+        EXPECT_EQ(r.exitCode, 1) << JoinedArgs(c.args) << "\n" << r.err;
+        EXPECT_EQ(test::LineCount(r.err), 1) << JoinedArgs(c.args) << "\n" << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "a.utx"));

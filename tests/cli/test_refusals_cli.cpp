@@ -20,15 +20,10 @@ using test::CliResult;
 using test::RunCli;
 using test::TempDir;
 
-std::string Path(const std::filesystem::path& p)
-{
-    return Utf8OfPath(p);
-}
-
 TEST(Refusals, EachKindOfRefusalHasOneExitCodeAndSaysWhatAndWhere)
 {
     TempDir dir;
-    const std::string list = Path(dir / "l.qfl");
+    const std::string list = Utf8OfPath(dir / "l.qfl");
     ASSERT_EQ(RunCli({"set", list, "1", "--name", "Body", "--face", "DejaVu Sans"}).exitCode, 0);
     std::ofstream(dir / "overflow.qfl") << "{\"format\": \"quillstone-font-list\", \"version\": 1,\n"
                                            "  \"slots\": [{\"slot\": 1, \"name\": \"A\", \"size\": 1e400}]}\n";
@@ -40,7 +35,7 @@ TEST(Refusals, EachKindOfRefusalHasOneExitCodeAndSaysWhatAndWhere)
         std::string says;  // the start of stderr after "quillstone-cli: "
     };
     const std::vector<Case> cases = {
-        {"text that is not UTF-8", {"preview", "--list", list, "--slot", "1", "--text", bad, "--out", Path(dir / "p.png")},
+        {"text that is not UTF-8", {"preview", "--list", list, "--slot", "1", "--text", bad, "--out", Utf8OfPath(dir / "p.png")},
          2, "--text: is not UTF-8 text"},
         {"a name that is not UTF-8", {"set", list, "1", "--name", "\xFF\xFE"}, 2, "--name: is not UTF-8 text"},
         {"a size no list takes", {"set", list, "1", "--size", "9"}, 2, "--size: Value 9 not in range"},
@@ -48,12 +43,12 @@ TEST(Refusals, EachKindOfRefusalHasOneExitCodeAndSaysWhatAndWhere)
          2, "slot 5: --sizes: 9 is outside 10..200, the sizes any list holds"},
         {"characters no list holds", {"set", list, "1", "--characters", "D800"}, 2,
          "slot 1: --characters: range \"D800\" holds surrogates"},
-        {"a size only a .qfl list holds, on a .utfl", {"set", Path(dir / "l.utfl"), "1", "--name", "A", "--size", "150"},
+        {"a size only a .qfl list holds, on a .utfl", {"set", Utf8OfPath(dir / "l.utfl"), "1", "--name", "A", "--size", "150"},
          1, "--size: 150 is above 100, the most a .utfl list holds"},
-        {"a number beyond what a .qfl list reads", {"list", Path(dir / "overflow.qfl")}, 1,
-         Path(dir / "overflow.qfl") + ":2:46: number overflow parsing '1e400'"},
-        {"a missing list", {"list", Path(dir / "none.qfl")}, 1,
-         "Cannot open file \"" + Path(dir / "none.qfl") + "\". No such file or directory"},
+        {"a number beyond what a .qfl list reads", {"list", Utf8OfPath(dir / "overflow.qfl")}, 1,
+         Utf8OfPath(dir / "overflow.qfl") + ":2:46: number overflow parsing '1e400'"},
+        {"a missing list", {"list", Utf8OfPath(dir / "none.qfl")}, 1,
+         "Cannot open file \"" + Utf8OfPath(dir / "none.qfl") + "\". No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,9 +67,9 @@ TEST(Refusals, EachKindOfRefusalHasOneExitCodeAndSaysWhatAndWhere)
 TEST(Refusals, ACommandThatCannotWriteSaysSoBeforeWhatItWouldHaveDone)
 {
     TempDir dir;
-    const std::string list = Path(dir / "l.qfl");
+    const std::string list = Utf8OfPath(dir / "l.qfl");
     ASSERT_EQ(RunCli({"set", list, "1", "--name", "Body", "--face", "DejaVu Sans", "--line", "16"}).exitCode, 0);
-    ASSERT_EQ(RunCli({"build", list, "-o", Path(dir / "p.utx")}).exitCode, 0);
+    ASSERT_EQ(RunCli({"build", list, "-o", Utf8OfPath(dir / "p.utx")}).exitCode, 0);
 
     // fit on a disk that takes no more: the change is not printed when the list cannot take it.
     if (test::CanLimitFileSize()) {
@@ -89,10 +84,10 @@ TEST(Refusals, ACommandThatCannotWriteSaysSoBeforeWhatItWouldHaveDone)
     // inspect --extract and export into a folder that cannot be made (a file stands in its way): a
     // sentence with its path and the reason, and nothing of the report is printed.
     std::ofstream(dir / "file") << "in the way";
-    const std::string folder = Path(dir / "file" / "x");
+    const std::string folder = Utf8OfPath(dir / "file" / "x");
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"inspect", Path(dir / "p.utx"), "--extract", folder},
-          std::vector<std::string>{"export", Path(dir / "p.utx"), "--format", "text", "-o", folder}}) {
+         {std::vector<std::string>{"inspect", Utf8OfPath(dir / "p.utx"), "--extract", folder},
+          std::vector<std::string>{"export", Utf8OfPath(dir / "p.utx"), "--format", "text", "-o", folder}}) {
         const CliResult r = RunCli(args);
         EXPECT_EQ(r.exitCode, 1) << args[0];
         EXPECT_EQ(r.out, "") << args[0];
@@ -110,7 +105,7 @@ TEST(Refusals, AnUntouchedUtflSlotIsWrittenBackAsItWasRead)
     ASSERT_TRUE(SaveFontList(dir / "g.utfl", table));
     std::vector<std::uint8_t> before = test::ReadBytes(dir / "g.utfl");
 
-    const CliResult r = RunCli({"set", Path(dir / "g.utfl"), "7", "--space", "4"});
+    const CliResult r = RunCli({"set", Utf8OfPath(dir / "g.utfl"), "7", "--space", "4"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::vector<std::uint8_t> after = test::ReadBytes(dir / "g.utfl");

@@ -47,12 +47,12 @@ SlotOptions Armenian(std::vector<std::string> fallbacks, int outline = 0, int sh
     return o;
 }
 
-// One glyph drawn unclipped with its cell's top-left corner at (kMargin, kMargin + down).
-constexpr int kMargin = 48;
+// One glyph drawn unclipped with its cell's top-left corner at (kInkMargin, kInkMargin + down).
+constexpr int kInkMargin = 48;
 GrayBitmap Drawn(GlyphRasterizer& raster, CharCode code, int down = 0)
 {
     GrayBitmap canvas(200, 200);
-    raster.DrawOf(code, canvas.Ref(), kMargin, kMargin + down, Rect{0, 0, canvas.Width(), canvas.Height()});
+    raster.DrawOf(code, canvas.Ref(), kInkMargin, kInkMargin + down, Rect{0, 0, canvas.Width(), canvas.Height()});
     return canvas;
 }
 

@@ -180,6 +180,14 @@ CliResult RunCli(const std::vector<std::string>& args, long fileSizeLimit)
 
 #endif
 
+std::string JoinedArgs(const std::vector<std::string>& args)
+{
+    std::string s;
+    for (const auto& a : args)
+        s += a + " ";
+    return s;
+}
+
 int LineCount(const std::string& text)
 {
     int n = 0;

@@ -20,6 +20,9 @@ CliResult RunCli(const std::vector<std::string>& args, long fileSizeLimit = 0);
 /// True where RunCli can hold the command to a file size (not on Windows).
 bool CanLimitFileSize();
 
+/// `args` each followed by a space: the command as a failure message names it.
+std::string JoinedArgs(const std::vector<std::string>& args);
+
 /// The number of lines in `text` (a last line without a newline counts).
 int LineCount(const std::string& text);
 
