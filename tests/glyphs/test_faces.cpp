@@ -3,13 +3,12 @@
 #include "glyphs/CodePage.h"
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
+#include "support/InkBounds.h"
 #include "support/UncachedFreeType.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
-#include <vector>
 
 namespace qs {
 namespace {
@@ -109,25 +108,7 @@ Rect DrawnInk(GlyphRasterizer& raster, std::uint8_t code, int em)
     const int margin = 2 * em + 8;
     GrayBitmap canvas(8 * em + 16, 8 * em + 16);  // some faces put their ink far below the cell top
     raster.Draw(code, canvas.Ref(), margin, margin, Rect{0, 0, canvas.Width(), canvas.Height()});
-    // Rows without ink are skipped whole: the canvas is mostly empty, and this runs for every code
-    // of every face and size, unoptimised under the sanitizers.
-    const int width = canvas.Width();
-    const std::vector<std::uint8_t> blank(static_cast<std::size_t>(width), 0);
-    Rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (int y = 0; y < canvas.Height(); ++y) {
-        const std::uint8_t* row = canvas.Row(y);
-        if (std::memcmp(row, blank.data(), blank.size()) == 0)
-            continue;
-        int left = 0;
-        while (row[left] == 0)
-            ++left;
-        int right = width;
-        while (row[right - 1] == 0)
-            --right;
-        box = {std::min(box.left, left - margin), std::min(box.top, y - margin), std::max(box.right, right - margin),
-               std::max(box.bottom, y + 1 - margin)};
-    }
-    return box.Empty() ? Rect{} : box;
+    return test::InkBounds(canvas, margin, margin);
 }
 
 TEST(FaceLibrary, InkBoxIsTheBoxOfWhatDrawDrawsAndHasGlyphFollowsTheFace)

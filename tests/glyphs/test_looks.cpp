@@ -3,6 +3,7 @@
 
 #include "glyphs/FaceLibrary.h"
 #include "glyphs/GameFont.h"
+#include "support/InkBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -32,44 +33,51 @@ GrayBitmap Unclipped(GlyphRasterizer& raster, std::uint8_t code, int em)
     return canvas;
 }
 
-std::uint8_t At(const GrayBitmap& b, int x, int y)
+// The pictures are compared pixel by pixel for every code, and unoptimised under the sanitizers: the
+// loops below walk rows through plain pointers rather than calling an accessor per pixel.
+
+// Row y of `b`, or nullptr when y lies outside it.
+const std::uint8_t* RowOrNull(const GrayBitmap& b, int y)
 {
-    return x >= 0 && y >= 0 && x < b.Width() && y < b.Height() ? b.Pixel(x, y) : 0;
+    return y >= 0 && y < b.Height() ? b.Row(y) : nullptr;
+}
+
+// Pixel x of a row `width` wide from RowOrNull; 0 outside the picture.
+std::uint8_t Sample(const std::uint8_t* row, int x, int width)
+{
+    return row != nullptr && x >= 0 && x < width ? row[x] : 0;
 }
 
 // 1 where a pixel of `b` above 0 lies within `r` pixels (a square), else 0.
 GrayBitmap Dilated(const GrayBitmap& b, int r)
 {
-    GrayBitmap rows(b.Width(), b.Height()), out(b.Width(), b.Height());
+    const int width = b.Width();
+    GrayBitmap rows(width, b.Height()), out(width, b.Height());
     rows.Fill(0);
     out.Fill(0);
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            for (int d = -r; d <= r; ++d)
-                if (At(b, x + d, y) != 0) {
-                    rows.Row(y)[x] = 1;
-                    break;
-                }
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            for (int d = -r; d <= r; ++d)
-                if (At(rows, x, y + d) != 0) {
-                    out.Row(y)[x] = 1;
-                    break;
-                }
+    for (int y = 0; y < b.Height(); ++y) {
+        const std::uint8_t* from = b.Row(y);
+        std::uint8_t* to = rows.Row(y);
+        for (int d = -r; d <= r; ++d) {
+            const int first = d < 0 ? -d : 0, end = d > 0 ? width - d : width;
+            for (int x = first; x < end; ++x)
+                to[x] |= from[x + d] != 0;
+        }
+    }
+    for (int y = 0; y < b.Height(); ++y) {  // rows holds only 0 and 1
+        std::uint8_t* to = out.Row(y);
+        for (int d = -r; d <= r; ++d)
+            if (const std::uint8_t* from = RowOrNull(rows, y + d))
+                for (int x = 0; x < width; ++x)
+                    to[x] |= from[x];
+    }
     return out;
 }
 
 // The box of the pixels above 0, relative to the cell's corner; empty when there are none.
 Rect InkOf(const GrayBitmap& b)
 {
-    Rect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            if (b.Pixel(x, y) != 0)
-                r = {std::min(r.left, x - kMargin), std::min(r.top, y - kMargin), std::max(r.right, x - kMargin + 1),
-                     std::max(r.bottom, y - kMargin + 1)};
-    return r.left > r.right ? Rect{} : r;
+    return test::InkBounds(b, kMargin, kMargin);
 }
 
 FontSlot SlotOf(const char* face, int size, int space, int line)
@@ -148,12 +156,17 @@ TEST_P(Rings, SurroundTheGlyphWithLevelOneAndOverwriteNoGlyphPixel)
         const int extra = kept && !plainInk.Empty() ? std::max(0, -plainInk.left) : 0;
         const int dx = o + extra;
         int wrong = 0;
+        const int width = a.Width();
         for (int y = 0; y < b.Height(); ++y) {
+            const std::uint8_t* glyphRow = RowOrNull(a, y - o);
+            const std::uint8_t* ringRow = RowOrNull(ring, y - o);
+            const std::uint8_t* shadowRow = RowOrNull(a, y - o - s);
+            const std::uint8_t* drawn = b.Row(y);
             for (int x = 0; x < b.Width(); ++x) {
-                const std::uint8_t glyph = At(a, x - dx, y - o);
-                const bool near = At(ring, x - dx, y - o) != 0 || At(a, x - dx - s, y - o - s) != 0;
+                const std::uint8_t glyph = Sample(glyphRow, x - dx, width);
+                const bool near = Sample(ringRow, x - dx, width) != 0 || Sample(shadowRow, x - dx - s, width) != 0;
                 const std::uint8_t want = glyph != 0 ? glyph : near ? kDecorationLevel : 0;
-                wrong += b.Pixel(x, y) != want;
+                wrong += drawn[x] != want;
                 ringPixels += glyph == 0 && near;
             }
         }
@@ -206,9 +219,12 @@ TEST(Looks, KeptOverhangsWidenTheBoxToTheInk)
             const GrayBitmap a = Unclipped(*plain, ch, em);
             const GrayBitmap b = Unclipped(*kept, ch, em);
             int wrong = 0;
-            for (int y = 0; y < b.Height(); ++y)
+            for (int y = 0; y < b.Height(); ++y) {
+                const std::uint8_t* plainRow = a.Row(y);
+                const std::uint8_t* keptRow = b.Row(y);
                 for (int x = 0; x < b.Width(); ++x)
-                    wrong += b.Pixel(x, y) != At(a, x - shift, y);
+                    wrong += keptRow[x] != Sample(plainRow, x - shift, a.Width());
+            }
             EXPECT_EQ(wrong, 0);
             const Rect keptInk = kept->InkBox(ch);
             if (!keptInk.Empty()) {
