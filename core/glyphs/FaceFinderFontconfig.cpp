@@ -4,9 +4,32 @@
 
 #include <fontconfig/fontconfig.h>
 
+// Built with the leak checker (AddressSanitizer's), it is told what fontconfig keeps for good.
+#if defined(__SANITIZE_ADDRESS__)
+#define QS_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QS_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef QS_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace qs {
 
 namespace {
+
+// Starts fontconfig. What it reads of its configuration it keeps for the life of the process and
+// frees only in FcFini, which a program that may still look faces up never calls; the leak checker
+// is not to count that as a leak of this program's (it would report it from every process).
+bool StartFontconfig()
+{
+#ifdef QS_LEAK_CHECKED
+    __lsan::ScopedDisabler kept;
+#endif
+    return FcInit() != FcFalse;
+}
 
 // A face's style from its pattern: bold from semibold up, italic for italic and oblique.
 FaceStyle StyleOfPattern(FcPattern* font)
@@ -41,7 +64,7 @@ class FontconfigFaceFinder final : public FaceFinder {
 public:
     FontconfigFaceFinder()
     {
-        if (!FcInit())
+        if (!StartFontconfig())
             error_ = "fontconfig could not be started";
     }
 
