@@ -4,6 +4,7 @@
 #include "replace/StandInStock.h"
 
 #include "canvas/CanvasFont.h"
+#include "io/Utf8Path.h"
 #include "package/PackageReader.h"
 #include "replace/Replace.h"
 #include "support/RunCli.h"
@@ -22,15 +23,10 @@ using test::Lines;
 using test::RunCli;
 using test::TempDir;
 
-std::string Str(const std::filesystem::path& p)
-{
-    return p.string();
-}
-
 TEST(StyleCli, ABoldSlotIsSetFittedAndCheckedAndDrawsTheBoldFace)
 {
     TempDir dir;
-    const std::string list = Str(dir / "b.qfl");
+    const std::string list = Utf8OfPath(dir / "b.qfl");
     CliResult r = RunCli({"set", list, "1", "--name", "HudB", "--face", "DejaVu Sans", "--style", "bold", "--size", "24"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");  // DejaVu Sans has a bold face: nothing synthetic to say
@@ -42,10 +38,10 @@ TEST(StyleCli, ABoldSlotIsSetFittedAndCheckedAndDrawsTheBoldFace)
     EXPECT_EQ(Lines(RunCli({"list", list}).out)[0].rfind("1\tHudB\tDejaVu Sans:bold\t24\t", 0), 0u);
 
     // The same slot regular: its pages differ, the bold glyphs being wider.
-    const std::string plain = Str(dir / "p.qfl");
+    const std::string plain = Utf8OfPath(dir / "p.qfl");
     ASSERT_EQ(RunCli({"set", plain, "1", "--name", "HudB", "--face", "DejaVu Sans", "--size", "24"}).exitCode, 0);
-    ASSERT_EQ(RunCli({"build", list, "-o", Str(dir / "b.utx")}).exitCode, 0);
-    ASSERT_EQ(RunCli({"build", plain, "-o", Str(dir / "p.utx")}).exitCode, 0);
+    ASSERT_EQ(RunCli({"build", list, "-o", Utf8OfPath(dir / "b.utx")}).exitCode, 0);
+    ASSERT_EQ(RunCli({"build", plain, "-o", Utf8OfPath(dir / "p.utx")}).exitCode, 0);
     const PackageReadResult bold = ReadPackageFile(dir / "b.utx");
     const PackageReadResult regular = ReadPackageFile(dir / "p.utx");
     ASSERT_TRUE(bold.Ok() && regular.Ok());
@@ -58,20 +54,20 @@ TEST(StyleCli, ABoldSlotIsSetFittedAndCheckedAndDrawsTheBoldFace)
 TEST(StyleCli, AFamilyWithoutTheStyleIsWarnedAboutAndAUtflListRefusesAStyle)
 {
     TempDir dir;
-    CliResult r = RunCli({"set", Str(dir / "m.qfl"), "1", "--name", "MathB", "--face", "DejaVu Math TeX Gyre", "--style",
+    CliResult r = RunCli({"set", Utf8OfPath(dir / "m.qfl"), "1", "--name", "MathB", "--face", "DejaVu Math TeX Gyre", "--style",
                           "bold", "--size", "20"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("\"DejaVu Math TeX Gyre\" has no bold face; FreeType draws it (emboldened)"), std::string::npos)
         << r.err;
-    r = RunCli({"check", Str(dir / "m.qfl")});
+    r = RunCli({"check", Utf8OfPath(dir / "m.qfl")});
     EXPECT_NE(r.out.find("warning: \"DejaVu Math TeX Gyre\" has no bold face: FreeType emboldens its regular face"),
               std::string::npos)
         << r.out;
 
-    r = RunCli({"set", Str(dir / "u.utfl"), "1", "--name", "A", "--style", "bold"});
+    r = RunCli({"set", Utf8OfPath(dir / "u.utfl"), "1", "--name", "A", "--style", "bold"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("--style: a .utfl list keeps no such settings"), std::string::npos) << r.err;
-    r = RunCli({"set", Str(dir / "m.qfl"), "1", "--style", "heavy"});
+    r = RunCli({"set", Utf8OfPath(dir / "m.qfl"), "1", "--style", "heavy"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("--style: \"heavy\" is not regular, bold, italic or \"bold italic\""), std::string::npos);
 }
@@ -81,7 +77,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(test::SaveStandInStock(dir_ / "UWindowFonts.utx").ok);
-        stock_ = Str(dir_ / "UWindowFonts.utx");
+        stock_ = Utf8OfPath(dir_ / "UWindowFonts.utx");
     }
     TempDir dir_;
     std::string stock_;
@@ -89,10 +85,10 @@ protected:
 
 TEST_F(ReplaceCli, ReplacesEveryFontKeepingLineHeightsAndReportsEach)
 {
-    const std::string out = Str(dir_ / "new" / "UWindowFonts.utx");
+    const std::string out = Utf8OfPath(dir_ / "new" / "UWindowFonts.utx");
     const CliResult r = RunCli({"replace", stock_, "-o", out, "--face", "DejaVu Sans", "--face",
                                 "TahomaB*=DejaVu Sans:bold", "--characters", "european,cyrillic", "--list",
-                                Str(dir_ / "new.qfl")});
+                                Utf8OfPath(dir_ / "new.qfl")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const PackageReadResult stock = ReadPackageFile(stock_);
     const PackageReadResult now = ReadPackageFile(out);
@@ -119,14 +115,14 @@ TEST_F(ReplaceCli, ReplacesEveryFontKeepingLineHeightsAndReportsEach)
     EXPECT_NE(r.out.find("bold (pattern TahomaB*)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("a new GUID, 1 generation"), std::string::npos) << r.out;
     // The list the editor opens: the slots that made the package.
-    const auto rows = Lines(RunCli({"list", Str(dir_ / "new.qfl")}).out);
+    const auto rows = Lines(RunCli({"list", Utf8OfPath(dir_ / "new.qfl")}).out);
     ASSERT_EQ(rows.size(), 50u);
     EXPECT_EQ(rows[3].rfind("4\tTahomaB10\tDejaVu Sans:bold\t", 0), 0u) << rows[3];
 }
 
 TEST_F(ReplaceCli, SameGuidWritesANewGenerationOfTheStock)
 {
-    const std::string out = Str(dir_ / "new" / "UWindowFonts.utx");
+    const std::string out = Utf8OfPath(dir_ / "new" / "UWindowFonts.utx");
     const CliResult r = RunCli({"replace", stock_, "-o", out, "--face", "DejaVu Sans", "--same-guid"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const PackageReadResult stock = ReadPackageFile(stock_);
@@ -152,9 +148,9 @@ TEST_F(ReplaceCli, RefusesToWriteOverAnInputOrUnderAnotherName)
     };
     const std::vector<Case> cases = {
         {{"-o", stock_}, "it is the same file as the input"},
-        {{"-o", Str(dir_ / "o" / "UWindowFonts.utx"), "--list", stock_}, "it is the same file as the input"},
-        {{"-o", Str(dir_ / "Other.utx")}, "is not named as the stock package"},
-        {{"-o", Str(dir_ / "o" / "UWindowFonts.utx"), "--face", "TahomaB*=DejaVu Sans:bold"},
+        {{"-o", Utf8OfPath(dir_ / "o" / "UWindowFonts.utx"), "--list", stock_}, "it is the same file as the input"},
+        {{"-o", Utf8OfPath(dir_ / "Other.utx")}, "is not named as the stock package"},
+        {{"-o", Utf8OfPath(dir_ / "o" / "UWindowFonts.utx"), "--face", "TahomaB*=DejaVu Sans:bold"},
          "give one face without a pattern"},
     };
     for (const Case& c : cases) {
