@@ -7,15 +7,14 @@
 
 namespace qs::test {
 
-Rect InkBounds(const GrayBitmap& b, int originX, int originY)
+Rect InkBounds(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t pitch, int originX, int originY)
 {
     // Rows without ink are passed over whole: the pictures tests draw are mostly empty, and they
     // are read for every code, unoptimised under the sanitizers.
-    const int width = b.Width();
     const std::vector<std::uint8_t> blank(static_cast<std::size_t>(width), 0);
     Rect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    for (int y = 0; y < b.Height(); ++y) {
-        const std::uint8_t* row = b.Row(y);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + y * pitch;
         if (width == 0 || std::memcmp(row, blank.data(), blank.size()) == 0)
             continue;
         int left = 0;

@@ -1,6 +1,7 @@
 #include "support/UncachedFreeType.h"
 
 #include "glyphs/CodePage.h"
+#include "support/InkBounds.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -98,20 +99,9 @@ Rect UncachedFreeType::InkBox(std::uint8_t code)
         return {};
     const FT_GlyphSlot g = impl_->face->glyph;
     const FT_Bitmap& bm = g->bitmap;
-    Rect ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (int r = 0; r < static_cast<int>(bm.rows); ++r)
-        for (int c = 0; c < static_cast<int>(bm.width); ++c)
-            if (bm.buffer[r * bm.pitch + c] != 0) {
-                ink.left = std::min(ink.left, c);
-                ink.right = std::max(ink.right, c + 1);
-                ink.top = std::min(ink.top, r);
-                ink.bottom = std::max(ink.bottom, r + 1);
-            }
-    if (ink.Empty())
-        return {};
-    const int dx = g->bitmap_left;
-    const int dy = impl_->ascent - g->bitmap_top;
-    return {ink.left + dx, ink.top + dy, ink.right + dx, ink.bottom + dy};
+    // The bitmap's pixel (0, 0) lies bitmap_left right of the pen and bitmap_top above the baseline.
+    return InkBounds(bm.buffer, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.pitch, -g->bitmap_left,
+                     g->bitmap_top - impl_->ascent);
 }
 
 bool UncachedFreeType::HasGlyph(std::uint8_t code)
